@@ -1,0 +1,126 @@
+// Headless backend for tests.
+#include "engine/backend/headless/headless_backend.h"
+
+#include <fstream>
+
+#include "engine/audio/audio.h"
+#include "engine/engine.h"
+
+namespace ld {
+
+HeadlessBackend::HeadlessBackend() {
+  now.tm_year = 2026 - 1900;
+  now.tm_mon = 0;
+  now.tm_mday = 2;
+  now.tm_hour = 3;
+  now.tm_min = 4;
+  now.tm_sec = 5;
+  sink_ = log::AddSink([this](const log::Line& l) { logLines.push_back(l); });
+}
+
+HeadlessBackend::~HeadlessBackend() { log::RemoveSink(sink_); }
+
+Input& HeadlessBackend::InputAt(size_t frame_offset) {
+  while (script_.size() <= frame_offset) script_.emplace_back();
+  return script_[frame_offset];
+}
+
+void HeadlessBackend::Press(Vec2 p, size_t at, int id) {
+  InputAt(at).pointer.push_back({PointerEvent::Type::Down, id, p});
+}
+void HeadlessBackend::MoveTo(Vec2 p, size_t at, int id) {
+  InputAt(at).pointer.push_back({PointerEvent::Type::Move, id, p});
+}
+void HeadlessBackend::Release(Vec2 p, size_t at, int id) {
+  InputAt(at).pointer.push_back({PointerEvent::Type::Up, id, p});
+}
+void HeadlessBackend::Tap(Vec2 p) {
+  Press(p, 0);
+  Release(p, 1);
+}
+void HeadlessBackend::PressBack(size_t at) { InputAt(at).backDown = true; }
+
+double HeadlessBackend::BeginFrame(Input& input) {
+  if (!script_.empty()) {
+    Input& next = script_.front();
+    bool multi = input.multiTouch;
+    input.pointer = std::move(next.pointer);
+    input.wheel = next.wheel;
+    input.wheelPosition = next.wheelPosition;
+    input.backDown = next.backDown;
+    input.text = std::move(next.text);
+    input.editKeys = std::move(next.editKeys);
+    input.multiTouch = multi;
+    script_.pop_front();
+  }
+  return frameSeconds;
+}
+
+void HeadlessBackend::Present(Engine&) { ++presentedFrames; }
+
+std::shared_ptr<Texture> HeadlessBackend::LoadTexture(const std::filesystem::path& file) {
+  // Only the size is needed headless: read it from the PNG header.
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return nullptr;
+  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  for (int i = 0; i < 8; ++i)
+    if (h[i] != sig[i]) return nullptr;
+  auto be32 = [&h](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  auto t = std::make_shared<Texture>();
+  t->width = be32(16);
+  t->height = be32(20);
+  return t;
+}
+
+std::shared_ptr<AudioClip> HeadlessBackend::LoadAudio(const std::filesystem::path&) {
+  return std::make_shared<AudioClip>();
+}
+
+void HeadlessBackend::Record(AudioEvent::Kind kind, const AudioSource& s) {
+  audioEvents.push_back({kind, s.gameObject().name(), s.clip ? s.clip->name : "", s.effectiveVolume()});
+}
+
+void HeadlessBackend::Play(AudioSource& s) {
+  Record(AudioEvent::Kind::Play, s);
+  paused_.erase(&s);
+  if (s.clip) playing_[&s] = s.effectiveVolume();
+}
+void HeadlessBackend::Pause(AudioSource& s) {
+  Record(AudioEvent::Kind::Pause, s);
+  if (auto it = playing_.find(&s); it != playing_.end()) {
+    paused_[&s] = it->second;
+    playing_.erase(it);
+  }
+}
+void HeadlessBackend::Resume(AudioSource& s) {
+  Record(AudioEvent::Kind::Resume, s);
+  if (auto it = paused_.find(&s); it != paused_.end()) {
+    playing_[&s] = s.effectiveVolume();
+    paused_.erase(it);
+  }
+}
+void HeadlessBackend::Stop(AudioSource& s) {
+  Record(AudioEvent::Kind::Stop, s);
+  playing_.erase(&s);
+  paused_.erase(&s);
+}
+void HeadlessBackend::VolumeChanged(AudioSource& s) {
+  if (auto it = playing_.find(&s); it != playing_.end()) it->second = s.effectiveVolume();
+}
+bool HeadlessBackend::IsPlaying(const AudioSource& s) const { return playing_.count(&s) > 0; }
+void HeadlessBackend::Forget(AudioSource& s) {
+  playing_.erase(&s);
+  paused_.erase(&s);
+}
+
+std::vector<std::string> HeadlessBackend::PlayedClips(std::string_view source) const {
+  std::vector<std::string> out;
+  for (auto& e : audioEvents)
+    if (e.kind == AudioEvent::Kind::Play && (source.empty() || e.source == source)) out.push_back(e.clip);
+  return out;
+}
+
+float HeadlessBackend::VolumeOf(const AudioSource& s) const { return s.effectiveVolume(); }
+
+}  // namespace ld

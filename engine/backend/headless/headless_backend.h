@@ -1,0 +1,96 @@
+// The headless backend: deterministic frames of a chosen length, scripted input, and a record of
+// everything a player would see or hear outside the scene (sounds, music changes, links, quits,
+// log lines), so tests can assert on it. Nothing is drawn; textures only carry their size.
+#pragma once
+
+#include <ctime>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/backend/backend.h"
+#include "engine/core/log.h"
+
+namespace ld {
+
+class HeadlessBackend : public Backend, public SystemServices, public AudioBackend {
+ public:
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+
+  // --- Set-up ---
+  double frameSeconds = 1.0 / 60;
+  std::string locale = "en_US.UTF-8";
+  Platform platformKind = Platform::Headless;
+  std::tm now{};
+  float dpi = 160;
+  int screenWidth = 720, screenHeight = 1280;
+
+  // --- Scripted input: each call adds to the input of a coming frame (0 = the next frame) ---
+  Input& InputAt(size_t frame_offset);
+  void Press(Vec2 p, size_t frame_offset = 0, int id = 0);
+  void MoveTo(Vec2 p, size_t frame_offset = 0, int id = 0);
+  void Release(Vec2 p, size_t frame_offset = 0, int id = 0);
+  // Press in the next frame and release in the one after.
+  void Tap(Vec2 p);
+  void PressBack(size_t frame_offset = 0);
+
+  // --- What happened ---
+  struct AudioEvent {
+    enum class Kind { Play, Pause, Resume, Stop };
+    Kind kind;
+    std::string source;  // name of the player's object
+    std::string clip;    // clip name, "" without one
+    float volume;        // effective volume at that moment
+  };
+  std::vector<AudioEvent> audioEvents;
+  std::vector<std::string> openedUrls;
+  std::vector<log::Line> logLines;
+  int quitCalls = 0;
+  int targetFrameRate = 0;
+  bool screenNeverSleeps = false;
+  int presentedFrames = 0;
+  // Clips started with Play, by event order, optionally only those of one player object.
+  std::vector<std::string> PlayedClips(std::string_view source = {}) const;
+  float VolumeOf(const AudioSource& s) const;
+
+  // --- Backend ---
+  SystemServices& system() override { return *this; }
+  AudioBackend& audio() override { return *this; }
+  double BeginFrame(Input& input) override;
+  void Present(Engine& engine) override;
+  bool QuitRequested() const override { return quitCalls > 0; }
+  std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
+  std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
+
+  // --- SystemServices ---
+  std::string SystemLocale() const override { return locale; }
+  Platform platform() const override { return platformKind; }
+  std::tm LocalTime() const override { return now; }
+  void OpenUrl(std::string_view url) override { openedUrls.emplace_back(url); }
+  void Quit() override { ++quitCalls; }
+  void SetScreenNeverSleeps(bool never) override { screenNeverSleeps = never; }
+  void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+  float ScreenDpi() const override { return dpi; }
+  int ScreenWidth() const override { return screenWidth; }
+  int ScreenHeight() const override { return screenHeight; }
+
+  // --- AudioBackend ---
+  void Play(AudioSource& s) override;
+  void Pause(AudioSource& s) override;
+  void Resume(AudioSource& s) override;
+  void Stop(AudioSource& s) override;
+  void VolumeChanged(AudioSource& s) override;
+  bool IsPlaying(const AudioSource& s) const override;
+  void Forget(AudioSource& s) override;
+
+ private:
+  void Record(AudioEvent::Kind kind, const AudioSource& s);
+  std::deque<Input> script_;
+  std::map<const AudioSource*, float> playing_;  // playing sources and their last volume
+  std::map<const AudioSource*, float> paused_;
+  int sink_ = 0;
+};
+
+}  // namespace ld

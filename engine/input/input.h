@@ -1,0 +1,40 @@
+// This frame's input, gathered by the backend before the frame runs: pointer events in canvas
+// units (y up, origin at the centre), the back key (Escape, Android back) and typed text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace ld {
+
+struct PointerEvent {
+  enum class Type { Down, Move, Up, Cancel };
+  Type type = Type::Down;
+  int id = 0;         // 0 for the mouse, the finger id for touches
+  Vec2 position;      // canvas units
+};
+
+enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter };
+
+struct Input {
+  std::vector<PointerEvent> pointer;   // this frame's pointer events, in order
+  float wheel = 0;                     // wheel steps this frame, positive away from the user
+  Vec2 wheelPosition;                  // pointer position while wheeling
+  bool backDown = false;               // the back key went down this frame
+  std::string text;                    // text typed this frame (UTF-8, after IME composition)
+  std::string composition;             // IME text being composed, not yet committed
+  std::vector<EditKey> editKeys;       // editing keys pressed this frame
+  bool multiTouch = true;              // false: only the first finger counts
+
+  void Clear() {
+    pointer.clear();
+    wheel = 0;
+    backDown = false;
+    text.clear();
+    editKeys.clear();
+  }
+};
+
+}  // namespace ld

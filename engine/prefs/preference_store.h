@@ -1,0 +1,102 @@
+// The preference store: the game's settings and saved outfits, as typed key/value pairs kept in
+// memory and written to a small SQLite database (table prefs(key, type, value)) when the owner saves.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ld {
+
+// Every read and write goes to the in-memory copy; only Save() touches the disk, and it writes just
+// the keys changed since the last successful save, in one transaction, so a crash at any moment
+// leaves the file at the previous saved state. Not thread-safe: use it from one thread.
+//
+// Failures never throw: a damaged file is moved aside (name + ".corrupt-" + YYYYmmddHHMMSS) and the
+// store starts empty; a folder that cannot be written leaves the store working in memory, and each
+// Save() tries the disk again. Every such event logs one line with the prefix "prefs".
+class PreferenceStore {
+ public:
+  // Opens the store file, creating it (and its folder) when missing; a damaged file is moved aside.
+  explicit PreferenceStore(std::filesystem::path file);
+  ~PreferenceStore();  // does NOT save; the owner saves when it wants
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  // $LUMEODIRU_DATA_DIR/prefs.sqlite3, else $XDG_DATA_HOME/lumeodiru/prefs.sqlite3, else ~/.local/share/lumeodiru/prefs.sqlite3
+  static std::filesystem::path DefaultPath();
+
+  // A getter returns `def` when the key is absent or holds another type; values are never converted.
+  int GetInt(std::string_view key, int def = 0) const;
+  float GetFloat(std::string_view key, float def = 0) const;
+  std::string GetString(std::string_view key, std::string_view def = {}) const;
+  bool GetBool(std::string_view key, bool def = false) const;
+
+  // A setter replaces the key whatever type it held before. The change lives in memory until Save().
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  void SetBool(std::string_view key, bool value);
+
+  bool HasKey(std::string_view key) const;
+  // Both take effect on disk at the next Save(), like the setters.
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes every change since the last successful save in one transaction. False (and a log line) on failure.
+  bool Save();
+  bool HasUnsavedChanges() const;
+  const std::filesystem::path& path() const;
+
+ private:
+  // A string loaded from the file lives in the store's arena (see TextArena) until it is replaced;
+  // a string set by the game is a std::string of its own.
+  struct LoadedText {
+    const char* data;
+    std::size_t size;
+  };
+  using Value = std::variant<int, float, bool, std::string, LoadedText>;
+  class TextArena;
+
+  // Transparent hashing, so lookups by string_view do not build a std::string.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+  };
+  using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+  enum class OpenResult { Ready, Fresh, Unavailable };
+
+  template <typename T>
+  void Set(std::string_view key, T value);
+  void MarkDirty(std::string_view key);
+  const Value* Find(std::string_view key) const;
+
+  OpenResult OpenDatabase(bool load_rows);
+  bool MoveAside(std::string_view reason);
+  void CloseDatabase(bool skip_checkpoint);
+  bool WriteDirty(bool recover);
+
+  std::filesystem::path path_;
+  ValueMap values_;
+  KeySet dirty_;             // keys set or deleted since the last successful save
+  bool wipe_ = false;        // DeleteAll() since the last successful save: the table is emptied first
+  bool offline_logged_ = false;
+
+  std::unique_ptr<TextArena> arena_;  // holds the strings loaded at start-up; may be null
+  sqlite3* db_ = nullptr;    // null while the store works in memory only
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+};
+
+}  // namespace ld

@@ -1,0 +1,137 @@
+// Resources loaded by path: sprites, animation controllers, sprite atlases, audio clips, object
+// templates and JSON tables (catalogues, count tables, layout). See docs/CONTENT.md for the files.
+//
+// A load returns a shared pointer, or nullptr when no such resource exists; a missing resource logs
+// one line naming its path (once per path) and the program goes on. Loaded resources are cached by
+// path: loading again returns the same object and reads nothing from disk. UnloadUnused() drops
+// every cached resource that nothing outside the cache holds any more.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace ld {
+
+// Pixel data owned by a backend (a GPU texture for SDL, just the size for headless runs).
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  int width = 0;
+  int height = 0;
+  std::filesystem::path file;
+};
+
+// A rectangle of a texture with a name. File sprites are shared by everyone who loads them;
+// a sprite taken from an atlas is a fresh copy that its taker may rename.
+struct Sprite {
+  std::string name;
+  std::shared_ptr<Texture> texture;
+  int x = 0, y = 0, w = 0, h = 0;  // pixels within the texture
+};
+
+// A named list of frame sprites played at a frame rate.
+struct AnimationController {
+  std::string name;
+  float fps = 8;
+  bool loop = true;
+  std::vector<std::shared_ptr<Sprite>> frames;
+};
+
+class SpriteAtlas {
+ public:
+  std::string name;
+  // A copy of the named sprite, named name + "(Clone)" as atlas lookups are; nullptr when absent.
+  std::shared_ptr<Sprite> GetSprite(std::string_view sprite_name) const;
+  bool Has(std::string_view sprite_name) const { return sprites_.find(sprite_name) != sprites_.end(); }
+  size_t size() const { return sprites_.size(); }
+
+ private:
+  friend class Resources;
+  std::map<std::string, Sprite, std::less<>> sprites_;
+};
+
+// Audio data owned by a backend.
+class AudioClip {
+ public:
+  virtual ~AudioClip() = default;
+  std::string name;
+  std::filesystem::path file;
+  float length = 0;  // seconds, 0 when unknown
+};
+
+// An object tree described as data, copied into new objects by Instantiate (engine/scene/template.h).
+struct Template {
+  std::string name;
+  std::shared_ptr<const nlohmann::json> tree;
+};
+
+// What a backend provides to turn files into textures and audio clips.
+class ResourceLoader {
+ public:
+  virtual ~ResourceLoader() = default;
+  virtual std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) = 0;
+  virtual std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) = 0;
+};
+
+class Resources {
+ public:
+  Resources(std::filesystem::path root, ResourceLoader& loader);
+  ~Resources();
+
+  const std::filesystem::path& root() const { return root_; }
+  void SetRoot(std::filesystem::path root);
+
+  std::shared_ptr<Sprite> LoadSprite(std::string_view path);
+  std::shared_ptr<AnimationController> LoadAnimator(std::string_view path);
+  std::shared_ptr<SpriteAtlas> LoadAtlas(std::string_view path);
+  std::shared_ptr<AudioClip> LoadAudio(std::string_view path);
+  std::shared_ptr<Template> LoadTemplate(std::string_view path);
+  std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
+
+  // Presence tests that load nothing and log nothing.
+  bool HasSprite(std::string_view path) const;
+  bool HasAnimator(std::string_view path) const;
+
+  // Loads a resource for a scene's preload list: "sprite:Images/A/A0000", "anim:...", "atlas:...",
+  // "audio:...", "template:...", "json:...". Returns the loaded object (nullptr if missing).
+  std::shared_ptr<const void> Preload(std::string_view spec);
+
+  // Releases every cached resource that is referenced only by the cache. Returns how many.
+  size_t UnloadUnused();
+
+  // Number of files read since start; tests use it to check that cached art is not read again.
+  int64_t fileReads() const { return file_reads_; }
+  size_t cachedCount() const;
+
+  // Where the game's content is: $LUMEODIRU_CONTENT_DIR, else "content" next to the executable.
+  static std::filesystem::path FindContentRoot(const std::filesystem::path& executable);
+
+ private:
+  template <class T>
+  using Cache = std::map<std::string, std::shared_ptr<T>, std::less<>>;
+
+  std::filesystem::path File(std::string_view path, std::string_view extension) const;
+  void LogMissing(std::string_view kind, std::string_view path);
+  std::shared_ptr<Sprite> LoadSpriteFile(const std::filesystem::path& file, std::string name);
+
+  std::filesystem::path root_;
+  ResourceLoader& loader_;
+  Cache<Sprite> sprites_;
+  Cache<AnimationController> animators_;
+  Cache<SpriteAtlas> atlases_;
+  Cache<AudioClip> audio_;
+  Cache<Template> templates_;
+  Cache<const nlohmann::json> json_;
+  Cache<Texture> textures_;  // by file, shared by sprites, frames and atlases
+  std::map<std::string, bool, std::less<>> missing_logged_;
+  int64_t file_reads_ = 0;
+};
+
+}  // namespace ld

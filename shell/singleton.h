@@ -1,0 +1,131 @@
+// The global state of the game: stored settings, language, music, popup flags and the scene-flow
+// value. One instance lives on an object of the first scene and survives every scene change; a
+// later duplicate destroys its whole object when it is created.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ads/ad_types.h"
+#include "engine/audio/audio.h"
+#include "engine/scene/object.h"
+
+namespace ld {
+
+class Scene;
+
+// Store kind of this build: 0 Google Play, 1 ONE store, 2 Apple App Store.
+#ifndef LD_MARKET
+#define LD_MARKET 0
+#endif
+
+class Singleton : public Component {
+ public:
+  // The single live global state; nullptr until the first one is created.
+  static Singleton* instance;
+
+  // Stored keys.
+  static constexpr const char* kKorvanAds = "KorvanAds";
+  static constexpr const char* kMusicVolume = "MusicVolume";
+  static constexpr const char* kSoundVolume = "SoundVolume";
+  static constexpr const char* kLanguage = "Language";
+  static constexpr const char* kCurrentData = "CurrentData";
+  static constexpr const char* kAgeCheckYear = "AgeCheckYear";
+  static constexpr const char* kAge = "Age";
+  static constexpr const char* kTutorial = "Tutorial";
+
+  // --- Fields, in the order of the game's design ---
+  std::shared_ptr<BannerView> bannerView;
+  std::shared_ptr<AdRequest> requestBanner;
+  std::shared_ptr<InterstitialAd> interstitial;
+  std::shared_ptr<AdRequest> requestInterstitial;
+  bool bADInit = false;
+  std::string sAgeCheckYear;
+  std::string sAge;
+  std::string adUnitIdBanner;
+  std::string adUnitIdInterstitial;
+  int KorvanAds = 0;
+  int iMarket = LD_MARKET;
+  float fMusicVolume = 0;
+  float fSoundVolume = 0;
+  AudioSource* AS_Music = nullptr;
+  int iLanguage = 0;
+  int iAndroidSDK = 0;
+  int iCurrentData = 0;
+  int iAdFullTime = 240;
+  int iAdFullCurrent = 0;
+  int iShowAdFull = -1;
+  bool bTutorial = true;
+  int iLoadState = 0;
+  bool bShowSettingPopup = false;
+  bool bShowInfoPopup = false;
+  bool bShowTutorialPopup = false;
+  bool bShowMoreAppsPopup = false;
+  bool bShowReviewPopup = false;
+  bool bInfoPopup = false;
+
+  // Loads the stored settings and sets up the audio. Runs once, from the first run.
+  void fInit();
+
+  void SetMusicVolume(float v);
+  float GetMusicVolume() const { return fMusicVolume; }
+  void SetSoundVolume(float v);
+  float GetSoundVolume() const { return fSoundVolume; }
+  // Writes "Language" without saving the store.
+  void SetLanguage(int language);
+  int GetLanguage() const { return iLanguage; }
+  // The setters below write their key and save the store at once.
+  void SetCurrentData(int slot);
+  int GetCurrentData() const { return iCurrentData; }
+  void SetTutorial(bool not_yet_shown);
+  bool GetTutorial() const { return bTutorial; }
+  void SetAge(const std::string& age);
+  const std::string& GetAge() const { return sAge; }
+  void SetAgeCheckYear(const std::string& year);
+  const std::string& GetAgeCheckYear() const { return sAgeCheckYear; }
+  void SetKorvanAds(int counter);
+  int GetKorvanAds() const { return KorvanAds; }
+
+  int GetMarket() const { return iMarket; }
+  void SetAndroidSDK(int level) { iAndroidSDK = level; }
+  int GetAndroidSDK() const { return iAndroidSDK; }
+  void SetLoadState(int state) { iLoadState = state; }
+  int GetLoadState() const { return iLoadState; }
+  void SetADInit(bool v) { bADInit = v; }
+  bool GetADInit() const { return bADInit; }
+  void SetInfoPopup(bool v) { bInfoPopup = v; }
+  bool GetInfoPopup() const { return bInfoPopup; }
+
+  void SetShowSettingPopup(bool v) { bShowSettingPopup = v; }
+  bool GetShowSettingPopup() const { return bShowSettingPopup; }
+  void SetShowInfoPopup(bool v) { bShowInfoPopup = v; }
+  bool GetShowInfoPopup() const { return bShowInfoPopup; }
+  void SetShowTutorialPopup(bool v) { bShowTutorialPopup = v; }
+  bool GetShowTutorialPopup() const { return bShowTutorialPopup; }
+  void SetShowMoreAppsPopup(bool v) { bShowMoreAppsPopup = v; }
+  bool GetShowMoreAppsPopup() const { return bShowMoreAppsPopup; }
+  void SetShowReviewPopup(bool v) { bShowReviewPopup = v; }
+  bool GetShowReviewPopup() const { return bShowReviewPopup; }
+
+  // Selects and starts the music of the active scene: "Music/Main" in the intro and the main menu,
+  // "Music/Game" in the game, the current clip elsewhere. Always from the start of the clip.
+  void PlayMusic();
+  void PauseMusic();
+  void StopMusic();
+  bool IsPlayMusic() const;
+
+  // The language the system reports, as an index (used only as the default of "Language").
+  static int DetectLanguage();
+
+ protected:
+  void OnCreate() override;
+  void OnFirstRun() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+};
+
+// Creates the global-state object (the Singleton and its music player) in `scene`.
+GameObject& CreateGlobalStateObject(Scene& scene);
+
+}  // namespace ld

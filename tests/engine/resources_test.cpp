@@ -1,0 +1,106 @@
+// Resource loading: missing content is nothing plus one log line, caching, release of unused.
+#include <gtest/gtest.h>
+
+#include "engine/ui/animator.h"
+#include "engine/ui/image.h"
+#include "support/engine_fixture.h"
+
+namespace ld {
+namespace {
+
+using testing::EngineTest;
+
+class ResourcesTest : public EngineTest {
+ protected:
+  Resources& res() { return engine->resources(); }
+  size_t MissingLines(const std::string& path) {
+    size_t n = 0;
+    for (auto& l : backend.logLines)
+      if (l.prefix == "resources" && l.text.find(path) != std::string::npos) ++n;
+    return n;
+  }
+};
+
+TEST_F(ResourcesTest, MissingResourcesLoadAsNothingAndLogOncePerPath) {
+  EXPECT_EQ(res().LoadSprite("Images/A/A9990"), nullptr);
+  EXPECT_EQ(res().LoadSprite("Images/A/A9990"), nullptr);
+  EXPECT_EQ(res().LoadAnimator("ImagesAni/B/B0011"), nullptr);
+  EXPECT_EQ(res().LoadAtlas("Atlas/SA_S"), nullptr);
+  EXPECT_EQ(res().LoadAudio("Music/Main"), nullptr);
+  EXPECT_EQ(res().LoadTemplate("Prefab/Image_Pet"), nullptr);
+  EXPECT_EQ(res().LoadJson("Data/DataA"), nullptr);
+  EXPECT_EQ(MissingLines("Images/A/A9990"), 1u);
+  for (const char* p : {"ImagesAni/B/B0011", "Atlas/SA_S", "Music/Main", "Prefab/Image_Pet", "Data/DataA"})
+    EXPECT_EQ(MissingLines(p), 1u) << p;
+  // A presence test is quiet.
+  EXPECT_FALSE(res().HasSprite("Images/E/E0000O"));
+  EXPECT_EQ(MissingLines("E0000O"), 0u);
+}
+
+TEST_F(ResourcesTest, LoadedArtIsSharedAndNotReadAgain) {
+  AddSprite("Images/A/A0000", 64, 32);
+  auto a = res().LoadSprite("Images/A/A0000");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->name, "A0000");
+  EXPECT_EQ(a->w, 64);
+  EXPECT_EQ(a->h, 32);
+  int64_t reads = res().fileReads();
+  EXPECT_EQ(res().LoadSprite("Images/A/A0000"), a);
+  EXPECT_EQ(res().fileReads(), reads);
+}
+
+TEST_F(ResourcesTest, UnloadUnusedKeepsWhatIsHeld) {
+  AddSprite("Images/A/A0000");
+  AddSprite("Images/A/A0010");
+  auto held = res().LoadSprite("Images/A/A0000");
+  res().LoadSprite("Images/A/A0010");
+  EXPECT_EQ(res().UnloadUnused(), 2u);  // the free sprite and its texture
+  int64_t reads = res().fileReads();
+  EXPECT_EQ(res().LoadSprite("Images/A/A0000"), held);
+  EXPECT_EQ(res().fileReads(), reads);
+  res().LoadSprite("Images/A/A0010");
+  EXPECT_EQ(res().fileReads(), reads + 1);
+}
+
+TEST_F(ResourcesTest, AtlasSpritesComeBackAsRenamableClones) {
+  AddSprite("Atlas/SA_S_page", 256, 256);
+  AddContent("Atlas/SA_S.atlas.json", R"({"image": "SA_S_page.png", "sprites": {"S0000": [0, 0, 64, 64], "S0010": [64, 0, 32, 48]}})");
+  auto atlas = res().LoadAtlas("Atlas/SA_S");
+  ASSERT_TRUE(atlas);
+  auto s = atlas->GetSprite("S0010");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->name, "S0010(Clone)");
+  EXPECT_EQ(s->x, 64);
+  EXPECT_EQ(s->h, 48);
+  s->name = "S0010";
+  EXPECT_EQ(atlas->GetSprite("S0010")->name, "S0010(Clone)");  // the atlas' own sprite is untouched
+  EXPECT_EQ(atlas->GetSprite("S9990"), nullptr);
+}
+
+TEST_F(ResourcesTest, AnimatorShowsFramesNamedByTheirDigit) {
+  for (int f = 1; f <= 3; ++f) AddSprite("ImagesAni/B/B000" + std::to_string(f) + "_f");
+  AddContent("ImagesAni/B/B0001.anim.json", R"({"fps": 10, "frames": [
+      {"name": "B0001", "file": "B0001_f.png"}, {"name": "B0002", "file": "B0002_f.png"},
+      {"name": "B0003", "file": "B0003_f.png"}, {"name": "gone", "file": "nope.png"}]})");
+  auto ctrl = res().LoadAnimator("ImagesAni/B/B0001");
+  ASSERT_TRUE(ctrl);
+  EXPECT_EQ(ctrl->name, "B0001");
+  EXPECT_EQ(ctrl->frames.size(), 3u);
+  GameObject& eye = scene().CreateObject("eye");
+  Image& img = eye.AddComponent<Image>();
+  Animator& anim = eye.AddComponent<Animator>();
+  anim.SetController(ctrl);
+  EXPECT_EQ(img.spriteName(), "B0001");
+  backend.frameSeconds = 0.1;
+  Step(2);
+  EXPECT_EQ(img.spriteName(), "B0003");
+  Step();
+  EXPECT_EQ(img.spriteName(), "B0001");  // loops
+  engine->time().timeScale = 0;
+  Step(5);
+  EXPECT_EQ(img.spriteName(), "B0001");
+  EXPECT_EQ(anim.controllerName(), "B0001");
+}
+
+}  // namespace
+}  // namespace ld

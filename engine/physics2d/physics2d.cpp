@@ -120,7 +120,7 @@ void Physics2D::EndAll(BoxCollider& c) {
     BoxCollider* p = h.get();
     if (!p) continue;
     Unlink(p->touching_, &c);
-    changes.push_back({c.HandleAs<BoxCollider>(), h, false});
+    changes.push_back({h, c.HandleAs<BoxCollider>(), false});  // the one staying hears first
   }
   Dispatch(changes);
 }

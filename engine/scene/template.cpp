@@ -7,9 +7,12 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 
 namespace ld {
@@ -86,6 +89,25 @@ void RegisterEngineComponentTypes() {
     t.fontSize = j.value("fontSize", 32.f);
     if (j.contains("color")) t.color = HtmlColor(j.value("color", "#333340FF"));
     t.raycastTarget = j.value("raycastTarget", false);
+  });
+  RegisterComponentType("BoxCollider", [](GameObject& o, const nlohmann::json& j) {
+    auto& c = o.AddComponent<BoxCollider>();
+    Vec3 size = ReadVec3(j, "size", {0, 0, 0});
+    Vec3 offset = ReadVec3(j, "offset", {0, 0, 0});
+    c.size = {size.x, size.y};
+    c.offset = {offset.x, offset.y};
+    c.isTrigger = j.value("trigger", false);
+  });
+  RegisterComponentType("Button", [](GameObject& o, const nlohmann::json& j) {
+    o.AddComponent<Button>().interactable = j.value("interactable", true);
+  });
+  RegisterComponentType("InputField", [](GameObject& o, const nlohmann::json& j) {
+    auto& f = o.AddComponent<InputField>();
+    f.fontSize = j.value("fontSize", 32.f);
+    if (j.contains("color")) f.textColor = HtmlColor(j.value("color", "#333340FF"));
+    f.characterLimit = j.value("characterLimit", 0);
+    f.SetTextWithoutNotify(j.value("text", ""));
+    f.SetPlaceholder(j.value("placeholder", ""));
   });
 }
 

@@ -1,0 +1,298 @@
+// The content integrity check (see check.h).
+#include "tools/contentcheck/check.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/core/color.h"
+
+namespace ld::contentcheck {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Checker {
+  fs::path root;
+  Options opt;
+  std::vector<std::string> faults;
+
+  void Fault(const std::string& s) { faults.push_back(s); }
+
+  bool Exists(const std::string& path, const char* ext) { return fs::is_regular_file(root / (path + ext)); }
+
+  bool Load(const fs::path& file, json& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out = json::parse(in, nullptr, false);
+    return !out.is_discarded();
+  }
+
+  // Width and height of a PNG from its header; false when the file is no PNG.
+  bool PngSize(const fs::path& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char b[24] = {};
+    if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
+    if (b[0] != 0x89 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
+    w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+    h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+    return true;
+  }
+
+  // A controller at `path` whose frames all exist and carry a frame digit at position 4.
+  bool Controller(const std::string& path, const std::string& where, bool required = true) {
+    json j;
+    fs::path file = root / (path + ".anim.json");
+    if (!fs::is_regular_file(file)) {
+      if (required) Fault(where + ": controller " + path + " missing");
+      return false;
+    }
+    if (!Load(file, j) || !j.contains("frames") || !j["frames"].is_array() || j["frames"].empty()) {
+      Fault(where + ": controller " + path + " is not a controller with frames");
+      return false;
+    }
+    std::string base = fs::path(path).filename().string();
+    for (auto& f : j["frames"]) {
+      if (!f.contains("name") || !f.contains("file") || !f["name"].is_string() || !f["file"].is_string()) {
+        Fault(where + ": controller " + path + " has a frame without name or file");
+        return false;
+      }
+      std::string name = f["name"].get<std::string>();
+      if (!fs::is_regular_file(file.parent_path() / f["file"].get<std::string>()))
+        Fault(where + ": frame file " + f["file"].get<std::string>() + " of " + path + " missing");
+      if (name.size() != base.size() || name.size() < 5 || name[4] < '1' || name[4] > '9' ||
+          name.substr(0, 4) != base.substr(0, 4) || name.substr(5) != base.substr(5))
+        Fault(where + ": frame name " + name + " of " + path + " has no frame digit at position 4");
+    }
+    return true;
+  }
+
+  bool Color(const std::string& s) {
+    ld::Color c;
+    return ld::ParseHtmlColor(s, c);
+  }
+
+  std::map<std::string, std::set<std::string>> atlasNames;
+
+  void LoadAtlas(const std::string& name) {
+    json j;
+    fs::path file = root / "Atlas" / (name + ".atlas.json");
+    if (!Load(file, j) || !j.contains("sprites") || !j.contains("image")) {
+      Fault("atlas " + name + " missing or unreadable");
+      return;
+    }
+    int w = 0, h = 0;
+    if (!PngSize(file.parent_path() / j["image"].get<std::string>(), w, h)) {
+      Fault("atlas " + name + ": image " + j["image"].get<std::string>() + " missing");
+      return;
+    }
+    for (auto& [sprite, r] : j["sprites"].items()) {
+      atlasNames[name].insert(sprite);
+      if (!r.is_array() || r.size() != 4) {
+        Fault("atlas " + name + ": sprite " + sprite + " has no [x, y, w, h]");
+        continue;
+      }
+      int x = r[0], y = r[1], rw = r[2], rh = r[3];
+      if (x < 0 || y < 0 || rw <= 0 || rh <= 0 || x + rw > w || y + rh > h)
+        Fault("atlas " + name + ": sprite " + sprite + " lies outside the image");
+    }
+  }
+
+  void Run() {
+    // Catalogues and counts.
+    json counts;
+    if (!Load(root / "Data" / "CategoryItemCount.json", counts) || !counts.contains("iItemCount") ||
+        !counts["iItemCount"].is_array() || counts["iItemCount"].size() != 26) {
+      Fault("Data/CategoryItemCount missing or not 26 counts");
+      return;
+    }
+    for (const char* a : {"SA_S", "SA_T", "SA_U", "SA_W", "SA_UI"}) LoadAtlas(a);
+    std::map<char, int> animated;
+    int animatedHair = 0, animatedCoats = 0;
+    std::set<char> hairOwn, coatKinds;
+    bool dLow = false, dHigh = false;
+    for (int c = 0; c < 26; ++c) {
+      char letter = static_cast<char>('A' + c);
+      std::string L(1, letter);
+      std::string table = "Data/Data" + L;
+      json j;
+      if (!Load(root / (table + ".json"), j) || !j.contains("Llist") || !j["Llist"].is_array()) {
+        Fault(table + " missing or unreadable");
+        continue;
+      }
+      const json& list = j["Llist"];
+      int n = counts["iItemCount"][static_cast<size_t>(c)].is_number_integer() ? counts["iItemCount"][static_cast<size_t>(c)].get<int>() : -1;
+      size_t need = letter == 'V' ? 2 * static_cast<size_t>(std::max(n, 0)) : (letter == 'Z' ? 2 * static_cast<size_t>(std::max(n - 1, 0)) : static_cast<size_t>(std::max(n, 0)));
+      if (n < 0 || list.size() < need) {
+        Fault(table + ": count " + std::to_string(n) + " needs " + std::to_string(need) + " entries, has " + std::to_string(list.size()));
+        continue;
+      }
+      bool fieldsOk = true;
+      for (auto& e : list) {
+        for (const char* f : {"iNumber", "iWidth", "iHeight", "iWidthCollider", "iHeightCollider", "iOffsetX", "iOffsetY", "iXPosition", "iYPosition"})
+          if (!e.contains(f) || !e[f].is_number_integer()) fieldsOk = false;
+        if (!e.contains("sCode") || !e["sCode"].is_string()) fieldsOk = false;
+      }
+      if (!fieldsOk) {
+        Fault(table + ": an entry lacks a field or has one of the wrong type");
+        continue;
+      }
+      for (int i = 0; i < n; ++i) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%03d", i);
+        std::string idx = b;
+        if (!Exists("ClothesButtons/" + L + "/" + idx, ".png")) Fault("button ClothesButtons/" + L + "/" + idx + " missing");
+      }
+      if (letter == 'Y') {
+        for (int i = 0; i < n; ++i)
+          if (!Color(list[static_cast<size_t>(i)]["sCode"])) Fault(table + " entry " + std::to_string(i) + ": colour does not parse");
+        if (opt.fullSet && n < 12) Fault("DataY: fewer than 12 skin colours");
+        continue;
+      }
+      if (letter == 'Z') {
+        for (size_t i = 0; i < need; ++i)
+          if (!Color(list[i]["sCode"])) Fault(table + " entry " + std::to_string(i) + ": colour does not parse");
+        if (opt.fullSet && n - 1 < 16) Fault("DataZ: fewer than 16 hair colours");
+        continue;
+      }
+      if (opt.fullSet && n < 36) Fault(table + ": fewer than 36 items");
+      std::set<std::string> seen;
+      for (int i = 0; i < n; ++i) {
+        size_t e = letter == 'V' ? 2 * static_cast<size_t>(i) : static_cast<size_t>(i);
+        const json& entry = list[e];
+        std::string code = entry["sCode"];
+        std::string where = table + " entry " + std::to_string(e) + " (" + code + ")";
+        if (!seen.insert(code).second) Fault(where + ": code is not unique");
+        if (letter == 'X' && !code.empty() && code[0] == '#') {
+          if (!Color(code)) Fault(where + ": colour does not parse");
+          continue;
+        }
+        bool formOk = code.size() >= 5 && code[0] == letter && std::isdigit(static_cast<unsigned char>(code[1])) &&
+                      std::isdigit(static_cast<unsigned char>(code[2])) && std::isdigit(static_cast<unsigned char>(code[3])) &&
+                      std::isdigit(static_cast<unsigned char>(code[4]));
+        bool hair = letter == 'E' || letter == 'F' || letter == 'G';
+        if (formOk && (letter == 'D' || hair || letter == 'K') && code.size() < 6) formOk = false;
+        if (formOk && hair && (code.size() != 6 || (code[5] != 'O' && code[5] != 'S'))) formOk = false;
+        if (formOk && letter == 'K' && code[5] != 'O' && code[5] != 'H') formOk = false;
+        bool atlasKind = letter == 'S' || letter == 'T' || letter == 'U' || letter == 'W';
+        if (formOk && atlasKind && code.size() != 5) formOk = false;
+        if (!formOk) {
+          Fault(where + ": malformed item code");
+          continue;
+        }
+        bool anim = code[4] != '0';
+        if (anim) ++animated[letter];
+        if (letter != 'X') {
+          if (entry["iWidth"].get<int>() <= 0 || entry["iHeight"].get<int>() <= 0) Fault(where + ": size is not positive");
+          bool drag = c >= 6 && c != 13 && c != 14;
+          if (drag && (entry["iWidthCollider"].get<int>() <= 0 || entry["iHeightCollider"].get<int>() <= 0))
+            Fault(where + ": draggable item without a collider");
+        }
+        std::string c4 = code.substr(0, 4), c5 = code.substr(0, 5);
+        if (hair) {
+          hairOwn.insert(code[5]);
+          if (anim) {
+            ++animatedHair;
+            if (!Controller("ImagesAni/" + L + "/" + c4 + "1O", where, false) && !Controller("ImagesAni/" + L + "/" + c4 + "1S", where, false))
+              Fault(where + ": no own-colour art " + c4 + "1O or " + c4 + "1S");
+            Controller("ImagesAni/" + L + "/" + c5 + "B", where);
+            Controller("ImagesAni/" + L + "/" + c5 + "L", where);
+            Controller("ImagesAni/" + L + "/" + c5 + "A", where, false);
+          } else {
+            if (!Exists("Images/" + L + "/" + c4 + "0O", ".png") && !Exists("Images/" + L + "/" + c4 + "0S", ".png"))
+              Fault(where + ": no own-colour art " + c4 + "0O or " + c4 + "0S");
+            for (const char* p : {"B", "L"})
+              if (!Exists("Images/" + L + "/" + c5 + p, ".png")) Fault(where + ": hair part Images/" + L + "/" + c5 + p + " missing");
+          }
+          continue;
+        }
+        if (letter == 'D') (code[5] == 'D' ? dLow : dHigh) = true;
+        if (letter == 'K') {
+          coatKinds.insert(code[5]);
+          if (anim) ++animatedCoats;
+        }
+        if (anim) {
+          Controller("ImagesAni/" + L + "/" + code, where);
+        } else if (atlasKind) {
+          char b[16];
+          std::snprintf(b, sizeof b, "%03d", i);
+          std::string name = L + b + "0";
+          if (code != name) Fault(where + ": a still " + L + " item must be coded " + name);
+          else if (!atlasNames["SA_" + L].count(name)) Fault(where + ": sprite " + name + " not in atlas SA_" + L);
+        } else if (!Exists("Images/" + L + "/" + code, ".png")) {
+          Fault(where + ": image Images/" + L + "/" + code + " missing");
+        }
+        if (letter == 'K' && code[5] == 'H') {
+          if (anim) Controller("ImagesAni/K/" + c5 + "C", where);
+          else if (!Exists("Images/K/" + c5 + "C", ".png")) Fault(where + ": colour layer Images/K/" + c5 + "C missing");
+        }
+        if (letter == 'V') {
+          const json& field = list[e + 1];
+          if (!Color(field["sCode"])) Fault(table + " entry " + std::to_string(e + 1) + ": text colour does not parse");
+          if (field["iWidth"].get<int>() <= 0 || field["iHeight"].get<int>() <= 0) Fault(table + " entry " + std::to_string(e + 1) + ": text field without a size");
+        }
+      }
+    }
+    // Templates.
+    for (const char* t : {"Image_EtcFront", "Image_EtcBack", "Image_Pet", "Image_SpeechBubble", "Image_Font"}) {
+      json j;
+      if (!Load(root / "Prefab" / (std::string(t) + ".prefab.json"), j) || !j.contains("components")) {
+        Fault(std::string("template Prefab/") + t + " missing or unreadable");
+        continue;
+      }
+      if (std::string(t) == "Image_SpeechBubble") {
+        bool disable = false, field = false;
+        for (auto& comp : j["components"]) disable |= comp.value("type", "") == "SpeechBubbleDisable";
+        for (auto& child : j.value("children", json::array()))
+          for (auto& comp : child.value("components", json::array())) field |= comp.value("type", "") == "InputField";
+        if (!disable) Fault("template Prefab/Image_SpeechBubble has no SpeechBubbleDisable component");
+        if (!field) Fault("template Prefab/Image_SpeechBubble has no text field");
+      }
+    }
+    // Numbered UI sprites.
+    std::vector<std::string> ui;
+    for (int k = 0; k < 48; ++k) ui.push_back((k < 10 ? "0" : "") + std::to_string(k));
+    for (const char* k : {"49", "84", "85", "88", "89", "90", "91", "94", "95", "96", "97", "98"}) ui.push_back(k);
+    for (auto& s : ui)
+      if (!atlasNames["SA_UI"].count(s)) Fault("sprite " + s + " not in atlas SA_UI");
+    for (int p = 1; p <= 11; ++p)
+      if (!Exists("Tutorial/T" + std::to_string(p), ".png")) Fault("Tutorial/T" + std::to_string(p) + " missing");
+    for (const char* s : {"Music/Main", "Music/Game", "Sounds/Click", "Sounds/Start", "Sounds/Delete", "Sounds/Warning", "Sounds/Camera"})
+      if (!Exists(s, ".ogg") && !Exists(s, ".wav")) Fault(std::string("audio ") + s + " missing");
+    json layout;
+    if (!Load(root / "Data" / "Layout.json", layout) || !layout.contains("body")) {
+      Fault("Data/Layout missing or unreadable");
+    } else {
+      for (const char* k : {"skin", "line"})
+        if (!layout["body"].contains(k) || !Exists(layout["body"][k].get<std::string>(), ".png"))
+          Fault(std::string("Data/Layout: body ") + k + " image missing");
+    }
+    if (opt.fullSet) {
+      for (char letter : {'B', 'C', 'S', 'T', 'U', 'X'})
+        if (animated[letter] < 4) Fault(std::string("category ") + letter + ": fewer than 4 animated items");
+      if (animatedHair < 2) Fault("fewer than 2 animated hair styles");
+      if (animatedCoats < 2) Fault("fewer than 2 animated coats");
+      if (!hairOwn.count('O') || !hairOwn.count('S')) Fault("hair own-colour art must occur both as O and as S");
+      if (!coatKinds.count('O') || !coatKinds.count('H')) Fault("coats must include both O and H kinds");
+      if (!dLow || !dHigh) Fault("face adornments must include both D and other kinds");
+      for (const char* g : {"E", "J", "K", "CN", "TW", "S", "P", "R", "T", "V"})
+        if (!Exists(std::string("UI/Title/Title") + g, ".png")) Fault(std::string("title art UI/Title/Title") + g + " missing");
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> CheckContent(const fs::path& root, const Options& options) {
+  Checker c{root, options, {}, {}};
+  if (!fs::is_directory(root)) return {"content folder " + root.string() + " does not exist"};
+  c.Run();
+  return c.faults;
+}
+
+}  // namespace ld::contentcheck

@@ -1,0 +1,318 @@
+// Accessories: necklaces (N), earrings (O), bags (P), hairbands (Q) and glasses (R).
+#include <cmath>
+
+#include "tools/contentgen/doll.h"
+#include "tools/contentgen/item.h"
+
+namespace ld::gen {
+
+namespace {
+
+const Rgb kGold = Hex(0xF2C64E);
+const Rgb kSilver = Hex(0xD8DCE8);
+
+Shape Charm(int kind, double x, double y, double r) {
+  return [=](cairo_t* cr) {
+    switch (kind % 4) {
+      case 0: Heart(cr, x, y, r); break;
+      case 1: Star(cr, x, y, r * 1.25, r * 0.55, 5); break;
+      case 2: Circle(cr, x, y, r * 0.9); break;
+      default: Flower(cr, x, y, r * 1.6, 5); break;
+    }
+  };
+}
+
+void DrawNecklace(cairo_t* cr, int shape, Rgb c) {
+  Rgb metal = (shape % 2) ? kSilver : kGold;
+  auto chain = [&](double drop) {
+    StrokeLine(cr, [&](cairo_t* k) {
+      cairo_move_to(k, -24, 80);
+      cairo_curve_to(k, -24, 80 - drop, 24, 80 - drop, 24, 80);
+    }, LineOf(metal), 5);
+    StrokeLine(cr, [&](cairo_t* k) {
+      cairo_move_to(k, -24, 80);
+      cairo_curve_to(k, -24, 80 - drop, 24, 80 - drop, 24, 80);
+    }, metal, 2.6);
+  };
+  switch (shape) {
+    case 0:
+    case 3:
+      chain(44);
+      DrawUnion(cr, {Charm(shape == 0 ? 0 : 1, 0, 40, 11)}, PaintOf(c));
+      break;
+    case 1:  // pearls
+      for (int k = 0; k <= 12; ++k) {
+        double t = k / 12.0;
+        double x = -26 + 52 * t, y = 80 - 40 * 4 * t * (1 - t) * 0.9;
+        DrawUnion(cr, {CircleShape(x, y, 5.5)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.7)));
+      }
+      break;
+    case 2: {  // choker with a charm
+      DrawUnion(cr, {RoundRectShape(-23, 86, 23, 98, 5)}, PaintOf(c));
+      DrawUnion(cr, {Charm(2, 0, 80, 7)}, PaintOf(metal));
+      break;
+    }
+    case 4:  // beads
+      for (int k = 0; k <= 10; ++k) {
+        double t = k / 10.0;
+        double x = -28 + 56 * t, y = 80 - 34 * 4 * t * (1 - t);
+        DrawUnion(cr, {CircleShape(x, y, 6.5)}, PaintOf(ClothesColor(k * 3 + static_cast<int>(c.r * 10))));
+      }
+      break;
+    default: {  // ribbon bow choker
+      DrawUnion(cr, {RoundRectShape(-23, 86, 23, 96, 4)}, PaintOf(c));
+      DrawUnion(cr, {[](cairo_t* k) {
+                      cairo_new_sub_path(k);
+                      cairo_move_to(k, 0, 84);
+                      cairo_curve_to(k, -26, 104, -30, 64, 0, 84);
+                      cairo_curve_to(k, 30, 64, 26, 104, 0, 84);
+                      cairo_close_path(k);
+                      Circle(k, 0, 84, 6);
+                    }},
+                PaintOf(c));
+      break;
+    }
+  }
+}
+
+void DrawEarrings(cairo_t* cr, int shape, Rgb c) {
+  const auto& l = L();
+  for (int side : {-1, 1}) {
+    double x = side * (l.earX + 3), y = l.earY - 24;
+    switch (shape) {
+      case 0: DrawUnion(cr, {CircleShape(x, y, 7)}, PaintOf(c)); break;
+      case 1:
+        StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, x, y - 14, 14, 0, 2 * M_PI); }, LineOf(kGold), 6);
+        StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, x, y - 14, 14, 0, 2 * M_PI); }, kGold, 3);
+        break;
+      case 2:
+        DrawUnion(cr, {CircleShape(x, y, 4), [=](cairo_t* k) {
+                         cairo_new_sub_path(k);
+                         cairo_move_to(k, x, y - 6);
+                         cairo_curve_to(k, x - 12, y - 22, x - 8, y - 34, x, y - 34);
+                         cairo_curve_to(k, x + 8, y - 34, x + 12, y - 22, x, y - 6);
+                         cairo_close_path(k);
+                       }},
+                  PaintOf(c));
+        break;
+      case 3: DrawUnion(cr, {Charm(1, x, y - 8, 10)}, PaintOf(c)); break;
+      case 4:
+        StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x, y); cairo_curve_to(k, x - 6, y - 10, x - 10, y - 16, x - 10, y - 22); cairo_move_to(k, x, y); cairo_line_to(k, x + 8, y - 22); }, Hex(0x5A8A3A), 2.6);
+        DrawUnion(cr, {CircleShape(x - 10, y - 28, 8), CircleShape(x + 9, y - 28, 8)}, PaintOf(Hex(0xE8505B)));
+        break;
+      default: DrawUnion(cr, {Charm(0, x, y - 10, 10)}, PaintOf(c)); break;
+    }
+  }
+}
+
+void DrawBag(cairo_t* cr, int shape, Rgb c) {
+  const auto& l = L();
+  Paint p = PaintOf(c, shape == 4 ? Pattern::Dots : Pattern::Plain, Mix(c, Rgb{1, 1, 1}, 0.6));
+  Rgb strap = Mix(c, LineOf(c), 0.35);
+  auto strapLine = [&](double x0, double y0, double x1, double y1, double sag) {
+    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_curve_to(k, (x0 + x1) / 2, (y0 + y1) / 2 - sag, (x0 + x1) / 2, (y0 + y1) / 2 - sag, x1, y1); }, LineOf(strap), 9);
+    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_curve_to(k, (x0 + x1) / 2, (y0 + y1) / 2 - sag, (x0 + x1) / 2, (y0 + y1) / 2 - sag, x1, y1); }, strap, 4);
+  };
+  switch (shape) {
+    case 0:  // cross-body satchel
+      strapLine(-46, 72, 84, -90, 0);
+      DrawUnion(cr, {RoundRectShape(64, -150, 136, -86, 14)}, p, [](cairo_t* k) { cairo_rectangle(k, 64, -150, 80, 18); });
+      DrawUnion(cr, {RoundRectShape(64, -112, 136, -86, 12)}, PaintOf(Mix(c, LineOf(c), 0.18)));
+      DrawUnion(cr, {CircleShape(100, -112, 5)}, PaintOf(kGold));
+      break;
+    case 1: {  // handbag hanging from the right hand
+      double hx = l.hand.x + 2, hy = l.hand.y;
+      StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, hx, hy - 22, 20, M_PI * 0.05, M_PI * 0.95); }, LineOf(strap), 8);
+      StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, hx, hy - 22, 20, M_PI * 0.05, M_PI * 0.95); }, strap, 4);
+      DrawUnion(cr, {RoundRectShape(hx - 36, hy - 86, hx + 36, hy - 26, 14)}, p, [](cairo_t* k) { cairo_rectangle(k, -400, -400, 800, 200); });
+      break;
+    }
+    case 2:  // round pochette on the left hip
+      strapLine(46, 72, -74, -100, 0);
+      DrawUnion(cr, {CircleShape(-86, -120, 30)}, p);
+      DrawUnion(cr, {Charm(0, -86, -120, 10)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.55)));
+      break;
+    case 3: {  // heart bag in the right hand
+      double hx = l.hand.x, hy = l.hand.y - 48;
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, hx - 2, hy + 26); cairo_line_to(k, hx, l.hand.y); }, strap, 4);
+      DrawUnion(cr, {Charm(0, hx, hy, 30)}, p);
+      break;
+    }
+    case 4: {  // backpack straps and the pack peeking out on both sides
+      for (int side : {-1, 1}) {
+        DrawUnion(cr, {RoundRectShape(side > 0 ? 66 : -86, -40, side > 0 ? 86 : -66, 40, 8)}, p);
+        strapLine(side * 34, 78, side * 48, -30, 6);
+      }
+      break;
+    }
+    default: {  // star purse on a long strap
+      strapLine(-40, 74, 96, -120, 0);
+      DrawUnion(cr, {Charm(1, 104, -140, 32)}, p);
+      break;
+    }
+  }
+}
+
+void DrawHairband(cairo_t* cr, int shape, Rgb c) {
+  // The band follows the crown of the hair.
+  double cy = 250, rx = 166, ry = 156;
+  Paint p = PaintOf(c);
+  auto band = [&](double w) {
+    DrawUnion(cr, {[=](cairo_t* k) {
+                    cairo_new_sub_path(k);
+                    for (int q = 0; q <= 24; ++q) {
+                      double a = 0.32 + (M_PI - 0.64) * q / 24;
+                      cairo_line_to(k, (rx + w) * std::cos(a), cy + (ry + w) * std::sin(a));
+                    }
+                    for (int q = 24; q >= 0; --q) {
+                      double a = 0.32 + (M_PI - 0.64) * q / 24;
+                      cairo_line_to(k, (rx - w) * std::cos(a), cy + (ry - w) * std::sin(a));
+                    }
+                    cairo_close_path(k);
+                  }},
+              p);
+  };
+  switch (shape) {
+    case 0:  // bow on the side
+      band(7);
+      DrawUnion(cr, {[](cairo_t* k) {
+                      double x = 112, y = 368;
+                      cairo_new_sub_path(k);
+                      cairo_move_to(k, x, y);
+                      cairo_curve_to(k, x - 50, y + 40, x - 50, y - 30, x, y);
+                      cairo_curve_to(k, x + 50, y + 40, x + 50, y - 30, x, y);
+                      cairo_close_path(k);
+                      Circle(k, x, y, 11);
+                    }},
+                p);
+      break;
+    case 1:  // cat ears
+      band(6);
+      for (int side : {-1, 1}) {
+        DrawUnion(cr, {PolyShape({{side * 60.0, 386}, {side * 118.0, 470}, {side * 136.0, 350}})}, p);
+        DrawUnion(cr, {PolyShape({{side * 82.0, 386}, {side * 116.0, 440}, {side * 124.0, 366}})}, PaintOf(Hex(0xFFB0C8)));
+      }
+      break;
+    case 2:  // bunny ears
+      band(6);
+      for (int side : {-1, 1}) {
+        cairo_save(cr);
+        cairo_translate(cr, side * 56, 430);
+        cairo_rotate(cr, -side * 0.18);
+        DrawUnion(cr, {EllipseShape(0, 40, 24, 70)}, p);
+        DrawUnion(cr, {EllipseShape(0, 40, 11, 50)}, PaintOf(Hex(0xFFC0D4)));
+        cairo_restore(cr);
+      }
+      break;
+    case 3:  // flower crown
+      for (int q = 0; q < 9; ++q) {
+        double a = 0.35 + (M_PI - 0.7) * q / 8;
+        double x = rx * std::cos(a), y = cy + ry * std::sin(a);
+        Rgb pc = (q % 2) ? c : Mix(c, Rgb{1, 1, 1}, 0.5);
+        DrawUnion(cr, {[=](cairo_t* k) { Flower(k, x, y, 30, 5); }}, PaintOf(pc));
+        SetRgb(cr, Hex(0xFFE27A));
+        Circle(cr, x, y, 5);
+        cairo_fill(cr);
+      }
+      break;
+    case 4:  // tiara
+      band(5);
+      DrawUnion(cr, {PolyShape({{-60, 392}, {-40, 432}, {-20, 410}, {0, 454}, {20, 410}, {40, 432}, {60, 392}, {0, 402}})}, PaintOf(kGold));
+      DrawUnion(cr, {Charm(0, 0, 428, 9)}, PaintOf(c));
+      break;
+    default:  // heart band
+      band(9);
+      DrawUnion(cr, {Charm(0, 70, 392, 22)}, PaintOf(Mix(c, LineOf(c), 0.1)));
+      break;
+  }
+}
+
+void DrawGlasses(cairo_t* cr, int shape, Rgb c) {
+  const auto& l = L();
+  double y = l.eyeY;
+  Rgb frame = c, lens{0.8, 0.9, 1.0};
+  double lensA = (shape == 3 || shape == 5) ? 0.75 : 0.22;
+  if (shape == 3 || shape == 5) lens = Mix(c, Hex(0x2A2030), 0.55);
+  auto lensPath = [&](cairo_t* k, double cx) {
+    switch (shape) {
+      case 0: Circle(k, cx, y, 36); break;
+      case 1: RoundRect(k, cx - 40, y - 30, cx + 40, y + 30, 10); break;
+      case 2: Heart(k, cx, y + 4, 36); break;
+      case 3: Star(k, cx, y, 46, 24, 5); break;
+      case 4:
+        SmoothClosed(k, {{cx - 40, y + 14}, {cx - 10, y + 26}, {cx + 36, y + 30}, {cx + 40, y}, {cx + 10, y - 30}, {cx - 30, y - 24}});
+        break;
+      default: Ellipse(k, cx, y, 42, 30); break;
+    }
+  };
+  for (int side : {-1, 1}) {
+    double cx = side * l.eyeX;
+    cairo_save(cr);
+    if (shape == 4 && side < 0) {
+      cairo_translate(cr, cx, 0);
+      cairo_scale(cr, -1, 1);
+      cairo_translate(cr, -cx, 0);
+    }
+    cairo_new_path(cr);
+    lensPath(cr, cx);
+    SetRgb(cr, lens, lensA);
+    cairo_fill_preserve(cr);
+    SetRgb(cr, LineOf(frame));
+    cairo_set_line_width(cr, 10);
+    cairo_stroke_preserve(cr);
+    SetRgb(cr, frame);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx - 14, y + 12, 9, M_PI * 0.55, M_PI * 0.95);
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // Temple pieces towards the ears.
+    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, side * (l.eyeX + 38), y + 6); cairo_line_to(k, side * 146, y + 10); }, LineOf(frame), 8);
+    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, side * (l.eyeX + 38), y + 6); cairo_line_to(k, side * 146, y + 10); }, frame, 3.5);
+  }
+  StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, -20, y + 6); cairo_curve_to(k, -8, y + 16, 8, y + 16, 20, y + 6); }, LineOf(frame), 8);
+  StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, -20, y + 6); cairo_curve_to(k, -8, y + 16, 8, y + 16, 20, y + 6); }, frame, 3.5);
+}
+
+}  // namespace
+
+std::vector<ItemDef> AccessoryItems(char letter) {
+  std::vector<ItemDef> items;
+  for (int i = 0; i < 36; ++i) {
+    ItemDef d;
+    d.letter = letter;
+    d.index = i;
+    d.code = MakeCode(letter, i, false);
+    int shape = i % 6;
+    Rgb c = ClothesColor(i * 5 + (letter - 'N') * 3);
+    switch (letter) {
+      case 'N':
+        d.box = {-90, 0, 90, 120};
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawNecklace(cr, shape, c); };
+        break;
+      case 'O':
+        d.box = {-200, 120, 200, 220};
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawEarrings(cr, shape, c); };
+        break;
+      case 'P':
+        d.box = {-220, -280, 220, 110};
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawBag(cr, shape, c); };
+        break;
+      case 'Q':
+        d.box = {-230, 250, 230, 530};
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawHairband(cr, shape, c); };
+        break;
+      default:
+        d.box = {-180, 140, 180, 280};
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawGlasses(cr, shape, c); };
+        break;
+    }
+    items.push_back(std::move(d));
+  }
+  return items;
+}
+
+}  // namespace ld::gen

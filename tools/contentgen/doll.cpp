@@ -1,0 +1,311 @@
+// The doll's landmarks, body geometry, body art and palettes (see doll.h).
+#include "tools/contentgen/doll.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+
+namespace ld::gen {
+
+const Landmarks& L() {
+  static const Landmarks kLandmarks;
+  return kLandmarks;
+}
+
+Pt LimbAt(const Limb& l, double u, int side) {
+  double a = (1 - u) * (1 - u), b = 2 * u * (1 - u), c = u * u;
+  return {side * (a * l.top.x + b * l.ctrl.x + c * l.end.x), a * l.top.y + b * l.ctrl.y + c * l.end.y};
+}
+
+double LimbHalfWidth(const Limb& l, double u) {
+  return u < 0.5 ? l.w0 + (l.w1 - l.w0) * (u / 0.5) : l.w1 + (l.w2 - l.w1) * ((u - 0.5) / 0.5);
+}
+
+namespace {
+Pt LimbNormal(const Limb& l, double u, int side) {
+  Pt a = LimbAt(l, std::max(0.0, u - 0.01), side), b = LimbAt(l, std::min(1.0, u + 0.01), side);
+  double dx = b.x - a.x, dy = b.y - a.y, n = std::hypot(dx, dy);
+  return {-dy / n, dx / n};
+}
+}  // namespace
+
+Shape LimbShape(const Limb& l, double u0, double u1, int side, double extra, double flare,
+                bool roundEnd) {
+  return [=](cairo_t* cr) {
+    const int n = 24;
+    std::vector<Pt> left, right;
+    for (int i = 0; i <= n; ++i) {
+      double u = u0 + (u1 - u0) * i / n;
+      Pt p = LimbAt(l, u, side), nm = LimbNormal(l, u, side);
+      double w = LimbHalfWidth(l, u) + extra + flare * (double(i) / n) * (double(i) / n);
+      left.push_back({p.x + nm.x * w, p.y + nm.y * w});
+      right.push_back({p.x - nm.x * w, p.y - nm.y * w});
+    }
+    cairo_new_sub_path(cr);
+    for (auto& p : left) cairo_line_to(cr, p.x, p.y);
+    if (roundEnd) {
+      // Close over the far side of the end with a half circle.
+      Pt e = LimbAt(l, u1, side), nm = LimbNormal(l, u1, side);
+      Pt tg{nm.y, -nm.x};
+      Pt before = LimbAt(l, std::max(0.0, u1 - 0.02), side);
+      if (tg.x * (e.x - before.x) + tg.y * (e.y - before.y) < 0) tg = {-tg.x, -tg.y};
+      double w = LimbHalfWidth(l, u1) + extra + flare;
+      for (int i = 1; i < 12; ++i) {
+        double t = M_PI * i / 12;
+        cairo_line_to(cr, e.x + nm.x * w * std::cos(t) + tg.x * w * std::sin(t),
+                      e.y + nm.y * w * std::cos(t) + tg.y * w * std::sin(t));
+      }
+    }
+    for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, it->x, it->y);
+    cairo_close_path(cr);
+  };
+}
+
+void LimbCross(cairo_t* cr, const Limb& l, double u, int side, double extra) {
+  Pt p = LimbAt(l, u, side), nm = LimbNormal(l, u, side);
+  double w = LimbHalfWidth(l, u) + extra;
+  cairo_move_to(cr, p.x + nm.x * w, p.y + nm.y * w);
+  cairo_line_to(cr, p.x - nm.x * w, p.y - nm.y * w);
+}
+
+double TorsoHalf(double y) {
+  static const double kProfile[][2] = {{82, 22},  {78, 46},  {73, 57},  {64, 63},   {50, 64},
+                                       {30, 58},  {0, 52},   {-42, 47}, {-70, 54},  {-94, 62},
+                                       {-110, 57}, {-122, 42}, {-128, 20}};
+  const int n = sizeof kProfile / sizeof kProfile[0];
+  if (y >= kProfile[0][0]) return kProfile[0][1];
+  for (int i = 1; i < n; ++i) {
+    if (y >= kProfile[i][0]) {
+      double t = (y - kProfile[i][0]) / (kProfile[i - 1][0] - kProfile[i][0]);
+      return kProfile[i][1] + (kProfile[i - 1][1] - kProfile[i][1]) * t;
+    }
+  }
+  return kProfile[n - 1][1];
+}
+
+Shape TorsoPiece(double yTop, double yBottom, double margin, double flare,
+                 const std::vector<std::pair<double, double>>& top, double hemCurve) {
+  return [=](cairo_t* cr) {
+    std::vector<Pt> side;
+    int n = std::max(4, static_cast<int>((yTop - yBottom) / 3));
+    for (int i = 0; i <= n; ++i) {
+      double y = yTop - (yTop - yBottom) * i / n;
+      double t = double(i) / n;
+      side.push_back({TorsoHalf(y) + margin + flare * t * t, y});
+    }
+    cairo_new_sub_path(cr);
+    for (auto& p : side) cairo_line_to(cr, -p.x, p.y);
+    // Hem: a soft curve dipping by hemCurve at the middle.
+    double hw = side.back().x;
+    for (int i = 1; i < 16; ++i) {
+      double x = -hw + 2 * hw * i / 16;
+      double t = x / hw;
+      cairo_line_to(cr, x, yBottom - hemCurve * (1 - t * t));
+    }
+    for (auto it = side.rbegin(); it != side.rend(); ++it) cairo_line_to(cr, it->x, it->y);
+    for (auto it = top.rbegin(); it != top.rend(); ++it) cairo_line_to(cr, it->first, it->second);
+    cairo_close_path(cr);
+  };
+}
+
+Shape FootShape(int side, double extra) {
+  const auto& l = L();
+  return [=](cairo_t* cr) {
+    double cx = side * l.foot.x, cy = l.foot.y;
+    double rx = l.footRx + extra, ry = l.footRy + extra;
+    // A rounded foot, flatter at the sole, a little wider to the outside.
+    SmoothClosed(cr, {{cx - side * rx * 0.9, cy + ry * 0.2},
+                      {cx - side * rx * 0.55, cy + ry * 0.95},
+                      {cx + side * rx * 0.2, cy + ry * 1.0},
+                      {cx + side * rx * 0.95, cy + ry * 0.35},
+                      {cx + side * rx * 1.0, cy - ry * 0.5},
+                      {cx + side * rx * 0.5, cy - ry * 0.98},
+                      {cx - side * rx * 0.4, cy - ry * 1.0},
+                      {cx - side * rx * 0.95, cy - ry * 0.45}});
+  };
+}
+
+Shape HandShape(int side, double extra) {
+  const auto& l = L();
+  return [=](cairo_t* cr) {
+    double cx = side * l.hand.x, cy = l.hand.y, r = l.handR + extra;
+    SmoothClosed(cr, {{cx - side * r * 0.8, cy + r * 0.75},
+                      {cx + side * r * 0.55, cy + r * 0.9},
+                      {cx + side * r * 1.0, cy + r * 0.1},
+                      {cx + side * r * 0.85, cy - r * 0.75},
+                      {cx + side * r * 0.05, cy - r * 1.05},
+                      {cx - side * r * 0.8, cy - r * 0.6},
+                      {cx - side * r * 1.0, cy + r * 0.1}});
+  };
+}
+
+std::vector<Shape> TrunkShapes() {
+  const auto& l = L();
+  std::vector<Shape> s;
+  s.push_back(RoundRectShape(-l.neckHalf, l.neckBottom, l.neckHalf, l.neckTop, 8));
+  s.push_back(TorsoPiece(82, -126, 0, 0, {{-22, 82}, {0, 84}, {22, 82}}, 4));
+  for (int side : {-1, 1}) {
+    s.push_back(LimbShape(l.arm, 0, 1, side, 0));
+    s.push_back(HandShape(side, 0));
+    s.push_back(LimbShape(l.leg, 0, 1, side, 0));
+    s.push_back(FootShape(side, 0));
+  }
+  return s;
+}
+
+std::vector<Shape> HeadShapes() {
+  const auto& l = L();
+  std::vector<Shape> s;
+  for (int side : {-1, 1}) s.push_back(EllipseShape(side * l.earX, l.earY, 19, 27));
+  // A soft chibi head: round crown, full cheeks, small chin.
+  double cx = l.head.x, cy = l.head.y, rx = l.headRx, ry = l.headRy;
+  s.push_back(SmoothShape({{cx, cy + ry},
+                           {cx + rx * 0.72, cy + ry * 0.72},
+                           {cx + rx, cy + ry * 0.05},
+                           {cx + rx * 0.9, cy - ry * 0.55},
+                           {cx + rx * 0.52, cy - ry * 0.9},
+                           {cx, l.chin},
+                           {cx - rx * 0.52, cy - ry * 0.9},
+                           {cx - rx * 0.9, cy - ry * 0.55},
+                           {cx - rx, cy + ry * 0.05},
+                           {cx - rx * 0.72, cy + ry * 0.72}}));
+  return s;
+}
+
+namespace {
+Paint SkinPaint() {
+  Paint p;
+  p.fill = {1, 1, 1};
+  p.outline = false;
+  p.shadow = {0.62, 0.56, 0.56};
+  p.shadowAlpha = 0.32;
+  return p;
+}
+const Rgb kBodyLine{0.36, 0.19, 0.16};
+}  // namespace
+
+void DrawBodySkin(cairo_t* cr) {
+  const auto& l = L();
+  Paint p = SkinPaint();
+  DrawUnion(cr, TrunkShapes(), p, [&](cairo_t* c) {
+    Ellipse(c, 0, l.neckTop - 18, 36, 30);       // under the chin
+    for (int side : {-1, 1}) {
+      cairo_save(c);
+      LimbShape(l.leg, 0.05, 1, side, -l.leg.w1 * 0.35)(c);  // inner leg
+      cairo_restore(c);
+    }
+    Ellipse(c, 0, -112, 30, 14);
+  });
+  DrawUnion(cr, HeadShapes(), p, [&](cairo_t* c) {
+    for (int side : {-1, 1}) Ellipse(c, side * l.earX, l.earY, 9, 15);
+  });
+}
+
+void DrawBodyLine(cairo_t* cr) {
+  const auto& l = L();
+  cairo_push_group(cr);
+  // The trunk's outline, then the head drawn over it with its own full outline (chin over neck).
+  OutlineOnly(cr, TrunkShapes(), kBodyLine);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+  for (auto& s : HeadShapes()) {
+    cairo_new_path(cr);
+    s(cr);
+    cairo_fill(cr);
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  OutlineOnly(cr, HeadShapes(), kBodyLine);
+  // Ear folds, nose, knees.
+  for (int side : {-1, 1}) {
+    StrokeLine(cr, [&](cairo_t* c) {
+      cairo_arc(c, side * (l.earX + 2), l.earY, 11, side > 0 ? -1.2 : M_PI - 1.2 + 0.0, side > 0 ? 1.2 : M_PI + 1.2);
+    }, kBodyLine, 2.2);
+  }
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, 0.9);
+  SetRgb(cr, kBodyLine, 0.55);
+  Ellipse(cr, 0, l.noseY, 4, 3);
+  cairo_fill(cr);
+
+  // Simple underclothes so the doll is dressed before anything is chosen: a cream vest and
+  // lilac bloomers, drawn in their own colours on the untinted layer.
+  Paint vest = PaintOf(Hex(0xFFF8EE));
+  vest.line = Hex(0xC9B5A8);
+  DrawUnion(cr, {TorsoPiece(66, -58, 1.5, 0, {{-34, 66}, {-20, 64}, {-14, 46}, {0, 38}, {14, 46}, {20, 64}, {34, 66}}, 2)},
+            vest);
+  Paint bloom = PaintOf(Hex(0xE6DAF6));
+  DrawUnion(cr, {TorsoPiece(-50, -118, 2, 0, {{-50, -50}, {0, -52}, {50, -50}}, 2),
+                 LimbShape(l.leg, 0, 0.16, -1, 2.5), LimbShape(l.leg, 0, 0.16, 1, 2.5)},
+            bloom);
+}
+
+const std::vector<Rgb>& ClothesColors() {
+  static const std::vector<Rgb> k = {
+      Hex(0xFF9EC4), Hex(0x8FD0F5), Hex(0xFFE27A), Hex(0x9EE6C4), Hex(0xC6A8F2), Hex(0xFFB98A),
+      Hex(0xFF7F8F), Hex(0xFFF4E4), Hex(0x4A5A9C), Hex(0x5C84C4), Hex(0x3FB5B0), Hex(0xA33A5A),
+      Hex(0xB0B0BC), Hex(0x4E4656), Hex(0xE8505B), Hex(0x9A6A4A), Hex(0xE8D2B0), Hex(0x8AB45A)};
+  return k;
+}
+Rgb ClothesColor(int i) {
+  const auto& k = ClothesColors();
+  return k[static_cast<size_t>(((i % int(k.size())) + int(k.size())) % int(k.size()))];
+}
+
+const std::vector<Rgb>& IrisColors() {
+  static const std::vector<Rgb> k = {Hex(0x7A4A2E), Hex(0x3C7FD0), Hex(0x3FA06A), Hex(0x8E5AC8),
+                                     Hex(0xD05A8E), Hex(0x2E2A3A), Hex(0xC08A2E), Hex(0x2AA8B0)};
+  return k;
+}
+
+const std::vector<std::pair<Rgb, Rgb>>& NaturalHair() {
+  static const std::vector<std::pair<Rgb, Rgb>> k = {
+      {Hex(0x5A3B2E), Hex(0x2E1C16)}, {Hex(0xF2CF7E), Hex(0xB0803C)}, {Hex(0x3B3540), Hex(0x17131A)},
+      {Hex(0xC8603D), Hex(0x7A2E1C)}, {Hex(0x9A6A44), Hex(0x54341E)}, {Hex(0xF7A8C8), Hex(0xC0567E)}};
+  return k;
+}
+
+namespace {
+Palettes g_palettes;
+}
+
+const Palettes& Pal() { return g_palettes; }
+
+bool LoadPalettes(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    LogError("cannot read " + file);
+    return false;
+  }
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.contains("skin") || !j.contains("hair")) {
+    LogError("bad palette file " + file);
+    return false;
+  }
+  g_palettes = {};
+  for (auto& s : j["skin"]) g_palettes.skin.push_back(s.get<std::string>());
+  for (auto& h : j["hair"]) g_palettes.hair.push_back({h[0].get<std::string>(), h[1].get<std::string>()});
+  return true;
+}
+
+Rgb SkinColor(int i) {
+  const auto& s = g_palettes.skin;
+  if (s.empty()) return {1, 0.85, 0.75};
+  const std::string& t = s[static_cast<size_t>(i) % s.size()];
+  return Hex(static_cast<uint32_t>(std::stoul(t.substr(1), nullptr, 16)));
+}
+
+double Hash01(int a, int b, int c) {
+  uint32_t h = 2166136261u;
+  for (int v : {a, b, c}) {
+    h ^= static_cast<uint32_t>(v);
+    h *= 16777619u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+  }
+  return (h & 0xFFFFFF) / double(0x1000000);
+}
+
+}  // namespace ld::gen

@@ -1,0 +1,103 @@
+// The doll's landmarks (one table every item is drawn against), its body geometry and the shared
+// palettes of the content generator. Coordinates are container units, y up, origin at the centre of
+// the character container.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/contentgen/canvas.h"
+
+namespace ld::gen {
+
+struct Pt {
+  double x = 0, y = 0;
+};
+
+// A limb: a quadratic curve from `top` through the pull of `ctrl` to `end`, with half widths at
+// its start, middle and end. Defined for the doll's right side (x > 0); side -1 mirrors it.
+struct Limb {
+  Pt top, ctrl, end;
+  double w0, w1, w2;
+};
+
+// Every landmark of the doll, chosen once. Data/Layout.json is written from this table.
+struct Landmarks {
+  double containerW = 520, containerH = 820;
+  double headTop = 384, chin = 106;
+  Pt head{0, 245};
+  double headRx = 152, headRy = 139;
+  double eyeY = 208, eyeX = 58;
+  double browY = 266;
+  double noseY = 176;
+  double mouthY = 146;
+  double cheekX = 96, cheekY = 160;
+  double earX = 147, earY = 212;
+  double neckHalf = 21, neckTop = 126, neckBottom = 66;
+  double shoulderY = 74, shoulderX = 60;
+  double waistY = -42, waistX = 47;
+  double hipY = -94, hipX = 62;
+  double crotchY = -120;
+  Limb arm{{58, 50}, {100, -22}, {130, -116}, 17, 14, 11};
+  Pt hand{136, -134};
+  double handR = 19;
+  Limb leg{{31, -90}, {36, -225}, {38, -334}, 30, 21, 15};
+  Pt foot{43, -358};
+  double footRx = 27, footRy = 21;
+  double sole = -379;
+};
+
+const Landmarks& L();
+
+// The box the body's skin and line images cover (whole units, whole centre).
+inline Box BodyBox() { return {-200, -386, 200, 390}; }
+
+// A point on the limb at curve parameter u (0 top, 1 end), for side +1 (right) or -1 (left).
+Pt LimbAt(const Limb& limb, double u, int side);
+double LimbHalfWidth(const Limb& limb, double u);
+// The outline of the limb between u0 and u1, widened by `extra` on each side; `flare` adds width
+// growing towards u1 (sleeve and trouser cuffs).
+Shape LimbShape(const Limb& limb, double u0, double u1, int side, double extra, double flare = 0,
+                bool roundEnd = false);
+// A line across the limb at parameter u (cuff seam), as an open path.
+void LimbCross(cairo_t* cr, const Limb& limb, double u, int side, double extra);
+
+// The torso's half width at height y.
+double TorsoHalf(double y);
+// A piece that follows the torso from yTop down to yBottom, widened by margin (+ flare at the
+// bottom); `top` are the points of its upper edge from left to right.
+Shape TorsoPiece(double yTop, double yBottom, double margin, double flare,
+                 const std::vector<std::pair<double, double>>& top, double hemCurve = 6);
+
+// Body shapes: the trunk group (neck, torso, arms, hands, legs, feet) and the head group.
+std::vector<Shape> TrunkShapes();
+std::vector<Shape> HeadShapes();
+Shape FootShape(int side, double extra);
+Shape HandShape(int side, double extra);
+
+// Draws the body's skin (white to light grey) or its untinted line layer.
+void DrawBodySkin(cairo_t* cr);
+void DrawBodyLine(cairo_t* cr);
+
+// Palettes of the look: candy and pastel fills, a few deep and neutral ones.
+const std::vector<Rgb>& ClothesColors();
+Rgb ClothesColor(int i);
+const std::vector<Rgb>& IrisColors();
+// Natural hair colours for own-colour art: {base, line}.
+const std::vector<std::pair<Rgb, Rgb>>& NaturalHair();
+
+// Skin colours of the palette Y (light to dark) and the hair pairs of Z, read from content/.
+struct Palettes {
+  std::vector<std::string> skin;
+  std::vector<std::pair<std::string, std::string>> hair;
+};
+const Palettes& Pal();
+bool LoadPalettes(const std::string& file);
+Rgb SkinColor(int i);
+
+// A small deterministic hash for variety (never std:: random distributions, whose output may
+// differ between standard libraries).
+double Hash01(int a, int b = 0, int c = 0);
+
+}  // namespace ld::gen

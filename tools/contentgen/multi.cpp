@@ -1,0 +1,465 @@
+// Multi items: decorations (S), wings (T), pets (U), speech bubbles (V) and letters (W), and the
+// backgrounds (X: plain colours and seamless picture tiles, some animated).
+#include <cmath>
+
+#include "tools/contentgen/doll.h"
+#include "tools/contentgen/item.h"
+
+namespace ld::gen {
+
+namespace {
+
+// ---- S: decorations ---------------------------------------------------------------------------
+const Pt kSpots[] = {{-200, 310}, {205, 300}, {-215, 80}, {215, 60},   {-205, -150}, {210, -130},
+                     {-150, 430}, {160, 440}, {-230, -30}, {235, -250}, {-225, -300}, {0, 470}};
+
+void DrawDecoration(cairo_t* cr, int kind, Rgb c, Pt at, int frame, int frames) {
+  double t = frames > 1 ? double(frame) / frames : 0;
+  double bob = std::sin(t * 2 * M_PI) * 8, pulse = 1 + 0.08 * std::sin(t * 2 * M_PI);
+  cairo_save(cr);
+  cairo_translate(cr, at.x, at.y + bob);
+  cairo_scale(cr, pulse, pulse);
+  Paint p = PaintOf(c);
+  switch (kind) {
+    case 0: DrawUnion(cr, {[](cairo_t* k) { Star(k, 0, 0, 46, 22, 5); }}, p, nullptr, [](cairo_t* k) { Circle(k, -12, 12, 12); }); break;
+    case 1: DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, 0, 40); }}, p, nullptr, [](cairo_t* k) { Circle(k, -16, 10, 9); }); break;
+    case 2:
+      StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, 0, -46); cairo_curve_to(k, 10, -70, -10, -90, 4, -110); }, Hex(0x8A7A8A), 2.5);
+      DrawUnion(cr, {EllipseShape(0, 0, 36, 46), PolyShape({{-7, -50}, {7, -50}, {0, -42}})}, p, nullptr, [](cairo_t* k) { Ellipse(k, -12, 14, 8, 14); });
+      break;
+    case 3:
+      DrawUnion(cr, {[](cairo_t* k) { Flower(k, 0, 0, 50, 6); }}, p);
+      DrawUnion(cr, {CircleShape(0, 0, 12)}, PaintOf(Hex(0xFFE27A)));
+      break;
+    case 4: DrawUnion(cr, {CircleShape(-26, -6, 26), CircleShape(4, 10, 32), CircleShape(32, -8, 24), RoundRectShape(-50, -30, 54, -4, 12)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.7))); break;
+    case 5: {
+      const uint32_t bands[] = {0xFF7F8F, 0xFFC36E, 0xFFE27A, 0x9EE6A8, 0x8FC8F5, 0xC6A8F2};
+      for (int b = 0; b < 6; ++b) StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, 0, -30, 62 - b * 8, 0, M_PI); }, Hex(bands[b]), 8.5);
+      DrawUnion(cr, {CircleShape(-56, -32, 16), CircleShape(-40, -36, 14), CircleShape(56, -32, 16), CircleShape(40, -36, 14)}, PaintOf(Hex(0xFFFFFF)));
+      break;
+    }
+    case 6:
+      DrawUnion(cr, {RoundRectShape(-4, -80, 4, -20, 3)}, PaintOf(Hex(0xFFF4E4)));
+      DrawUnion(cr, {CircleShape(0, 6, 34)}, p);
+      StrokeLine(cr, [](cairo_t* k) { for (double a = 0; a < 4 * M_PI; a += 0.2) { double r = 3 + a * 2.2; cairo_line_to(k, r * std::cos(a), 6 + r * std::sin(a)); } }, Hex(0xFFFFFF), 4);
+      break;
+    case 7:
+      DrawUnion(cr, {PolyShape({{-34, -4}, {34, -4}, {26, -46}, {-26, -46}})}, PaintOf(Hex(0xE8C8A0)));
+      DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{-40, -4}, {-30, 24}, {0, 40}, {30, 24}, {40, -4}}); }}, p);
+      DrawUnion(cr, {CircleShape(0, 44, 9)}, PaintOf(Hex(0xE8505B)));
+      break;
+    case 8:
+      DrawUnion(cr, {EllipseShape(-20, -30, 16, 12), EllipseShape(24, -22, 16, 12), PolyShape({{-8, -30}, {-4, -30}, {-4, 40}, {40, 50}, {40, -22}, {36, -22}, {36, 36}, {-8, 26}})}, p);
+      break;
+    case 9:
+      for (int side : {-1, 1}) DrawUnion(cr, {EllipseShape(side * 26, 12, 26, 30), EllipseShape(side * 20, -22, 18, 20)}, p);
+      DrawUnion(cr, {EllipseShape(0, 0, 7, 34)}, PaintOf(Hex(0x5A4050)));
+      break;
+    case 10:
+      DrawUnion(cr, {PolyShape({{-44, -26}, {44, -26}, {50, 30}, {24, 8}, {0, 40}, {-24, 8}, {-50, 30}})}, PaintOf(Hex(0xF2C64E)));
+      DrawUnion(cr, {CircleShape(0, -6, 8)}, p);
+      break;
+    default:
+      DrawUnion(cr, {RoundRectShape(-38, -40, 38, 20, 6)}, p);
+      DrawUnion(cr, {RoundRectShape(-8, -40, 8, 20, 2), RoundRectShape(-44, 14, 44, 30, 4)}, PaintOf(Hex(0xFFFFFF)));
+      break;
+  }
+  cairo_restore(cr);
+  if (frames > 1) {
+    // Twinkles around the animated ones.
+    for (int k = 0; k < 3; ++k) {
+      double ph = t * 2 * M_PI + k * 2.1;
+      double s = 6 + 6 * std::max(0.0, std::sin(ph));
+      cairo_set_source_rgba(cr, 1, 1, 1, 1);
+      Star(cr, at.x + 50 * std::cos(k * 2.1 + 0.5), at.y + 50 * std::sin(k * 2.1 + 0.5), s, s * 0.3, 4);
+      cairo_fill_preserve(cr);
+      SetRgb(cr, Hex(0xF2A0C0));
+      cairo_set_line_width(cr, 1.5);
+      cairo_stroke(cr);
+    }
+  }
+}
+
+// ---- T: wings --------------------------------------------------------------------------------
+void DrawWings(cairo_t* cr, int kind, Rgb c, int frame) {
+  double flap = frame == 0 ? 1.0 : (frame == 1 || frame == 3 ? 0.86 : 0.72);
+  double rootY = 30;
+  for (int side : {-1, 1}) {
+    cairo_save(cr);
+    cairo_translate(cr, side * 16, rootY);
+    cairo_scale(cr, side * flap, 1);
+    Paint p = PaintOf(c);
+    if (kind == 2) {
+      p.fill = Mix(c, Rgb{1, 1, 1}, 0.55);
+    }
+    switch (kind) {
+      case 0:  // butterfly
+        DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{0, 10}, {80, 150}, {190, 170}, {210, 80}, {120, 10}}); },
+                       [](cairo_t* k) { SmoothClosed(k, {{0, -4}, {110, -20}, {170, -110}, {90, -150}, {20, -80}}); }},
+                  p);
+        DrawUnion(cr, {CircleShape(150, 110, 22), CircleShape(110, -80, 16)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.6)));
+        break;
+      case 1:  // angel feathers
+        DrawUnion(cr, {[](cairo_t* k) {
+                        SmoothClosed(k, {{0, 20}, {60, 120}, {160, 180}, {230, 150}, {200, 90}, {215, 40}, {170, 0}, {180, -50}, {120, -70}, {90, -120}, {30, -60}});
+                      }},
+                  PaintOf(Mix(c, Rgb{1, 1, 1}, 0.8)));
+        for (int q = 0; q < 4; ++q)
+          StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, 30 + q * 10, 10 - q * 20); cairo_curve_to(k, 100, 30 - q * 30, 160, 60 - q * 40, 190 - q * 16, 100 - q * 50); }, LineOf(Mix(c, Rgb{1, 1, 1}, 0.8)), 2.2);
+        break;
+      case 2:  // fairy
+        cairo_push_group(cr);
+        DrawUnion(cr, {EllipseShape(100, 80, 110, 55), EllipseShape(80, -40, 80, 40)}, p);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.82);
+        StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, 10, 10); cairo_line_to(k, 180, 100); cairo_move_to(k, 10, 0); cairo_line_to(k, 140, -40); }, LineOf(p.fill), 2);
+        break;
+      case 3:  // bat
+        DrawUnion(cr, {PolyShape({{0, 30}, {90, 120}, {210, 110}, {180, 60}, {200, 10}, {150, 20}, {130, -30}, {90, 0}, {40, -40}})}, PaintOf(Mix(c, Hex(0x4E4656), 0.6)));
+        break;
+      case 4:  // heart wings
+        cairo_save(cr);
+        cairo_translate(cr, 100, 40);
+        cairo_rotate(cr, -0.6);
+        DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, 0, 90); }}, p);
+        cairo_restore(cr);
+        break;
+      default:  // dragonfly
+        DrawUnion(cr, {EllipseShape(110, 50, 120, 32), EllipseShape(100, -30, 100, 26)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.4)));
+        break;
+    }
+    cairo_restore(cr);
+  }
+}
+
+// ---- U: pets ----------------------------------------------------------------------------------
+void DrawPet(cairo_t* cr, int kind, Rgb c, int frame, int frames) {
+  double t = frames > 1 ? double(frame) / frames : 0;
+  double hop = frames > 1 ? std::fabs(std::sin(t * M_PI * 2)) * 10 : 0;
+  double wag = std::sin(t * 2 * M_PI) * 0.5;
+  double px = 176, py = -318 + hop;
+  Rgb fur = c, belly = Mix(c, Rgb{1, 1, 1}, 0.6);
+  if (kind == 6) { fur = Hex(0xFFFFFF); }
+  if (kind == 8) { fur = Hex(0x3E4656); belly = Hex(0xFFFFFF); }
+  if (kind == 4) { fur = Hex(0xFFE27A); }
+  Paint p = PaintOf(fur);
+  std::vector<Shape> back, body;
+  // Tail, behind the body.
+  cairo_save(cr);
+  cairo_translate(cr, px - 36, py - 26);
+  cairo_rotate(cr, wag);
+  if (kind == 0 || kind == 7) DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{0, 0}, {-30, 20}, {-44, 60}, {-30, 70}, {-16, 30}, {6, 10}}); }}, p);
+  if (kind == 1) DrawUnion(cr, {EllipseShape(-16, 14, 10, 20)}, p);
+  if (kind == 2 || kind == 3 || kind == 5) DrawUnion(cr, {CircleShape(-4, 0, 14)}, PaintOf(kind == 2 ? Hex(0xFFFFFF) : fur));
+  cairo_restore(cr);
+  // Ears.
+  std::vector<Shape> ears;
+  for (int side : {-1, 1}) {
+    double ex = px + side * 30, ey = py + 72;
+    switch (kind) {
+      case 0: case 7: ears.push_back(PolyShape({{ex - 18, ey - 6}, {ex + side * 6, ey + 34}, {ex + 18, ey - 6}})); break;
+      case 1: ears.push_back(EllipseShape(ex + side * 12, ey - 20, 14, 26)); break;
+      case 2: ears.push_back(EllipseShape(ex - side * 8, ey + 38, 13, 40)); break;
+      case 3: case 5: case 6: ears.push_back(CircleShape(ex, ey + 4, 15)); break;
+      default: break;
+    }
+  }
+  if (!ears.empty()) DrawUnion(cr, ears, kind == 6 ? PaintOf(Hex(0x3E3A44)) : p);
+  // Body and head.
+  DrawUnion(cr, {EllipseShape(px, py - 26, 44, 38), EllipseShape(px, py + 40, 50, 44)}, p, [&](cairo_t* k) { Ellipse(k, px + 40, py - 40, 30, 40); });
+  DrawUnion(cr, {EllipseShape(px, py - 32, 26, 24)}, PaintOf(belly));
+  // Feet.
+  DrawUnion(cr, {EllipseShape(px - 24, py - 62, 14, 9), EllipseShape(px + 24, py - 62, 14, 9)}, kind == 4 ? PaintOf(Hex(0xFFA040)) : p);
+  // Face.
+  if (kind == 6) {
+    SetRgb(cr, Hex(0x3E3A44));
+    Ellipse(cr, px - 18, py + 40, 12, 15);
+    Ellipse(cr, px + 18, py + 40, 12, 15);
+    cairo_fill(cr);
+  }
+  if (kind == 8) DrawUnion(cr, {EllipseShape(px, py + 34, 36, 30)}, PaintOf(Hex(0xFFFFFF)));
+  for (int side : {-1, 1}) {
+    cairo_set_source_rgb(cr, 0.16, 0.1, 0.14);
+    Ellipse(cr, px + side * 18, py + 42, 6, 7.5);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    Circle(cr, px + side * 18 - 2, py + 45, 2.4);
+    cairo_fill(cr);
+    SetRgb(cr, Hex(0xFF8FA8), 0.5);
+    Ellipse(cr, px + side * 32, py + 28, 8, 5);
+    cairo_fill(cr);
+  }
+  if (kind == 4 || kind == 8) {
+    DrawUnion(cr, {PolyShape({{px - 9, py + 30}, {px + 9, py + 30}, {px, py + 18}})}, PaintOf(Hex(0xFFA040)));
+  } else {
+    SetRgb(cr, Hex(0x4A2C3A));
+    Ellipse(cr, px, py + 30, 5, 3.5);
+    cairo_fill(cr);
+    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, px - 8, py + 22); cairo_curve_to(k, px - 4, py + 18, px, py + 20, px, py + 26); cairo_curve_to(k, px, py + 20, px + 4, py + 18, px + 8, py + 22); }, Hex(0x4A2C3A), 2.2);
+  }
+}
+
+// ---- V: speech bubbles -----------------------------------------------------------------------
+const Pt kBubble{150, 318};
+
+void DrawBubble(cairo_t* cr, int kind, Rgb c) {
+  double x = kBubble.x, y = kBubble.y;
+  Paint p = PaintOf(Mix(c, Rgb{1, 1, 1}, 0.55));
+  Shape tail = PolyShape({{x - 50, y - 40}, {x - 14, y - 44}, {x - 76, y - 96}});
+  switch (kind) {
+    case 0: DrawUnion(cr, {EllipseShape(x, y, 120, 74), tail}, p); break;
+    case 1: DrawUnion(cr, {RoundRectShape(x - 122, y - 64, x + 122, y + 64, 30), tail}, p); break;
+    case 2: {
+      std::vector<Shape> s{tail};
+      for (int k = 0; k < 10; ++k) {
+        double a = k * 2 * M_PI / 10;
+        s.push_back(CircleShape(x + 96 * std::cos(a), y + 52 * std::sin(a), 36));
+      }
+      s.push_back(EllipseShape(x, y, 100, 60));
+      DrawUnion(cr, s, p);
+      break;
+    }
+    case 3: {
+      DrawUnion(cr, {[=](cairo_t* k) {
+                      cairo_new_sub_path(k);
+                      for (int q = 0; q < 28; ++q) {
+                        double a = q * 2 * M_PI / 28;
+                        double r = (q % 2) ? 1.0 : 1.22;
+                        cairo_line_to(k, x + 116 * r * std::cos(a), y + 70 * r * std::sin(a));
+                      }
+                      cairo_close_path(k);
+                    }},
+                PaintOf(Mix(c, Hex(0xFFF27A), 0.5)));
+      break;
+    }
+    case 4:
+      DrawUnion(cr, {[=](cairo_t* k) { Heart(k, x, y + 10, 110); }}, p);
+      break;
+    default:
+      DrawUnion(cr, {EllipseShape(x, y, 118, 72), CircleShape(x - 84, y - 76, 14), CircleShape(x - 110, y - 104, 9)}, p);
+      break;
+  }
+}
+
+// ---- W: letters ------------------------------------------------------------------------------
+const Pt kLetter{-170, 330};
+
+std::string LetterText(int i) {
+  if (i < 26) return std::string(1, static_cast<char>('A' + i));
+  if (i < 36) return std::string(1, static_cast<char>('0' + (i - 26)));
+  const char* sym[] = {"!", "?", "\xE2\x99\xA5", "\xE2\x98\x85"};
+  return sym[i - 36];
+}
+
+// ---- X: background tiles ---------------------------------------------------------------------
+constexpr double kTile = 128;
+
+void Wrapped(cairo_t* cr, double x, double y, const std::function<void(cairo_t*, double, double)>& f) {
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) f(cr, x + dx * kTile, y + dy * kTile);
+}
+
+void DrawTile(cairo_t* cr, int kind, Rgb bg, Rgb fg, int frame, int frames) {
+  SetRgb(cr, bg);
+  cairo_rectangle(cr, -1, -1, kTile + 2, kTile + 2);
+  cairo_fill(cr);
+  double shift = frames > 1 ? kTile * frame / frames : 0;
+  auto motifs = [&](int n, int seed, const std::function<void(cairo_t*, double, double, double)>& draw, double dy) {
+    for (int k = 0; k < n; ++k) {
+      double x = Hash01(seed, k, 1) * kTile, y = std::fmod(Hash01(seed, k, 2) * kTile + dy + kTile * 4, kTile);
+      double s = 0.7 + 0.6 * Hash01(seed, k, 3);
+      Wrapped(cr, x, y, [&](cairo_t* c, double xx, double yy) { draw(c, xx, yy, s); });
+    }
+  };
+  switch (kind) {
+    case 0: motifs(6, 11, [&](cairo_t* c, double x, double y, double) { SetRgb(c, fg); Circle(c, x, y, 10); cairo_fill(c); }, 0); break;
+    case 1:
+      SetRgb(cr, fg, 0.6);
+      for (int k = 0; k < 4; ++k) cairo_rectangle(cr, k * 32, 0, 16, kTile);
+      cairo_fill(cr);
+      break;
+    case 2:
+      SetRgb(cr, fg, 0.35);
+      for (int k = 0; k < 4; ++k) { cairo_rectangle(cr, k * 32, 0, 16, kTile); cairo_rectangle(cr, 0, k * 32, kTile, 16); }
+      cairo_fill(cr);
+      break;
+    case 3: motifs(5, 12, [&](cairo_t* c, double x, double y, double s) { SetRgb(c, fg); Heart(c, x, y, 11 * s); cairo_fill(c); }, 0); break;
+    case 4: motifs(7, 13, [&](cairo_t* c, double x, double y, double s) { SetRgb(c, fg); Star(c, x, y, 10 * s, 4.5 * s, 5); cairo_fill(c); }, 0); break;
+    case 5:
+      motifs(3, 14, [&](cairo_t* c, double x, double y, double s) {
+        cairo_set_source_rgba(c, 1, 1, 1, 0.95);
+        Circle(c, x - 14 * s, y, 12 * s); Circle(c, x, y + 8 * s, 15 * s); Circle(c, x + 15 * s, y, 11 * s);
+        cairo_fill(c);
+      }, 0);
+      break;
+    case 6:
+      motifs(8, 15, [&](cairo_t* c, double x, double y, double s) {
+        SetRgb(c, fg); Flower(c, x, y, 16 * s, 5); cairo_fill(c);
+        SetRgb(c, Hex(0xFFE27A)); Circle(c, x, y, 3 * s); cairo_fill(c);
+      }, 0);
+      break;
+    case 7:
+      SetRgb(cr, fg, 0.7);
+      cairo_set_line_width(cr, 6);
+      for (int k = 0; k < 4; ++k) {
+        cairo_move_to(cr, 0, k * 32 + 8);
+        for (int q = 1; q <= 16; ++q) cairo_line_to(cr, q * 8, k * 32 + 8 + 6 * std::sin(q * 2 * M_PI / 16 * 2));
+        cairo_stroke(cr);
+      }
+      break;
+    case 8:
+      motifs(14, 16, [&](cairo_t* c, double x, double y, double s) {
+        SetRgb(c, ClothesColor(static_cast<int>(s * 20)));
+        cairo_save(c); cairo_translate(c, x, y); cairo_rotate(c, s * 3); cairo_rectangle(c, -5, -2.5, 10, 5); cairo_fill(c); cairo_restore(c);
+      }, 0);
+      break;
+    case 9: {  // rainbow stripes
+      const uint32_t bands[] = {0xFFB3C6, 0xFFD6A5, 0xFDFFB6, 0xCAFFBF, 0x9BF6FF, 0xBDB2FF, 0xFFC6FF, 0xFFB3C6};
+      for (int k = 0; k < 8; ++k) { SetRgb(cr, Hex(bands[k])); cairo_rectangle(cr, 0, k * 16, kTile, 16); cairo_fill(cr); }
+      break;
+    }
+    // Animated ones: motion of exactly one tile per loop, so the loop is seamless.
+    case 10:  // falling snow
+      motifs(12, 17, [&](cairo_t* c, double x, double y, double s) { cairo_set_source_rgba(c, 1, 1, 1, 0.95); Circle(c, x, y, 3.5 * s); cairo_fill(c); }, -shift);
+      break;
+    case 11:  // falling petals
+      motifs(8, 18, [&](cairo_t* c, double x, double y, double s) { SetRgb(c, fg); cairo_save(c); cairo_translate(c, x, y); cairo_rotate(c, s * 4 + frame * 0.4); Ellipse(c, 0, 0, 7 * s, 4 * s); cairo_restore(c); cairo_fill(c); }, -shift);
+      break;
+    case 12:  // twinkling stars
+      motifs(10, 19, [&](cairo_t* c, double x, double y, double s) {
+        double a = 0.5 + 0.5 * std::sin((frame / double(std::max(1, frames)) + s) * 2 * M_PI);
+        cairo_set_source_rgba(c, 1, 0.95, 0.7, 0.3 + 0.7 * a);
+        Star(c, x, y, (5 + 4 * a) * s, 2 * s, 4);
+        cairo_fill(c);
+      }, 0);
+      break;
+    case 13:  // rising bubbles
+      motifs(7, 20, [&](cairo_t* c, double x, double y, double s) { cairo_set_source_rgba(c, 1, 1, 1, 0.8); cairo_set_line_width(c, 2); Circle(c, x, y, 8 * s); cairo_stroke(c); Circle(c, x - 3 * s, y + 3 * s, 2 * s); cairo_fill(c); }, shift);
+      break;
+    default:  // floating hearts
+      motifs(6, 21, [&](cairo_t* c, double x, double y, double s) { SetRgb(c, fg, 0.9); Heart(c, x, y, 9 * s); cairo_fill(c); }, shift);
+      break;
+  }
+}
+
+}  // namespace
+
+std::vector<PlainBackground> PlainBackgrounds() {
+  const char* colors[] = {"#FFE4EE", "#FFF3D6", "#E3F6FF", "#E8FBEF", "#F0E6FF", "#FFFFFF",
+                          "#FFD1DC", "#CDEBFF", "#D9F5C5", "#FFE0B8", "#3E4E8C", "#4E4656"};
+  std::vector<PlainBackground> v;
+  for (int i = 0; i < 12; ++i) v.push_back({i, colors[i]});
+  return v;
+}
+
+std::vector<ItemDef> BackgroundItems() {
+  std::vector<ItemDef> items;
+  const uint32_t bgs[] = {0xFFE4EE, 0xE3F6FF, 0xFFF3D6, 0xF0E6FF, 0xE8FBEF, 0xFFD1DC, 0xCDEBFF, 0xD9F5C5};
+  const uint32_t fgs[] = {0xFFFFFF, 0xFF9EC4, 0x8FD0F5, 0xC6A8F2, 0x9EE6C4, 0xFFB98A};
+  for (int k = 0; k < 24; ++k) {
+    int index = 12 + k;
+    bool animated = k % 5 == 0;  // 12, 17, 22, 27, 32
+    int kind = animated ? 10 + (k / 5) : (k % 10);
+    Rgb bg = Hex(bgs[k % 8]), fg = Hex(fgs[(k * 5 + 1) % 6]);
+    if (kind == 10) bg = Hex(0x9CC8F0);
+    if (kind == 12) { bg = Hex(0x2E3A6E); }
+    if (kind == 13) bg = Hex(0x8FD8F0);
+    if (kind == 0 && bg.r > 0.9 && bg.g > 0.9 && bg.b > 0.9) fg = Hex(0xFF9EC4);
+    ItemDef d;
+    d.letter = 'X';
+    d.index = index;
+    d.animated = animated;
+    d.code = MakeCode('X', index, animated);
+    d.box = {0, 0, kTile, kTile};
+    d.crop = false;
+    if (animated) d.frameCount = 8;
+    int frames = d.frameCount;
+    d.draw = [=](cairo_t* cr, const std::string&, int f) { DrawTile(cr, kind, bg, fg, f, frames); };
+    items.push_back(std::move(d));
+  }
+  return items;
+}
+
+std::vector<ItemDef> MultiItems(char letter) {
+  std::vector<ItemDef> items;
+  int n = letter == 'W' ? 40 : 36;
+  for (int i = 0; i < n; ++i) {
+    ItemDef d;
+    d.letter = letter;
+    d.index = i;
+    switch (letter) {
+      case 'S': {
+        int kind = i % 12;
+        Rgb c = ClothesColor(i * 5 + 2);
+        Pt at = kSpots[i % 12];
+        d.animated = i % 9 == 0;
+        if (d.animated) d.frameCount = 6;
+        int frames = d.frameCount;
+        d.box = {at.x - 130, at.y - 140, at.x + 130, at.y + 140};
+        d.draw = [=](cairo_t* cr, const std::string&, int f) { DrawDecoration(cr, kind, c, at, f, frames); };
+        break;
+      }
+      case 'T': {
+        int kind = i % 6;
+        Rgb c = ClothesColor(i * 7 + 4);
+        d.animated = i % 7 == 0 && i < 28;
+        if (d.animated) d.frameCount = 4;
+        d.box = {-300, -200, 300, 260};
+        d.draw = [=](cairo_t* cr, const std::string&, int f) { DrawWings(cr, kind, c, f); };
+        break;
+      }
+      case 'U': {
+        int kind = i % 9;
+        Rgb c = ClothesColor(i * 5 + 7);
+        if (kind == 1 || kind == 7) c = Mix(Hex(0xE0A060), c, 0.25 * (i / 9));
+        d.animated = i % 10 == 0;
+        if (d.animated) d.frameCount = 4;
+        int frames = d.frameCount;
+        d.box = {40, -420, 300, -180};
+        d.draw = [=](cairo_t* cr, const std::string&, int f) { DrawPet(cr, kind, c, f, frames); };
+        break;
+      }
+      case 'V': {
+        int kind = i % 6;
+        Rgb c = ClothesColor(i * 5 + 3);
+        d.box = {-20, 160, 320, 460};
+        d.textField = {kBubble.x - 90, kBubble.y - 36, kBubble.x + 90, kBubble.y + 36};
+        if (kind == 4) d.textField = {kBubble.x - 70, kBubble.y - 10, kBubble.x + 70, kBubble.y + 54};
+        d.textColor = HexString(Mix(LineOf(c), Hex(0x3A2530), 0.5));
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawBubble(cr, kind, c); };
+        break;
+      }
+      default: {  // 'W'
+        Rgb c = ClothesColor(i * 5 + 1);
+        std::string text = LetterText(i);
+        d.box = {kLetter.x - 80, kLetter.y - 80, kLetter.x + 80, kLetter.y + 80};
+        d.draw = [=](cairo_t* cr, const std::string&, int) {
+          if (i >= 38) {
+            // The heart and the star are drawn as shapes in the letters' style.
+            Paint p = PaintOf(c);
+            p.lineWidth = 4;
+            DrawUnion(cr, {[=](cairo_t* k) {
+                            if (i == 38) Heart(k, kLetter.x, kLetter.y, 44);
+                            else Star(k, kLetter.x, kLetter.y, 52, 24, 5);
+                          }},
+                      p, nullptr, [](cairo_t* k) { Circle(k, kLetter.x - 16, kLetter.y + 14, 10); });
+            return;
+          }
+          CenteredText(cr, text, "Noto Sans", 104, kLetter.x, kLetter.y, c, LineOf(c), 4);
+          cairo_save(cr);
+          cairo_rectangle(cr, kLetter.x - 80, kLetter.y + 4, 160, 80);
+          cairo_clip(cr);
+          CenteredText(cr, text, "Noto Sans", 104, kLetter.x, kLetter.y, Mix(c, Rgb{1, 1, 1}, 0.35), c, 0);
+          cairo_restore(cr);
+        };
+        break;
+      }
+    }
+    d.code = MakeCode(letter, i, d.animated);
+    d.inAtlas = letter != 'V' && !d.animated;
+    items.push_back(std::move(d));
+  }
+  return items;
+}
+
+}  // namespace ld::gen

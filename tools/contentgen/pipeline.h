@@ -1,0 +1,73 @@
+// The generator's stages beyond single items: the job runner, sound, scene art and the review
+// sheets, and the shared text read from content/.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/contentgen/build.h"
+
+namespace ld::gen {
+
+// A list of independent jobs run on a fixed number of threads. Each job writes its own files, so
+// the output does not depend on the order in which jobs finish.
+class Jobs {
+ public:
+  void Add(std::function<void()> job) { jobs_.push_back(std::move(job)); }
+  void Run(int threads);
+
+ private:
+  std::vector<std::function<void()>> jobs_;
+};
+
+// Texts of the content sources (content/text.json): the game's name per title group and the
+// subtitles written under it.
+struct Texts {
+  struct Title {
+    std::string group;     // "E", "J", "K", "CN", "TW", "S", "P", "R", "T", "V"
+    std::string name;      // the game's name in the group's script
+    std::string subtitle;  // a short line in the group's language
+    std::string font;      // font family for the group's script
+  };
+  std::vector<Title> titles;
+};
+bool LoadTexts(const std::string& file, Texts& out);
+
+// Music and sound effects: Music/Main, Music/Game, Sounds/*.
+void AddSoundJobs(const std::filesystem::path& out, Jobs& jobs);
+
+// The UI atlas, the scene art of every screen, the body and the tutorial pages.
+void AddUiJobs(const std::filesystem::path& out, const Texts& texts, Jobs& jobs);
+
+// The built items of every category, by letter, in catalogue order.
+struct Built {
+  std::filesystem::path out;  // the content folder being written
+  std::map<char, std::vector<ItemDef>> defs;
+  std::map<char, std::vector<ItemOut>> outs;
+};
+
+// An outfit for the review sheets and tutorial pictures: catalogue index per category (-1 none),
+// skin index, and hair colour per hair slot (0 own colours).
+struct Outfit {
+  std::map<char, int> items;
+  int skin = 2;
+  int hairColor[3] = {0, 0, 0};
+};
+Outfit DefaultOutfit();
+// Draws the doll wearing the outfit into `cr` (container units, y up); scale as the context has.
+void DrawOutfit(cairo_t* cr, const Built& built, const Outfit& outfit);
+// The same into a new layer covering the container at `ppu` pixels per unit.
+Layer RenderOutfit(const Built& built, const Outfit& outfit, double ppu, bool background = false);
+
+// Contact sheets per category and the dressed samples, written to `reviewDir`.
+void AddReviewJobs(const std::filesystem::path& reviewDir, const Built& built, Jobs& jobs);
+
+// Tutorial pictures need dressed dolls; they are made after the items.
+void AddTutorialJobs(const std::filesystem::path& out, const Built& built, Jobs& jobs);
+// The title art shows a dressed doll too.
+void AddTitleJobs(const std::filesystem::path& out, const Texts& texts, const Built& built, Jobs& jobs);
+
+}  // namespace ld::gen

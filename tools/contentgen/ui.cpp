@@ -1,0 +1,721 @@
+// Scene art: the UI sprite atlas (category tabs and numbered buttons), the body images, the art of
+// the intro, menu, loading and game screens, windows, save slots, the tutorial pictures and the
+// title art of every language group.
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+
+#include "tools/contentgen/doll.h"
+#include "tools/contentgen/pipeline.h"
+
+namespace ld::gen {
+
+bool LoadTexts(const std::string& file, Texts& out) {
+  std::ifstream in(file);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!in.good() && j.is_discarded()) {
+    LogError("cannot read " + file);
+    return false;
+  }
+  if (j.is_discarded() || !j.contains("titles")) {
+    LogError("bad text file " + file);
+    return false;
+  }
+  for (auto& t : j["titles"])
+    out.titles.push_back({t["group"].get<std::string>(), t["name"].get<std::string>(),
+                          t["subtitle"].get<std::string>(), t["font"].get<std::string>()});
+  return true;
+}
+
+namespace {
+
+const Rgb kAccent = Hex(0xFF7FB0);
+const Rgb kInkUi = Hex(0x6A3A5A);
+
+// ---- icons (container units, y up, centred on 0, about 70 units across) -------------------------
+void Icon(cairo_t* cr, int kind, Rgb ink) {
+  Paint p = PaintOf(Mix(ink, Rgb{1, 1, 1}, 0.25));
+  p.line = LineOf(ink);
+  Paint w = PaintOf(Hex(0xFFFFFF));
+  w.line = p.line;
+  switch (kind) {
+    case 0:  // eyebrows
+      for (int s : {-1, 1}) StrokeLine(cr, [s](cairo_t* k) { cairo_move_to(k, s * 8, 2); cairo_curve_to(k, s * 20, 18, s * 30, 18, s * 36, 6); }, p.line, 8);
+      break;
+    case 1:  // eye
+      DrawUnion(cr, {EllipseShape(0, 0, 26, 30)}, w);
+      DrawUnion(cr, {EllipseShape(0, -3, 18, 22)}, p);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      Circle(cr, -6, 6, 6);
+      cairo_fill(cr);
+      break;
+    case 2:  // mouth
+      DrawUnion(cr, {[](cairo_t* k) { cairo_new_sub_path(k); cairo_move_to(k, -30, 8); cairo_curve_to(k, -20, -30, 20, -30, 30, 8); cairo_close_path(k); }}, PaintOf(Hex(0xE0606A)));
+      break;
+    case 3:  // blush
+      DrawUnion(cr, {EllipseShape(-16, 0, 18, 11), EllipseShape(20, 0, 18, 11)}, PaintOf(Hex(0xFF9EB8)));
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      Star(cr, 26, 24, 10, 3, 4);
+      cairo_fill(cr);
+      break;
+    case 4:  // front hair
+      DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{-36, -20}, {-34, 20}, {0, 36}, {34, 20}, {36, -20}, {20, 0}, {8, -8}, {-6, 2}, {-20, -6}}); }}, p);
+      break;
+    case 5:  // back hair
+      DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{-30, -36}, {-34, 10}, {-20, 34}, {20, 34}, {34, 10}, {30, -36}, {0, -28}}); }}, p);
+      DrawUnion(cr, {CircleShape(0, 6, 18)}, PaintOf(Hex(0xFDE4D4)));
+      break;
+    case 6:  // hair extension
+      DrawUnion(cr, {CircleShape(-8, 12, 22), [](cairo_t* k) { SmoothClosed(k, {{6, 2}, {30, -6}, {26, -36}, {12, -20}}); }}, p);
+      DrawUnion(cr, {EllipseShape(6, 0, 9, 6)}, PaintOf(Hex(0xFFE27A)));
+      break;
+    case 7:  // top
+      DrawUnion(cr, {PolyShape({{-14, 30}, {-38, 18}, {-32, 2}, {-22, 6}, {-22, -30}, {22, -30}, {22, 6}, {32, 2}, {38, 18}, {14, 30}, {0, 22}})}, p);
+      break;
+    case 8:  // trousers
+      DrawUnion(cr, {PolyShape({{-22, 30}, {22, 30}, {26, -34}, {8, -34}, {0, 6}, {-8, -34}, {-26, -34}})}, p);
+      break;
+    case 9:  // dress
+      DrawUnion(cr, {PolyShape({{-12, 32}, {12, 32}, {14, 4}, {34, -34}, {-34, -34}, {-14, 4}})}, p);
+      break;
+    case 10:  // coat
+      DrawUnion(cr, {PolyShape({{-14, 32}, {-34, 22}, {-38, -30}, {-24, -30}, {-22, -36}, {22, -36}, {24, -30}, {38, -30}, {34, 22}, {14, 32}, {0, 12}})}, p);
+      SetRgb(cr, p.line);
+      cairo_set_line_width(cr, 3);
+      cairo_move_to(cr, 0, 12);
+      cairo_line_to(cr, 0, -36);
+      cairo_stroke(cr);
+      break;
+    case 11:  // sock
+      DrawUnion(cr, {PolyShape({{-10, 34}, {12, 34}, {12, -8}, {30, -20}, {24, -34}, {-10, -26}})}, p);
+      break;
+    case 12:  // shoe
+      DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{-34, -18}, {-30, 8}, {-12, 12}, {6, 0}, {32, -6}, {34, -20}}); }}, p);
+      break;
+    case 13:  // necklace
+      StrokeLine(cr, [](cairo_t* k) { cairo_arc_negative(k, 0, 20, 28, M_PI, 0); }, p.line, 4);
+      DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -12, 13); }}, p);
+      break;
+    case 14:  // earring
+      StrokeLine(cr, [](cairo_t* k) { cairo_arc(k, 0, 4, 22, 0, 2 * M_PI); }, p.line, 6);
+      DrawUnion(cr, {CircleShape(0, -22, 9)}, p);
+      break;
+    case 15:  // bag
+      StrokeLine(cr, [](cairo_t* k) { cairo_arc(k, 0, 8, 18, 0, M_PI); }, p.line, 6);
+      DrawUnion(cr, {RoundRectShape(-30, -30, 30, 10, 10)}, p);
+      break;
+    case 16:  // hairband
+      StrokeLine(cr, [](cairo_t* k) { cairo_arc(k, 0, -16, 32, 0.3, M_PI - 0.3); }, p.line, 9);
+      DrawUnion(cr, {[](cairo_t* k) { cairo_new_sub_path(k); cairo_move_to(k, 16, 16); cairo_curve_to(k, -6, 36, -6, 0, 16, 16); cairo_curve_to(k, 38, 36, 38, 0, 16, 16); cairo_close_path(k); }}, p);
+      break;
+    case 17:  // glasses
+      for (int s : {-1, 1}) StrokeLine(cr, [s](cairo_t* k) { cairo_arc(k, s * 18, 0, 14, 0, 2 * M_PI); }, p.line, 6);
+      StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, -4, 2); cairo_line_to(k, 4, 2); }, p.line, 5);
+      break;
+    case 18: DrawUnion(cr, {[](cairo_t* k) { Star(k, 0, 0, 36, 16, 5); }}, PaintOf(Hex(0xFFE27A))); break;
+    case 19:  // wings
+      for (int s : {-1, 1}) DrawUnion(cr, {EllipseShape(s * 18, 10, 18, 24), EllipseShape(s * 14, -16, 12, 14)}, p);
+      break;
+    case 20:  // paw
+      DrawUnion(cr, {EllipseShape(0, -10, 18, 15), CircleShape(-22, 10, 8), CircleShape(-8, 22, 8), CircleShape(8, 22, 8), CircleShape(22, 10, 8)}, p);
+      break;
+    case 21:  // speech bubble
+      DrawUnion(cr, {EllipseShape(0, 6, 34, 24), PolyShape({{-16, -10}, {-4, -12}, {-24, -32}})}, w);
+      break;
+    case 22: CenteredText(cr, "A", "Noto Sans", 64, 0, 0, Mix(ink, Rgb{1, 1, 1}, 0.25), LineOf(ink), 3); break;
+    case 23:  // picture
+      DrawUnion(cr, {RoundRectShape(-34, -28, 34, 28, 6)}, PaintOf(Hex(0xCDEBFF)));
+      DrawUnion(cr, {PolyShape({{-30, -24}, {-8, 6}, {8, -10}, {16, -2}, {30, -24}})}, PaintOf(Hex(0x9EE6A8)));
+      DrawUnion(cr, {CircleShape(18, 14, 7)}, PaintOf(Hex(0xFFE27A)));
+      break;
+    // Tool icons.
+    case 30:  // arrow down (hide menu)
+      DrawUnion(cr, {PolyShape({{-26, 12}, {26, 12}, {0, -18}})}, w);
+      break;
+    case 31:  // arrow up
+      DrawUnion(cr, {PolyShape({{-26, -12}, {26, -12}, {0, 18}})}, w);
+      break;
+    case 32:  // layers (bottom highlighted: under)
+    case 33: {
+      bool over = kind == 33;
+      DrawUnion(cr, {PolyShape({{-30, -8}, {0, -24}, {30, -8}, {0, 8}})}, over ? w : PaintOf(Hex(0xFFE27A)));
+      DrawUnion(cr, {PolyShape({{-30, 10}, {0, -6}, {30, 10}, {0, 26}})}, over ? PaintOf(Hex(0xFFE27A)) : w);
+      break;
+    }
+    case 34:  // mirror
+      DrawUnion(cr, {PolyShape({{-6, 26}, {-6, -26}, {-32, -26}})}, w);
+      DrawUnion(cr, {PolyShape({{6, 26}, {6, -26}, {32, -26}})}, PaintOf(Hex(0xFFE27A)));
+      break;
+    case 35:  // undo
+    case 36: {  // redo
+      int s = kind == 35 ? 1 : -1;
+      StrokeLine(cr, [s](cairo_t* k) { cairo_arc(k, 0, -4, 22, s > 0 ? -M_PI * 0.8 : -M_PI * 0.2, s > 0 ? M_PI * 0.3 : M_PI * 0.7); }, Hex(0xFFFFFF), 9);
+      DrawUnion(cr, {PolyShape({{s * -30.0, 4}, {s * -8.0, 10}, {s * -22.0, 30}})}, w);
+      break;
+    }
+    case 37:  // check
+      StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, -24, 0); cairo_line_to(k, -6, -18); cairo_line_to(k, 26, 18); }, Hex(0xFFFFFF), 11);
+      break;
+    case 38:  // cross
+      StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, -18, -18); cairo_line_to(k, 18, 18); cairo_move_to(k, -18, 18); cairo_line_to(k, 18, -18); }, Hex(0xFFFFFF), 11);
+      break;
+    case 39:  // trash
+      DrawUnion(cr, {RoundRectShape(-22, -30, 22, 16, 6), RoundRectShape(-30, 18, 30, 26, 4), RoundRectShape(-8, 24, 8, 32, 3)}, w);
+      break;
+    case 40:  // menu (three bars)
+      for (int q = -1; q <= 1; ++q) DrawUnion(cr, {RoundRectShape(-26, q * 16 - 5, 26, q * 16 + 5, 5)}, w);
+      break;
+    case 41:  // palette
+      DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{-30, 0}, {-18, 26}, {14, 28}, {32, 8}, {22, -10}, {6, -8}, {0, -26}, {-22, -22}}); }}, w);
+      for (int q = 0; q < 4; ++q) {
+        SetRgb(cr, ClothesColor(q * 3));
+        Circle(cr, -14 + q * 10, 14 - (q % 2) * 8, 5.5);
+        cairo_fill(cr);
+      }
+      break;
+    case 42:  // camera
+      DrawUnion(cr, {RoundRectShape(-32, -22, 32, 20, 8), RoundRectShape(-12, 16, 12, 26, 4)}, w);
+      DrawUnion(cr, {CircleShape(0, -2, 13)}, PaintOf(Hex(0x8FD0F5)));
+      break;
+    case 43:  // film
+      DrawUnion(cr, {RoundRectShape(-32, -22, 14, 22, 6), PolyShape({{14, 0}, {34, 16}, {34, -16}})}, w);
+      break;
+    case 44:  // full screen
+      for (int sx : {-1, 1})
+        for (int sy : {-1, 1})
+          StrokeLine(cr, [=](cairo_t* k) { cairo_move_to(k, sx * 28, sy * 10); cairo_line_to(k, sx * 28, sy * 28); cairo_line_to(k, sx * 10, sy * 28); }, Hex(0xFFFFFF), 7);
+      break;
+    case 45:  // share
+      DrawUnion(cr, {CircleShape(-20, 0, 9), CircleShape(18, 18, 9), CircleShape(18, -18, 9)}, w);
+      StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, -20, 0); cairo_line_to(k, 18, 18); cairo_move_to(k, -20, 0); cairo_line_to(k, 18, -18); }, Hex(0xFFFFFF), 5);
+      break;
+    case 46:  // reset
+      StrokeLine(cr, [](cairo_t* k) { cairo_arc(k, 0, 0, 22, 0.5, 2 * M_PI - 0.2); }, Hex(0xFFFFFF), 8);
+      DrawUnion(cr, {PolyShape({{14, 4}, {34, 4}, {24, 22}})}, w);
+      break;
+    case 47:  // save/load (floppy-like heart box)
+      DrawUnion(cr, {RoundRectShape(-28, -28, 28, 28, 6)}, w);
+      DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -2, 12); }}, PaintOf(kAccent));
+      break;
+    case 48:  // settings gear
+      DrawUnion(cr, {[](cairo_t* k) { Star(k, 0, 0, 32, 24, 8); }}, w);
+      DrawUnion(cr, {CircleShape(0, 0, 10)}, PaintOf(kAccent));
+      break;
+    case 49:  // tutorial (question)
+      CenteredText(cr, "?", "Noto Sans", 64, 0, 0, Hex(0xFFFFFF), LineOf(kAccent), 3);
+      break;
+    case 50:  // more games (grid of squares)
+      for (int q = 0; q < 4; ++q) DrawUnion(cr, {RoundRectShape(-28 + (q % 2) * 30, -28 + (q / 2) * 30, -2 + (q % 2) * 30, -2 + (q / 2) * 30, 6)}, w);
+      break;
+    case 51:  // exit (door)
+      DrawUnion(cr, {RoundRectShape(-22, -30, 22, 30, 6)}, w);
+      DrawUnion(cr, {CircleShape(10, 0, 5)}, PaintOf(kAccent));
+      break;
+    case 52:  // play triangle
+      DrawUnion(cr, {PolyShape({{-18, 28}, {-18, -28}, {30, 0}})}, w);
+      break;
+    case 53:  // star (review)
+      DrawUnion(cr, {[](cairo_t* k) { Star(k, 0, 0, 34, 15, 5); }}, PaintOf(Hex(0xFFD04E)));
+      break;
+    case 54:  // shield (privacy)
+      DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{-26, 24}, {0, 32}, {26, 24}, {22, -8}, {0, -32}, {-22, -8}}); }}, w);
+      break;
+    case 55:  // arrow left
+      DrawUnion(cr, {PolyShape({{18, 26}, {18, -26}, {-24, 0}})}, w);
+      break;
+    case 56:  // arrow right
+      DrawUnion(cr, {PolyShape({{-18, 26}, {-18, -26}, {24, 0}})}, w);
+      break;
+    case 57:  // speaker
+    case 58: {
+      DrawUnion(cr, {PolyShape({{-28, 10}, {-14, 10}, {6, 28}, {6, -28}, {-14, -10}, {-28, -10}})}, w);
+      if (kind == 57)
+        StrokeLine(cr, [](cairo_t* k) { cairo_arc(k, 6, 0, 20, -0.8, 0.8); }, Hex(0xFFFFFF), 5);
+      else
+        StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, 14, -10); cairo_line_to(k, 32, 10); cairo_move_to(k, 14, 10); cairo_line_to(k, 32, -10); }, Hex(0xFFFFFF), 6);
+      break;
+    }
+    case 59:  // music note
+    case 60:
+      DrawUnion(cr, {EllipseShape(-12, -20, 12, 9), RoundRectShape(-4, -20, 3, 28, 2), PolyShape({{-4, 28}, {22, 18}, {22, 8}, {-4, 18}})}, w);
+      if (kind == 60) StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, -30, -30); cairo_line_to(k, 30, 30); }, Hex(0xE8505B), 7);
+      break;
+    case 61:  // globe (language)
+      DrawUnion(cr, {CircleShape(0, 0, 28)}, PaintOf(Hex(0x8FD0F5)));
+      StrokeLine(cr, [](cairo_t* k) { Ellipse(k, 0, 0, 12, 28); cairo_move_to(k, -28, 0); cairo_line_to(k, 28, 0); }, Hex(0xFFFFFF), 3);
+      break;
+    default:
+      break;
+  }
+}
+
+Rgb CategoryHue(int c) { return ClothesColor(c * 7); }
+
+// A round or rounded-square button with an icon, at box size `size` units.
+void ButtonArt(cairo_t* cr, double size, Rgb fill, int icon, bool round, bool raised, bool grey) {
+  double h = size / 2 - 6;
+  Rgb f = grey ? Mix(fill, Hex(0xC8C0C8), 0.75) : fill;
+  cairo_set_source_rgba(cr, 0.35, 0.2, 0.35, raised ? 0.28 : 0.16);
+  if (round) Circle(cr, 0, -5, h);
+  else RoundRect(cr, -h, -h - 5, h, h - 5, 20);
+  cairo_fill(cr);
+  double lift = raised ? 3 : 0;
+  Paint p = PaintOf(f);
+  p.line = raised ? Hex(0xFFFFFF) : LineOf(f);
+  p.lineWidth = raised ? 4 : 3;
+  Shape body = round ? CircleShape(0, lift, h - 4) : RoundRectShape(-h + 4, -h + 4 + lift, h - 4, h - 4 + lift, 18);
+  DrawUnion(cr, {body}, p, nullptr, [=](cairo_t* k) { Ellipse(k, 0, h * 0.45 + lift, h * 0.7, h * 0.32); });
+  cairo_save(cr);
+  cairo_translate(cr, 0, lift);
+  double k = raised ? 1.08 : 0.95;
+  cairo_scale(cr, k * size / 120, k * size / 120);
+  Icon(cr, icon, grey ? Hex(0x9A90A0) : (icon < 30 ? LineOf(fill) : fill));
+  cairo_restore(cr);
+}
+
+SurfacePtr Sprite(double w, double h, const std::function<void(cairo_t*)>& draw) {
+  Layer l = NewLayer({-w / 2, -h / 2, w / 2, h / 2});
+  {
+    Ctx c(l);
+    draw(c);
+  }
+  return l.surface;
+}
+
+void Save(const fs::path& out, const std::string& path, const SurfacePtr& s) { WritePng(s.get(), out / (path + ".png")); }
+
+SurfacePtr RoundButton(double size, Rgb fill, int icon) {
+  return Sprite(size, size, [=](cairo_t* cr) { ButtonArt(cr, size, fill, icon, true, false, false); });
+}
+
+SurfacePtr Panel(double w, double h, Rgb fill, Rgb border, double radius) {
+  return Sprite(w, h, [=](cairo_t* cr) {
+    cairo_set_source_rgba(cr, 0.35, 0.2, 0.35, 0.18);
+    RoundRect(cr, -w / 2 + 6, -h / 2 + 2, w / 2 - 6, h / 2 - 12, radius);
+    cairo_fill(cr);
+    Paint p = PaintOf(fill);
+    p.line = border;
+    p.lineWidth = 4;
+    DrawUnion(cr, {RoundRectShape(-w / 2 + 8, -h / 2 + 10, w / 2 - 8, h / 2 - 8, radius)}, p);
+  });
+}
+
+SurfacePtr LabelButton(double w, double h, Rgb fill, const std::string& text, int icon) {
+  return Sprite(w, h, [=](cairo_t* cr) {
+    cairo_set_source_rgba(cr, 0.35, 0.2, 0.35, 0.2);
+    RoundRect(cr, -w / 2 + 6, -h / 2 + 2, w / 2 - 6, h / 2 - 12, h / 2 - 8);
+    cairo_fill(cr);
+    Paint p = PaintOf(fill);
+    p.line = Hex(0xFFFFFF);
+    p.lineWidth = 4;
+    DrawUnion(cr, {RoundRectShape(-w / 2 + 8, -h / 2 + 10, w / 2 - 8, h / 2 - 6, h / 2 - 8)}, p, nullptr,
+              [=](cairo_t* k) { Ellipse(k, 0, h * 0.25, w * 0.4, h * 0.16); });
+    double tx = icon >= 0 ? 24 : 0;
+    if (icon >= 0) {
+      cairo_save(cr);
+      cairo_translate(cr, -w / 2 + h / 2 + 6, 2);
+      cairo_scale(cr, h / 130, h / 130);
+      Icon(cr, icon, fill);
+      cairo_restore(cr);
+    }
+    if (!text.empty()) CenteredText(cr, text, "Noto Sans", h * 0.36, tx, 2, Hex(0xFFFFFF), LineOf(fill), 2.5);
+  });
+}
+
+// A full-screen backdrop: soft vertical blend with scattered stars and hearts.
+SurfacePtr Backdrop(Rgb top, Rgb bottom, int seed) {
+  Layer l = NewLayer({-360, -640, 360, 640}, 1.0 * kPxPerUnit);
+  Ctx c(l);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 640, 0, -640);
+  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(c, g);
+  cairo_paint(c);
+  cairo_pattern_destroy(g);
+  for (int k = 0; k < 40; ++k) {
+    double x = -360 + 720 * Hash01(seed, k, 1), y = -640 + 1280 * Hash01(seed, k, 2), s = 6 + 12 * Hash01(seed, k, 3);
+    cairo_set_source_rgba(c, 1, 1, 1, 0.55);
+    if (k % 3 == 0) Heart(c, x, y, s);
+    else Star(c, x, y, s, s * 0.45, k % 2 ? 5 : 4);
+    cairo_fill(c);
+  }
+  return l.surface;
+}
+
+void AtlasUi(const fs::path& out) {
+  std::vector<std::pair<std::string, SurfacePtr>> sprites;
+  auto name2 = [](int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d", n);
+    return std::string(b);
+  };
+  for (int c = 0; c < 24; ++c) {
+    Rgb hue = Mix(CategoryHue(c), Rgb{1, 1, 1}, 0.35);
+    sprites.push_back({name2(2 * c), Sprite(104, 110, [=](cairo_t* cr) { ButtonArt(cr, 100, Mix(hue, Hex(0xE8E0EC), 0.35), c, false, false, false); })});
+    sprites.push_back({name2(2 * c + 1), Sprite(104, 110, [=](cairo_t* cr) {
+                         cairo_translate(cr, 0, 3);
+                         ButtonArt(cr, 104, Mix(hue, Rgb{1, 1, 1}, 0.1), c, false, true, false);
+                       })});
+  }
+  auto tool = [&](int n, int icon, Rgb fill, bool grey) {
+    sprites.push_back({name2(n), Sprite(96, 96, [=](cairo_t* cr) { ButtonArt(cr, 96, fill, icon, true, !grey, grey); })});
+  };
+  tool(49, 37, Hex(0x6CCB8E), false);
+  tool(84, 30, kAccent, false);
+  tool(85, 31, kAccent, false);
+  tool(88, 32, Hex(0x8FB8F0), false);
+  tool(89, 33, Hex(0x8FB8F0), false);
+  tool(90, 34, Hex(0xB8A8D0), true);
+  tool(91, 34, Hex(0xA78BEA), false);
+  tool(94, 35, Hex(0xFFA86E), true);
+  tool(95, 35, Hex(0xFFA86E), false);
+  tool(96, 36, Hex(0xFFA86E), true);
+  tool(97, 36, Hex(0xFFA86E), false);
+  tool(98, 37, Hex(0x6CCB8E), true);
+  WriteAtlas(out, "SA_UI", sprites);
+}
+
+void SceneArt(const fs::path& out) {
+  // Body.
+  {
+    Layer skin = NewLayer(BodyBox());
+    {
+      Ctx c(skin);
+      DrawBodySkin(c);
+    }
+    WritePng(skin.surface.get(), out / "UI/Body/Skin.png");
+    Layer line = NewLayer(BodyBox());
+    {
+      Ctx c(line);
+      DrawBodyLine(c);
+    }
+    WritePng(line.surface.get(), out / "UI/Body/Line.png");
+  }
+  // Intro: a backdrop and a logo that pops in (a small controller of 6 frames).
+  Save(out, "UI/Intro/Background", Backdrop(Hex(0xFFE4EE), Hex(0xE3D6FF), 1));
+  std::vector<std::pair<std::string, std::string>> frames;
+  for (int f = 0; f < 6; ++f) {
+    double k = 0.4 + 0.6 * std::min(1.0, f / 4.0) + (f == 4 ? 0.08 : 0);
+    SurfacePtr s = Sprite(360, 360, [=](cairo_t* cr) {
+      cairo_scale(cr, k, k);
+      DrawUnion(cr, {[](cairo_t* q) { Star(q, 0, 0, 160, 72, 5); }}, PaintOf(Hex(0xFFD66E)), nullptr, [](cairo_t* q) { Circle(q, -40, 40, 40); });
+      DrawUnion(cr, {[](cairo_t* q) { Heart(q, 0, -6, 52); }}, PaintOf(kAccent));
+      for (int q = 0; q < 5; ++q) {
+        double a = q * 2 * M_PI / 5 + f * 0.3;
+        cairo_set_source_rgba(cr, 1, 1, 1, f >= 3 ? 1.0 : 0.0);
+        Star(cr, 150 * std::cos(a), 150 * std::sin(a), 14, 4, 4);
+        cairo_fill(cr);
+      }
+    });
+    Save(out, "UI/Intro/Logo_" + std::to_string(f + 1), s);
+    frames.push_back({"Logo" + std::to_string(f + 1), "Logo_" + std::to_string(f + 1) + ".png"});
+  }
+  nlohmann::ordered_json ctl = Controller(8, frames);
+  ctl["loop"] = false;
+  WriteJson(out / "UI/Intro/Logo.anim.json", ctl);
+
+  // Main menu.
+  Save(out, "UI/Menu/Background", Backdrop(Hex(0xCDEBFF), Hex(0xFFE4EE), 2));
+  Save(out, "UI/Menu/ButtonPlay", LabelButton(300, 120, kAccent, "PLAY", 52));
+  Save(out, "UI/Menu/ButtonReview", RoundButton(110, Hex(0xFFC36E), 53));
+  Save(out, "UI/Menu/ButtonExit", RoundButton(110, Hex(0xB8A8D0), 51));
+  Save(out, "UI/Menu/ButtonOtherGames", RoundButton(110, Hex(0x8FD0F5), 50));
+  Save(out, "UI/Menu/ButtonPrivacy", LabelButton(260, 70, Hex(0xA8B8C8), "", 54));
+  for (int k = 1; k <= 5; ++k) {
+    Rgb c = ClothesColor(k * 4);
+    Save(out, "UI/Menu/Promo" + std::to_string(k), Sprite(200, 200, [=](cairo_t* cr) {
+      ButtonArt(cr, 190, c, 18 + (k % 6), false, false, false);
+    }));
+  }
+  // Loading.
+  Save(out, "UI/Loading/Background", Backdrop(Hex(0xF0E6FF), Hex(0xFFF3D6), 3));
+  Save(out, "UI/Loading/BarBack", Panel(520, 60, Hex(0xFFFFFF), Hex(0xE8C8DA), 26));
+  Save(out, "UI/Loading/BarFill", Sprite(500, 40, [](cairo_t* cr) {
+    DrawUnion(cr, {RoundRectShape(-246, -16, 246, 16, 16)}, PaintOf(kAccent, Pattern::Stripes, Mix(kAccent, Rgb{1, 1, 1}, 0.35)));
+  }));
+  Save(out, "UI/Loading/Icon", Sprite(140, 140, [](cairo_t* cr) { DrawUnion(cr, {[](cairo_t* q) { Star(q, 0, 0, 62, 28, 5); }}, PaintOf(Hex(0xFFD66E))); }));
+
+  // Game screen.
+  Save(out, "UI/Game/Banner", Panel(720, 110, Hex(0xFFF8FC), Hex(0xF3D3E3), 10));
+  Save(out, "UI/Game/MenuBack", Panel(720, 310, Hex(0xFFF0F6), Hex(0xF3C3DA), 36));
+  Save(out, "UI/Game/TabBar", Panel(720, 120, Hex(0xFFE4EE), Hex(0xF3C3DA), 30));
+  Save(out, "UI/Game/GridBack", Panel(700, 200, Hex(0xFFFFFF), Hex(0xF3D3E3), 24));
+  Save(out, "UI/Game/ButtonMenu", RoundButton(96, kAccent, 40));
+  Save(out, "UI/Game/ButtonColor", RoundButton(96, Hex(0xFFC36E), 41));
+  Save(out, "UI/Game/ButtonDelete", RoundButton(96, Hex(0xE8707A), 39));
+  Save(out, "UI/Game/ButtonFullScreenCancel", RoundButton(96, Hex(0xB8A8D0), 38));
+  Save(out, "UI/Game/ButtonPicture", RoundButton(120, Hex(0x8FD0F5), 42));
+  Save(out, "UI/Game/ButtonMovie", RoundButton(120, Hex(0xA78BEA), 43));
+  Save(out, "UI/Game/TrashArea", Sprite(220, 220, [](cairo_t* cr) {
+    cairo_set_source_rgba(cr, 0.91, 0.44, 0.48, 0.35);
+    Circle(cr, 0, 0, 104);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 5);
+    const double dash[] = {14, 10};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+    Circle(cr, 0, 0, 98);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_scale(cr, 1.6, 1.6);
+    Icon(cr, 39, Hex(0xE8707A));
+  }));
+  Save(out, "UI/Game/SideMenuPanel", Panel(360, 900, Hex(0xFFF8FC), Hex(0xF3C3DA), 36));
+  const std::pair<const char*, int> side[] = {{"FullScreen", 44}, {"Share", 45},    {"Reset", 46},     {"SaveLoad", 47},
+                                              {"Settings", 48},   {"Tutorial", 49}, {"MoreGames", 50}, {"Exit", 51}};
+  for (auto& [n, icon] : side) Save(out, std::string("UI/Game/Side") + n, LabelButton(300, 90, ClothesColor(icon), "", icon));
+  Save(out, "UI/Game/ColorWindow", Panel(680, 240, Hex(0xFFFFFF), Hex(0xF3C3DA), 30));
+  Save(out, "UI/Game/RecordingBackground", Sprite(720, 120, [](cairo_t* cr) {
+    cairo_set_source_rgba(cr, 0.2, 0.1, 0.2, 0.45);
+    cairo_paint(cr);
+  }));
+  Save(out, "UI/Game/Recording", Sprite(80, 80, [](cairo_t* cr) { DrawUnion(cr, {CircleShape(0, 0, 30)}, PaintOf(Hex(0xE8505B))); }));
+  Save(out, "UI/Game/Flash", Sprite(64, 64, [](cairo_t* cr) { cairo_set_source_rgb(cr, 1, 1, 1); cairo_paint(cr); }));
+
+  // Windows.
+  Save(out, "UI/Window/Frame", Sprite(640, 820, [](cairo_t* cr) {
+    cairo_set_source_rgba(cr, 0.35, 0.2, 0.35, 0.2);
+    RoundRect(cr, -304, -402, 304, 392, 48);
+    cairo_fill(cr);
+    Paint p = PaintOf(Hex(0xFFFBFD));
+    p.line = Hex(0xF3A8C8);
+    p.lineWidth = 6;
+    DrawUnion(cr, {RoundRectShape(-308, -396, 308, 400, 48)}, p);
+    DrawUnion(cr, {RoundRectShape(-308, 300, 308, 400, 48), RoundRectShape(-308, 300, 308, 340, 0)}, PaintOf(Hex(0xFFC8DE)));
+    for (int k = 0; k < 7; ++k) {
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+      Heart(cr, -240 + k * 80, 360, 9);
+      cairo_fill(cr);
+    }
+  }));
+  Save(out, "UI/Window/Panel", Sprite(64, 64, [](cairo_t* cr) { cairo_set_source_rgba(cr, 0.16, 0.08, 0.18, 0.5); cairo_paint(cr); }));
+  Save(out, "UI/Window/ButtonClose", RoundButton(96, Hex(0xE8707A), 38));
+  Save(out, "UI/Window/ButtonOk", LabelButton(220, 96, Hex(0x6CCB8E), "OK", -1));
+  Save(out, "UI/Window/ButtonCancel", LabelButton(220, 96, Hex(0xB8A8D0), "", 38));
+  Save(out, "UI/Window/ButtonNext", RoundButton(96, kAccent, 56));
+  Save(out, "UI/Window/ButtonPrev", RoundButton(96, kAccent, 55));
+  Save(out, "UI/Window/ArrowLeft", RoundButton(96, Hex(0x8FB8F0), 55));
+  Save(out, "UI/Window/ArrowRight", RoundButton(96, Hex(0x8FB8F0), 56));
+  Save(out, "UI/Window/SliderBack", Panel(460, 50, Hex(0xF3E3EE), Hex(0xE8C8DA), 20));
+  Save(out, "UI/Window/SliderFill", Sprite(440, 30, [](cairo_t* cr) { DrawUnion(cr, {RoundRectShape(-216, -10, 216, 10, 10)}, PaintOf(kAccent)); }));
+  Save(out, "UI/Window/SliderHandle", Sprite(70, 70, [](cairo_t* cr) { DrawUnion(cr, {CircleShape(0, 0, 28)}, PaintOf(Hex(0xFFFFFF))); DrawUnion(cr, {[](cairo_t* q) { Heart(q, 0, -1, 12); }}, PaintOf(kAccent)); }));
+  // Settings.
+  Save(out, "UI/Settings/SoundOn", RoundButton(110, Hex(0x6CCB8E), 57));
+  Save(out, "UI/Settings/SoundOff", RoundButton(110, Hex(0xB0A8B8), 58));
+  Save(out, "UI/Settings/MusicOn", RoundButton(110, Hex(0x6CCB8E), 59));
+  Save(out, "UI/Settings/MusicOff", RoundButton(110, Hex(0xB0A8B8), 60));
+  Save(out, "UI/Settings/Language", RoundButton(110, Hex(0x8FD0F5), 61));
+  // Review.
+  Save(out, "UI/Review/Star", Sprite(90, 90, [](cairo_t* cr) { Icon(cr, 53, Hex(0xFFD04E)); }));
+  Save(out, "UI/Review/StarEmpty", Sprite(90, 90, [](cairo_t* cr) { DrawUnion(cr, {[](cairo_t* q) { Star(q, 0, 0, 34, 15, 5); }}, PaintOf(Hex(0xE8E0EC))); }));
+  // Save slots.
+  Save(out, "UI/SaveLoad/Slot", Panel(200, 260, Hex(0xFFFFFF), Hex(0xF3C3DA), 24));
+  Save(out, "UI/SaveLoad/SlotSelected", Panel(200, 260, Hex(0xFFF3D6), Hex(0xFF9EC4), 24));
+  Save(out, "UI/SaveLoad/SlotEmpty", Sprite(200, 260, [](cairo_t* cr) {
+    Paint p = PaintOf(Hex(0xF8F2F6));
+    p.line = Hex(0xE8D0DE);
+    DrawUnion(cr, {RoundRectShape(-92, -120, 92, 120, 24)}, p);
+    cairo_set_source_rgba(cr, 0.9, 0.75, 0.85, 1);
+    cairo_set_line_width(cr, 8);
+    cairo_move_to(cr, -24, 0); cairo_line_to(cr, 24, 0); cairo_move_to(cr, 0, -24); cairo_line_to(cr, 0, 24);
+    cairo_stroke(cr);
+  }));
+  Save(out, "UI/SaveLoad/Page", RoundButton(80, Hex(0xE8D8F0), -1));
+  Save(out, "UI/SaveLoad/PageCurrent", RoundButton(80, kAccent, -1));
+  Save(out, "UI/SaveLoad/ButtonSave", LabelButton(220, 96, Hex(0x6CCB8E), "SAVE", -1));
+  Save(out, "UI/SaveLoad/ButtonLoad", LabelButton(220, 96, Hex(0x8FB8F0), "LOAD", -1));
+  Save(out, "UI/SaveLoad/ButtonDelete", RoundButton(96, Hex(0xE8707A), 39));
+  Save(out, "UI/SaveLoad/SearchBox", Panel(420, 80, Hex(0xFFFFFF), Hex(0xE8C8DA), 30));
+  // More games.
+  for (int k = 1; k <= 5; ++k) {
+    Rgb c = ClothesColor(k * 5 + 2);
+    Save(out, "UI/MoreApps/Game" + std::to_string(k), Sprite(160, 160, [=](cairo_t* cr) { ButtonArt(cr, 150, c, 18 + ((k * 2) % 6), false, false, false); }));
+  }
+}
+
+}  // namespace
+
+void AddUiJobs(const fs::path& out, const Texts&, Jobs& jobs) {
+  jobs.Add([out] { AtlasUi(out); });
+  jobs.Add([out] { SceneArt(out); });
+}
+
+// ---- tutorial pictures ------------------------------------------------------------------------
+namespace {
+
+void PasteOutfit(cairo_t* cr, const Built& b, const Outfit& o, double x, double y, double scale, bool bg) {
+  Layer l = RenderOutfit(b, o, scale, bg);
+  cairo_set_source_surface(cr, l.surface.get(), x, y);
+  cairo_paint(cr);
+}
+
+void IconAt(cairo_t* cr, int icon, Rgb fill, double x, double y, double size, bool round = true) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, size / 96 * 1.0, -size / 96 * 1.0);
+  ButtonArt(cr, 96, fill, icon, round, false, false);
+  cairo_restore(cr);
+}
+
+void Arrow(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  cairo_set_source_rgb(cr, 1.0, 0.45, 0.65);
+  cairo_set_line_width(cr, 8);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+  double a = std::atan2(y1 - y0, x1 - x0);
+  cairo_move_to(cr, x1 + 18 * std::cos(a), y1 + 18 * std::sin(a));
+  cairo_line_to(cr, x1 + 16 * std::cos(a + 2.3), y1 + 16 * std::sin(a + 2.3));
+  cairo_line_to(cr, x1 + 16 * std::cos(a - 2.3), y1 + 16 * std::sin(a - 2.3));
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+void Tutorial(const fs::path& out, const Built& b, int page) {
+  const int W = 640, H = 480;
+  SurfacePtr s = NewSurface(W, H);
+  cairo_t* cr = cairo_create(s.get());
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
+  cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.93, 0.96);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.93, 0.9, 1.0);
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+  Outfit o;
+  o.items = {{'A', 0}, {'B', 0}, {'C', 1}, {'E', 0}, {'F', 1}, {'H', 0}, {'J', 0}, {'L', 1}, {'M', 1}};
+  auto doll = [&](const Outfit& of, double x) { PasteOutfit(cr, b, of, x, 10, 0.48, false); };
+  auto button = [&](char letter, int i, double x, double y, double size) {
+    fs::path p = out / "ClothesButtons" / std::string(1, letter) / (Index3(i) + ".png");
+    SurfacePtr img(cairo_image_surface_create_from_png(p.c_str()), cairo_surface_destroy);
+    if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS) return;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, size / kButtonPx, size / kButtonPx);
+    cairo_set_source_surface(cr, img.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  };
+  switch (page) {
+    case 1:
+      doll(o, 20);
+      for (int c = 0; c < 4; ++c) IconAt(cr, c * 3, Mix(CategoryHue(c * 3), Rgb{1, 1, 1}, 0.35), 330 + c * 76, 70, 70, false);
+      Arrow(cr, 330, 130, 600, 130);
+      for (int k = 0; k < 6; ++k) button('H', k, 320 + (k % 3) * 96, 180 + (k / 3) * 96, 90);
+      Arrow(cr, 615, 200, 615, 390);
+      break;
+    case 2:
+      doll(o, 20);
+      for (int k = 0; k < 4; ++k) button('B', k * 7 + 2, 330 + (k % 2) * 140, 90 + (k / 2) * 150, 130);
+      break;
+    case 3: {
+      Outfit o2 = o;
+      o2.skin = 8;
+      o2.hairColor[0] = o2.hairColor[1] = 11;
+      doll(o, -10);
+      doll(o2, 190);
+      for (int k = 0; k < 6; ++k) button('Y', k * 2, 420 + (k % 2) * 100, 60 + (k / 2) * 100, 90);
+      break;
+    }
+    case 4:
+      doll(o, 60);
+      button('H', 4, 400, 140, 150);
+      Arrow(cr, 390, 220, 260, 230);
+      break;
+    case 5:
+      doll(o, 20);
+      IconAt(cr, 39, Hex(0xE8707A), 480, 320, 160);
+      button('J', 4, 420, 60, 120);
+      Arrow(cr, 480, 190, 480, 240);
+      break;
+    case 6: {
+      doll(o, 20);
+      IconAt(cr, 34, Hex(0xA78BEA), 420, 120, 110);
+      IconAt(cr, 33, Hex(0x8FB8F0), 540, 120, 110);
+      IconAt(cr, 32, Hex(0x8FB8F0), 540, 250, 110);
+      break;
+    }
+    case 7:
+      doll(o, 20);
+      IconAt(cr, 35, Hex(0xFFA86E), 420, 180, 120);
+      IconAt(cr, 36, Hex(0xFFA86E), 560, 180, 120);
+      break;
+    case 8: {
+      Outfit o2 = o;
+      o2.items['S'] = 1;
+      o2.items['U'] = 3;
+      o2.items['T'] = 0;
+      doll(o2, 20);
+      for (int k = 0; k < 4; ++k) button("SUTW"[k], k * 2 + 1, 360 + (k % 2) * 130, 90 + (k / 2) * 150, 120);
+      break;
+    }
+    case 9: {
+      Outfit o2 = o;
+      o2.items['V'] = 0;
+      doll(o2, 20);
+      cairo_select_font_face(cr, "Noto Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+      cairo_set_font_size(cr, 34);
+      cairo_set_source_rgb(cr, 0.35, 0.2, 0.3);
+      cairo_move_to(cr, 20 + (300 + 150 - 20) * 0.48, 10 + (500 - 318) * 0.48 + 12);
+      cairo_show_text(cr, "Hi!");
+      IconAt(cr, 21, Hex(0x8FD0F5), 500, 300, 140);
+      break;
+    }
+    case 10:
+      for (int k = 0; k < 6; ++k) {
+        Outfit o2 = o;
+        o2.items['H'] = k * 3;
+        o2.items['E'] = k * 5;
+        double x = 30 + (k % 3) * 200, y = 20 + (k / 3) * 220;
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        RoundRect(cr, x, y, x + 180, y + 200, 20);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.95, 0.76, 0.85);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        PasteOutfit(cr, b, o2, x + 30, y + 4, 0.2, false);
+      }
+      for (int k = 0; k < 5; ++k) IconAt(cr, -1, k == 1 ? Hex(0xFF7FB0) : Hex(0xE8D8F0), 200 + k * 60, 460, 44);
+      break;
+    default:
+      doll(o, 20);
+      IconAt(cr, 42, Hex(0x8FD0F5), 420, 200, 140);
+      IconAt(cr, 43, Hex(0xA78BEA), 570, 200, 120);
+      break;
+  }
+  cairo_destroy(cr);
+  WritePng(s.get(), out / "Tutorial" / ("T" + std::to_string(page) + ".png"));
+}
+
+void Title(const fs::path& out, const Texts::Title& t, const Built& b) {
+  Layer l = NewLayer({-300, -200, 300, 200});
+  Ctx c(l);
+  // Soft cloud plate with stars, the dressed doll's head peeking in, the name and the subtitle.
+  DrawUnion(c, {EllipseShape(-120, 20, 170, 120), EllipseShape(120, 20, 170, 120), EllipseShape(0, 50, 200, 130), RoundRectShape(-270, -110, 270, 40, 60)},
+            PaintOf(Hex(0xFFF4FA)));
+  for (int k = 0; k < 8; ++k) {
+    double x = -260 + 520 * Hash01(7, k, 1), y = -170 + 340 * Hash01(7, k, 2);
+    DrawUnion(c, {[=](cairo_t* q) { Star(q, x, y, 14, 6, 5); }}, PaintOf(ClothesColor(k * 3)));
+  }
+  bool cjk = t.font.find("CJK") != std::string::npos;
+  double size = cjk ? 96 : (t.font.find("Thai") != std::string::npos ? 92 : 108);
+  if (t.name.size() > 16 && !cjk) size = 90;
+  CenteredText(c, t.name, t.font.c_str(), size, 0, 40, Hex(0xFF7FB0), Hex(0xFFFFFF), 10);
+  CenteredText(c, t.name, t.font.c_str(), size, 0, 40, Hex(0xFF7FB0), Hex(0x8A2E5A), 3);
+  CenteredText(c, t.subtitle, t.font.c_str(), 40, 0, -70, Hex(0x8FB8F0), Hex(0x2E4E8A), 2);
+  (void)b;
+  WritePng(l.surface.get(), out / "UI" / "Title" / ("Title" + t.group + ".png"));
+}
+
+}  // namespace
+
+void AddTutorialJobs(const fs::path& out, const Built& b, Jobs& jobs) {
+  for (int p = 1; p <= 11; ++p) jobs.Add([&out, &b, p] { Tutorial(out, b, p); });
+}
+
+void AddTitleJobs(const fs::path& out, const Texts& texts, const Built& b, Jobs& jobs) {
+  for (auto& t : texts.titles) jobs.Add([&out, &t, &b] { Title(out, t, b); });
+}
+
+}  // namespace ld::gen

@@ -131,6 +131,25 @@ void Singleton::OnApplicationQuit() {
   if (instance == this) Engine::Get().prefs().Save();
 }
 
+void Singleton::ShowInterstitialAD() {
+  // No full-screen ad can be loaded on the desktop; the timer is reset as after any attempt.
+  iShowAdFull = -1;
+  iAdFullCurrent = 0;
+}
+
+void Singleton::StartCountAdFullTime() { StartRoutine("CountAdFullTime", CountAdFullTime()); }
+
+void Singleton::StopCountAdFullTime() { StopRoutine("CountAdFullTime"); }
+
+Routine Singleton::CountAdFullTime() {
+  iShowAdFull = 0;
+  while (iAdFullCurrent < iAdFullTime) {
+    co_await WaitSeconds(1);
+    ++iAdFullCurrent;
+  }
+  iShowAdFull = 1;
+}
+
 GameObject& CreateGlobalStateObject(Scene& scene) {
   GameObject& obj = scene.CreateObject("Singleton");
   auto& music = obj.AddComponent<AudioSource>();

@@ -8,6 +8,7 @@
 
 #include "ads/ad_types.h"
 #include "engine/audio/audio.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 
 namespace ld {
@@ -114,6 +115,19 @@ class Singleton : public Component {
   void StopMusic();
   bool IsPlayMusic() const;
 
+  // Advertising. The desktop build has no ad SDK: the banner and full-screen ads show nothing,
+  // but the full-screen ad timer counts as it does everywhere, so the game paces the same.
+  void AdInit() {}
+  void ShowBannerAD() {}
+  void HideBannerAD() {}
+  // Shows a due full-screen ad where one is loaded; then the timer goes back to idle.
+  void ShowInterstitialAD();
+  // Starts and stops the routine "CountAdFullTime": counts seconds of game time up to iAdFullTime,
+  // then marks a full-screen ad as due (iShowAdFull = 1).
+  void StartCountAdFullTime();
+  void StopCountAdFullTime();
+  int GetShowAdFull() const { return iShowAdFull; }
+
   // The language the system reports, as an index (used only as the default of "Language").
   static int DetectLanguage();
 
@@ -123,6 +137,9 @@ class Singleton : public Component {
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+
+ private:
+  Routine CountAdFullTime();
 };
 
 // Creates the global-state object (the Singleton and its music player) in `scene`.

@@ -197,5 +197,31 @@ TEST_F(SingletonTest, PopupFlagsAndRunValuesStayOutOfTheStore) {
   for (const char* key : {"bShowInfoPopup", "iLoadState", "bInfoPopup", "bADInit"}) EXPECT_FALSE(disk->HasKey(key));
 }
 
+TEST_F(SingletonTest, FullScreenAdTimerCountsGameTimeOnly) {
+  Singleton& s = Start();
+  s.iAdFullTime = 3;
+  backend.frameSeconds = 0.25;
+  s.StartCountAdFullTime();
+  EXPECT_EQ(s.GetShowAdFull(), 0);
+  Step(4);
+  EXPECT_EQ(s.iAdFullCurrent, 1);
+  engine->time().timeScale = 0;  // a window is open
+  Step(20);
+  EXPECT_EQ(s.iAdFullCurrent, 1);
+  engine->time().timeScale = 1;
+  Step(7);
+  EXPECT_EQ(s.GetShowAdFull(), 0);
+  Step(1);
+  EXPECT_EQ(s.iAdFullCurrent, 3);
+  EXPECT_EQ(s.GetShowAdFull(), 1);
+  s.ShowInterstitialAD();
+  EXPECT_EQ(s.GetShowAdFull(), -1);
+  EXPECT_EQ(s.iAdFullCurrent, 0);
+  s.StartCountAdFullTime();
+  s.StopCountAdFullTime();
+  Step(20);
+  EXPECT_EQ(s.iAdFullCurrent, 0);
+}
+
 }  // namespace
 }  // namespace ld

@@ -1,0 +1,235 @@
+// The game screen's controller: references to every object of the screen, the state of the
+// character being dressed, and the operations that dress it. The operations are spread over
+// several source files of this folder, one per concern:
+//   game_controller.cpp    start-up, each frame, side menu, windows, clothes-menu slide, category switch
+//   wear.cpp               wearing an item (OnClickItem, ApplyClothes, LoadClothes)
+//   colors.cpp             skin, hair and coat colours
+//   background_layers.cpp  backgrounds and the layer order of clothes
+//   multi_items.cpp        decorations, wings, pets, speech bubbles, letters
+//   reset.cpp              reset and deletion
+// and in editing/ (drag and drop, undo/redo, mirror), saves/ and capture/.
+//
+// Fields wired in the scene are handles: they read empty once the scene is torn down.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/category.h"
+#include "catalogue/item_picker.h"
+#include "catalogue/lumeo_data.h"
+#include "engine/core/color.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/object.h"
+#include "shell/popup_window.h"
+
+namespace ld {
+
+class EventSystem;
+class Image;
+class ScrollView;
+class Singleton;
+class SoundsController;
+class SpriteAtlas;
+class Text;
+class InfoController;
+
+class GameController : public Component, public BannerHost, public ItemTapTarget {
+ public:
+  using ObjectRef = Handle<GameObject>;
+
+  // --- References to scene objects (wired by the scene) ---
+  Handle<SoundsController> SC_Sounds;
+  EventSystem* eventSystem = nullptr;  // the engine's event system, set at start
+  ObjectRef GO_BannerAds;
+
+  std::shared_ptr<SpriteAtlas> SA_UI, SA_S, SA_T, SA_U, SA_W;
+
+  ObjectRef GO_ButtonDelete, GO_ButtonMenu, GO_MenuPanel, GO_ButtonLayer, GO_ButtonToggle, GO_ButtonMirror, GO_SubMenu,
+      GO_TrashArea, GO_MenuCategory, GO_MenuClothes, GO_ButtonFullScreenCancel, GO_GameObjects;
+
+  ObjectRef GO_WindowSetting, GO_WindowTutorial, GO_WindowMoreApps, GO_WindowInfo;
+
+  Handle<Text> Txt_FullScreen, Txt_Share, Txt_Init, Txt_SaveLoad, Txt_Settings, Txt_Tutorial, Txt_MoreApps, Txt_Exit;
+
+  ObjectRef GO_Background, GO_WindowColor, GO_ButtonColor;
+  Handle<Image> Img_Skin;
+
+  // The character's slot objects, in drawing-relevant order, and the multi-item containers.
+  ObjectRef GO_HairBackBase, GO_HairBackLine, GO_HairBackAcc, GO_Body, GO_FaceAdorment, GO_Eyebrow, GO_Eye, GO_Mouth,
+      GO_Shirt, GO_Pants, GO_PoseBase, GO_PoseLine, GO_HairFrontBase, GO_HairFrontLine, GO_HairFrontAcc,
+      GO_HairAddBase, GO_HairAddLine, GO_HairAddAcc, GO_Socks, GO_Shoes, GO_AccGlass, GO_AccHairband,
+      GO_AccNecklace, GO_AccEarring, GO_AccBag;
+  ObjectRef GO_EtcBack, GO_EtcFront, GO_Pet, GO_SpeechBubble, GO_Font;
+
+  Handle<Component> DD;  // drag-and-drop input
+
+  std::array<Handle<Image>, kTabCategoryCount> Img_Category;
+  std::array<ObjectRef, kTabCategoryCount> GO_Category;
+  Handle<ScrollView> SR_Clothes;
+  ObjectRef GO_CategoryColorSkin, GO_CategoryColorHair;
+  Handle<ScrollView> SR_Color;
+
+  Handle<Component> SL_Controller;  // save/load window
+  Handle<Component> PC_Android;     // Android plugin bridge
+  ObjectRef GO_ButtonPicture, GO_ButtonMovie, GO_Flash, GO_RecordingBackground, GO_Recording;
+  Handle<Text> Txt_Recording, Txt_Progress;
+  ObjectRef GO_ButtonUndo, GO_ButtonRedo;
+
+  Handle<InfoController> IC_Info;  // the info popup's controller (on GO_WindowInfo)
+
+  // --- State ---
+  Color C_Background, C_Skin, C_Hair, C_Font;
+  int iBackgroundIndex = 0;
+  int iColorSkinIndex = 0;
+  int iColorHairFrontIndex = 0, iColorHairBackIndex = 0, iColorHairAddIndex = 0;
+  std::vector<ObjectRef> L_EtcFront, L_EtcBack, L_Pet, L_SpeechBubble, L_Font;
+  int iMaxItemCount = 300;
+  bool bMirrorToggle = false;
+  std::vector<bool> bMirror;
+  std::vector<bool> L_MEtcFront, L_MEtcBack, L_MPet, L_MSpeechBubble, L_MFont;
+  int iCurrentCategory = 0;
+  int iCategoryCount = kCategoryCount;
+  std::array<std::shared_ptr<const LumeoData>, kCategoryCount> LD_Data;
+  Vec2 V_ClothesSize, V_ClothesColliderSize, V_ClothesColliderOffset;
+  Vec3 V_ClothesPosition;
+  Vec2 V_ClothesMirror{1, 1};
+  int iItemLayout = -1;
+  bool bDelete = false;
+  int iLayerShirt = 1, iLayerShoes = 0, iLayerNecklace = 1;
+  bool bSaveLoad = false;
+  bool bPicture = false, bMovie = false;
+  bool bMenu = false;
+  bool bColorToggle = false;
+  int iMenuClothes = 1;  // 1 shown, 2 hiding, 0 hidden, 3 showing
+  bool bFullScreen = false, bShare = false;
+  bool bUndo = false;
+  int iUndo = 0;
+  Vec3 V_Undo;
+  bool bUndoMirror = false;
+  bool bRedo = false;
+  int iRedo = 0;
+  Vec3 V_Redo;
+  bool bRedoMirror = false;
+
+  // GIF recorder settings, taken at start for the capture code.
+  struct GifSettings {
+    bool autoAspect = true;
+    int width = 0, height = 0;
+    float seconds = 4;
+    int framesPerSecond = 10;
+    int repeat = 1;
+    int quality = 15;
+  } gifSettings;
+
+  Singleton* S_Singleton = nullptr;
+
+  // --- Screen: start-up, side menu, windows, slide, category switch ---
+  void OnClickMenu();
+  void OnClickSetting();
+  void OnClickTutorial();
+  void OnClickMoreApps();
+  void OnClickExit();
+  void Exit();
+  void OnClickToggleMenu();
+  void CallbackToggleMenu();
+  void OnClickCategory(int iClickedCategory);
+  // Scrolls a grid back to its top over 0.2 s of game time.
+  Routine ScrollReset(Handle<ScrollView> SR_Contents);
+
+  // Banner: shown unless in full-screen mode; hidden with its placeholder.
+  void ShowBanner() override;
+  void HideBanner() override;
+
+  // --- Wearing an item ---
+  void OnClickItem(int iClickedIndex) override;
+  void ApplyClothes(GameObject& GO_Category, int iClickedIndex);
+  void LoadClothes(GameObject& GO_Category, int iCategory, int iIndex, int iPositionX, int iPositionY);
+
+  // --- Colours ---
+  void OnClickColor();
+  void OnClickColorItem(int iClickedIndex) override;
+  void ApplyColorSkin();
+  void ApplyColorHairOriginal(int iFlag, const std::string& sCode);
+  void ApplyColorHair(int iFlag, GameObject& GO_HairBase, GameObject& GO_HairLine, GameObject& GO_HairAcc);
+  void ApplyHairColor(int iFlag, const std::string& sCode, GameObject& GO_HairBase, GameObject& GO_HairLine,
+                      GameObject& GO_HairAcc);
+  void ApplyPoseColor(const std::string& sCode);
+  std::string GetColorSkinCode(int iColorIndex) const;
+  std::string GetColorHairCode(int iColorIndex) const;
+  void SetColorCode(int iFlag, int iColorIndex);
+  int GetColorIndex(int iParam) const;
+
+  // --- Background and layers ---
+  void OnClickBackground(int iClickedIndex) override;
+  void ApplyBackground(int iClickedIndex);
+  int GetBackgroundIndex() const { return iBackgroundIndex; }
+  void OnClickLayer();
+  void AdjustLayer();
+  void SetLayerShirt(int v) { iLayerShirt = v; }
+  void SetLayerShoes(int v) { iLayerShoes = v; }
+  void SetLayerNecklace(int v) { iLayerNecklace = v; }
+  int GetLayerShirt() const { return iLayerShirt; }
+  int GetLayerShoes() const { return iLayerShoes; }
+  int GetLayerNecklace() const { return iLayerNecklace; }
+
+  // --- Full-screen mode, pictures, GIFs and sharing ---
+  void OnClickFullScreen();
+  void OnClickFullScreenCancel();
+  void OnClickShare();
+  void OnClickSaveLoad();
+
+  // --- Multi items, reset and deletion, undo/redo (their own files) ---
+  void OnClickInit();
+  void OnClickDelete();
+  void OnClickMirror();
+  void OnClickUndo();
+  void OnClickRedo();
+  void OnClickMultiItems(int iClickedIndex) override;
+  void Init();
+  void DeleteAllItems();
+  void ResetUndoRedo();
+  int GetMaxItemCount() const { return iMaxItemCount; }
+  bool GetMirror(int iCategory) const {
+    return iCategory >= 0 && static_cast<size_t>(iCategory) < bMirror.size() && bMirror[static_cast<size_t>(iCategory)];
+  }
+
+  // The slot object a category 0..17 drives (the base object for hair and coats), or nullptr.
+  GameObject* SlotObject(int category) const;
+  // The scroll view of a grid panel (the panel's own or its first descendant's).
+  static ScrollView* ScrollViewOf(GameObject* panel);
+
+ protected:
+  void OnFirstRun() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+ private:
+  Routine MenuMoveEnd();
+  void OpenWindowFromMenu(const ObjectRef& window, void (Singleton::*set_flag)(bool));
+  void CloseSideMenuPanels();
+
+  // Dressing helpers
+  // The catalogue of category c (an empty one when it is not loaded or c is out of range).
+  const LumeoData& CatalogueOf(int c) const;
+  // The steps ApplyClothes and LoadClothes share for entry `e` (catalogue index `index`) of
+  // category c on `obj`: collider, art, shown state, drawing order, hair and coat rules.
+  // `loading` selects LoadClothes' own-colour hair rule, which also whitens the base.
+  void WearEntry(GameObject& obj, int c, int index, const Contents& e, bool loading);
+  // Adds the four pointer relays (down, up, drag begin, drag) to a multi-item object; each
+  // forwards to the drag-and-drop handler DD.
+  void BindPointerRelays(GameObject& obj);
+  // Records what `slot` shows now as the undo step (index, mirror, position where it is kept).
+  void RecordUndoStep(GameObject& slot);
+  // Catalogue index, in the current category, of the item `slot` shows; 0 when none matches.
+  int ShownItemIndex(const GameObject& slot) const;
+  // The base, line and accessory objects and the colour index of hair flag 0 (front), 1 (back)
+  // or 2 (added hair); false for any other flag or a missing object.
+  bool HairSlotOf(int flag, GameObject*& base, GameObject*& line, GameObject*& acc, int*& color_index);
+};
+
+}  // namespace ld

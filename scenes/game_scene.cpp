@@ -1,0 +1,411 @@
+// The game scene "04.Game": the dress-up screen on the 720 x 1280 canvas (y up, origin at the
+// centre). Bottom to top: the background, the character container with every slot object, the
+// side buttons, the colour window, the clothes menu (tab row and grids), the side menu, the
+// capture objects and the windows.
+//
+// The character's slot objects are siblings in the order the layer rules expect: socks before
+// tops, lower-body clothing and shoes; coat base and necklace before the bag. A hair's line and
+// accessory objects are children of its base, and the coat's colour layer a child of the coat
+// base, so they follow the base's position, mirroring, drawing order and shown state.
+#include "scenes/game_scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "catalogue/item_picker.h"
+#include "catalogue/naming.h"
+#include "engine/engine.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/list_view.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "game/game_controller.h"
+#include "messages/info_controller.h"
+#include "scenes/windows.h"
+#include "shell/singleton.h"
+#include "shell/sounds_controller.h"
+
+namespace ld {
+namespace {
+
+constexpr float kCanvasW = 720, kCanvasH = 1280;
+constexpr float kMenuTop = -335;      // the clothes menu fills the canvas below this line
+constexpr float kTabRowHeight = 92;
+constexpr float kSideButton = 96;
+
+Color Hex(const char* html) { return HtmlColor(html); }
+
+// Copies the size of its parent each frame before drawing: line, accessory and colour-layer
+// objects stay exactly on their base.
+class FollowParentSize : public Component {
+ protected:
+  void OnLateFrame() override {
+    if (auto* p = gameObject().parent()) gameObject().SetSize(p->size());
+  }
+};
+
+// Wears the opening outfit (eyebrows, eyes, mouth and front hair of catalogue entry 0) once the
+// controller has loaded its catalogues.
+class InitialOutfit : public Component {
+ public:
+  Handle<GameController> controller;
+
+ protected:
+  void OnFirstRun() override {
+    GameController* gc = controller.get();
+    if (!gc) return;
+    const int categories[] = {category::Eyebrows, category::Eyes, category::Mouth, category::HairFront};
+    for (int c : categories) {
+      GameObject* slot = gc->SlotObject(c);
+      const auto& data = gc->LD_Data[static_cast<size_t>(c)];
+      if (!slot || !data || data->Llist.empty()) continue;
+      const Contents& e = data->Llist[0];
+      gc->LoadClothes(*slot, c, 0, e.iXPosition, e.iYPosition);
+    }
+  }
+};
+
+struct Builder {
+  Scene& scene;
+  Resources& res;
+  std::shared_ptr<SpriteAtlas> ui;
+
+  GameObject& Object(GameObject* parent, const char* name, Vec2 pos, Vec2 size) {
+    GameObject& o = scene.CreateObject(name, parent);
+    o.SetLocalPosition(pos.x, pos.y);
+    o.SetSize(size);
+    return o;
+  }
+  Image& Picture(GameObject& o, const std::string& sprite_path, Color tint = Color::White()) {
+    auto& img = o.AddComponent<Image>();
+    if (!sprite_path.empty()) img.sprite = res.LoadSprite(sprite_path);
+    img.color = tint;
+    return img;
+  }
+  Image& Plain(GameObject& o, Color c) {
+    auto& img = o.AddComponent<Image>();
+    img.drawMode = DrawMode::Filled;
+    img.color = c;
+    return img;
+  }
+  std::shared_ptr<Sprite> UiSprite(const std::string& name) { return ui ? ui->GetSprite(name) : nullptr; }
+  // A round side button: a UI atlas sprite or a sprite by path, and what a tap does.
+  GameObject& SideButton(GameObject& parent, const char* name, Vec2 pos, std::shared_ptr<Sprite> sprite,
+                         std::function<void()> on_click) {
+    GameObject& o = Object(&parent, name, pos, {kSideButton, kSideButton});
+    auto& img = o.AddComponent<Image>();
+    img.sprite = std::move(sprite);
+    img.preserveAspect = true;
+    o.AddComponent<Button>().onClick = std::move(on_click);
+    return o;
+  }
+  Text& Label(GameObject& o, float font_size, Color color, TextAlign align = TextAlign::Center) {
+    auto& t = o.AddComponent<Text>();
+    t.fontSize = font_size;
+    t.color = color;
+    t.align = align;
+    return t;
+  }
+};
+
+// Reads the doll's layout written by the content build; sensible defaults when it is missing.
+struct DollLayout {
+  Vec2 containerSize{720, 1000};
+  Vec2 bodySize{460, 780};
+  Vec2 bodyPosition{0, 0};
+  std::string skin = "UI/Body/Skin", line = "UI/Body/Line";
+};
+
+DollLayout ReadLayout(Resources& res) {
+  DollLayout l;
+  auto j = res.LoadJson("Data/Layout");
+  if (!j || !j->is_object()) return l;
+  auto num = [](const nlohmann::json& o, const char* key, float def) {
+    return o.is_object() && o.contains(key) && o[key].is_number() ? o[key].get<float>() : def;
+  };
+  if (auto c = j->find("container"); c != j->end()) {
+    l.containerSize = {num(*c, "width", l.containerSize.x), num(*c, "height", l.containerSize.y)};
+  }
+  if (auto b = j->find("body"); b != j->end() && b->is_object()) {
+    l.bodySize = {num(*b, "width", l.bodySize.x), num(*b, "height", l.bodySize.y)};
+    l.bodyPosition = {num(*b, "x", l.bodyPosition.x), num(*b, "y", l.bodyPosition.y)};
+    l.skin = b->value("skin", l.skin);
+    l.line = b->value("line", l.line);
+  }
+  return l;
+}
+
+// One grid panel: a scroll view with a recycling list of rows of item buttons.
+GameObject& GridPanel(Builder& b, GameObject& parent, char letter, Vec2 pos, Vec2 size, GameController& gc) {
+  std::string name = std::string("Category") + letter;
+  GameObject& panel = b.Object(&parent, "", pos, size);
+  panel.SetName(name);
+  GameObject& viewport = b.Object(&panel, "Viewport", {0, 0}, size);
+  ScrollView::Create(viewport, {size.x, 0});
+  auto& list = viewport.AddComponent<ListView>();
+  auto& scroller = panel.AddComponent<ScrollerController>();
+  scroller.GC_Controller = gc.handle();
+  scroller.sCategory = std::string(1, letter);
+  scroller.ES_Controller = list.HandleAs<ListView>();
+  float width = size.x;
+  Resources* res = &b.res;
+  scroller.BV_Prefb = [width, res](GameObject& content, int columns) -> GameObject& {
+    GameObject& row = content.CreateChild("Row");
+    auto& view = row.AddComponent<ButtonView>();
+    float cell = width / static_cast<float>(columns);
+    float height = columns == 2 ? 60.f : 90.f;
+    for (int i = 0; i < columns; ++i) {
+      GameObject& item = row.CreateChild("Item");
+      item.SetLocalPosition(-width / 2 + cell * (static_cast<float>(i) + 0.5f), 0);
+      item.SetSize({cell, height});
+      auto& bi = item.AddComponent<ButtonItem>();
+      GameObject& container = item.CreateChild("Container");
+      container.SetSize({cell - 8, height - 8});
+      // A transparent hit area: the button images carry their own frame.
+      auto& bg = container.AddComponent<Image>();
+      bg.drawMode = DrawMode::Filled;
+      bg.color = HtmlColor("#FFFFFF00");
+      container.AddComponent<Button>().onClick = [h = bi.HandleAs<ButtonItem>()] {
+        if (h) h->OnSelected();
+      };
+      GameObject& icon = container.CreateChild("Icon");
+      icon.SetSize({cell - 16, height - 16});
+      auto& img = icon.AddComponent<Image>();
+      img.preserveAspect = true;
+      img.raycastTarget = false;
+      bi.GO_Container = container.handle();
+      bi.Img_ButtonSprite = img.HandleAs<Image>();
+      view.GBI_Items.push_back(bi.HandleAs<ButtonItem>());
+    }
+    return row;
+  };
+  return panel;
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& scene) {
+  auto& engine = Engine::Get();
+  Builder b{scene, engine.resources(), engine.resources().LoadAtlas("Atlas/SA_UI")};
+  DollLayout layout = ReadLayout(b.res);
+  if (!Singleton::instance) CreateGlobalStateObject(scene);
+
+  GameObject& canvas = b.Object(nullptr, "Canvas", {0, 0}, {kCanvasW, kCanvasH});
+  GameObject& sounds = CreateSoundObject(scene, &canvas);
+
+  GameObject& controller_obj = b.Object(&canvas, "GameController", {0, 0}, {0, 0});
+  GameController& gc = controller_obj.AddComponent<GameController>();
+  gc.SC_Sounds = sounds.GetComponent<SoundsController>()->HandleAs<SoundsController>();
+  gc.SA_UI = b.ui;
+  gc.SA_S = b.res.LoadAtlas(paths::AtlasOf('S'));
+  gc.SA_T = b.res.LoadAtlas(paths::AtlasOf('T'));
+  gc.SA_U = b.res.LoadAtlas(paths::AtlasOf('U'));
+  gc.SA_W = b.res.LoadAtlas(paths::AtlasOf('W'));
+  auto on = [h = gc.HandleAs<GameController>()](void (GameController::*fn)()) {
+    return [h, fn] {
+      if (h) (h.get()->*fn)();
+    };
+  };
+
+  // --- Background (covers the canvas; pictures tile) ---
+  GameObject& background = b.Object(&canvas, "Background", {0, 0}, {kCanvasW, kCanvasH});
+  b.Plain(background, Hex("#FDEFF4")).raycastTarget = false;
+  gc.GO_Background = background.handle();
+
+  // --- The character ---
+  GameObject& doll = b.Object(&canvas, "GameObjects", {0, 155}, layout.containerSize);
+  gc.GO_GameObjects = doll.handle();
+  auto slot = [&](const char* name, Handle<GameObject>& field, GameObject* parent = nullptr) -> GameObject& {
+    GameObject& o = b.Object(parent ? parent : &doll, name, {0, 0}, {0, 0});
+    auto& img = o.AddComponent<Image>();
+    img.raycastTarget = false;
+    o.SetActive(false);
+    field = o.handle();
+    return o;
+  };
+  auto hair = [&](const char* base_name, Handle<GameObject>& base, Handle<GameObject>& line, Handle<GameObject>& acc) {
+    GameObject& bo = slot(base_name, base);
+    bo.AddComponent<Animator>();
+    for (auto [name, field] : {std::pair<const char*, Handle<GameObject>*>{"Line", &line}, {"Acc", &acc}}) {
+      GameObject& part = slot(name, *field, &bo);
+      part.AddComponent<FollowParentSize>();
+      part.AddComponent<Animator>();
+    }
+  };
+  GameObject& etc_back = b.Object(&doll, "EtcBack", {0, 0}, layout.containerSize);
+  gc.GO_EtcBack = etc_back.handle();
+  hair("HairBack", gc.GO_HairBackBase, gc.GO_HairBackLine, gc.GO_HairBackAcc);
+  GameObject& body = b.Object(&doll, "Body", layout.bodyPosition, layout.bodySize);
+  Image& skin = b.Picture(body, layout.skin);
+  skin.raycastTarget = false;
+  gc.Img_Skin = skin.HandleAs<Image>();
+  gc.GO_Body = body.handle();
+  GameObject& outline = b.Object(&body, "Line", {0, 0}, layout.bodySize);
+  b.Picture(outline, layout.line).raycastTarget = false;
+  slot("FaceAdorment", gc.GO_FaceAdorment).AddComponent<Animator>();
+  slot("Eyebrow", gc.GO_Eyebrow).AddComponent<Animator>();
+  slot("Eye", gc.GO_Eye).AddComponent<Animator>();
+  slot("Mouth", gc.GO_Mouth).AddComponent<Animator>();
+  slot("Socks", gc.GO_Socks).AddComponent<Animator>();
+  slot("Shoes", gc.GO_Shoes).AddComponent<Animator>();
+  slot("Pants", gc.GO_Pants).AddComponent<Animator>();
+  slot("Shirt", gc.GO_Shirt).AddComponent<Animator>();
+  GameObject& pose = slot("PoseBase", gc.GO_PoseBase);
+  pose.AddComponent<Animator>();
+  GameObject& pose_line = slot("PoseLine", gc.GO_PoseLine, &pose);
+  pose_line.AddComponent<FollowParentSize>();
+  pose_line.AddComponent<Animator>();
+  slot("AccNecklace", gc.GO_AccNecklace).AddComponent<Animator>();
+  slot("AccBag", gc.GO_AccBag).AddComponent<Animator>();
+  hair("HairFront", gc.GO_HairFrontBase, gc.GO_HairFrontLine, gc.GO_HairFrontAcc);
+  hair("HairAdd", gc.GO_HairAddBase, gc.GO_HairAddLine, gc.GO_HairAddAcc);
+  slot("AccEarring", gc.GO_AccEarring).AddComponent<Animator>();
+  slot("AccGlass", gc.GO_AccGlass).AddComponent<Animator>();
+  slot("AccHairband", gc.GO_AccHairband).AddComponent<Animator>();
+  // Colliders on the draggable slots (sized when an item is worn).
+  for (int c = 0; c < kSingleSlotCount; ++c)
+    if (Category(c).draggable)
+      if (GameObject* o = gc.SlotObject(c); o && !o->GetComponent<BoxCollider>()) o->AddComponent<BoxCollider>();
+  for (auto [name, field] : {std::pair<const char*, Handle<GameObject>*>{"Pet", &gc.GO_Pet},
+                             {"EtcFront", &gc.GO_EtcFront},
+                             {"SpeechBubble", &gc.GO_SpeechBubble},
+                             {"Font", &gc.GO_Font}}) {
+    GameObject& c = b.Object(&doll, name, {0, 0}, layout.containerSize);
+    *field = c.handle();
+  }
+  doll.AddComponent<InitialOutfit>().controller = gc.HandleAs<GameController>();
+
+  // --- Side buttons (they slide with the clothes menu) ---
+  const float left = -kCanvasW / 2 + 64, right = kCanvasW / 2 - 64;
+  gc.GO_ButtonMenu = b.SideButton(canvas, "ButtonMenu", {left, 40}, b.res.LoadSprite("UI/Game/ButtonMenu"), on(&GameController::OnClickMenu)).handle();
+  gc.GO_ButtonMirror = b.SideButton(canvas, "ButtonMirror", {left, -70}, b.UiSprite("90"), on(&GameController::OnClickMirror)).handle();
+  gc.GO_ButtonUndo = b.SideButton(canvas, "ButtonUndo", {left, -180}, b.UiSprite("94"), on(&GameController::OnClickUndo)).handle();
+  gc.GO_ButtonRedo = b.SideButton(canvas, "ButtonRedo", {left, -290}, b.UiSprite("96"), on(&GameController::OnClickRedo)).handle();
+  gc.GO_ButtonColor = b.SideButton(canvas, "ButtonColor", {right, 40}, b.res.LoadSprite("UI/Game/ButtonColor"), on(&GameController::OnClickColor)).handle();
+  gc.GO_ButtonLayer = b.SideButton(canvas, "ButtonLayer", {right, -70}, b.UiSprite("88"), on(&GameController::OnClickLayer)).handle();
+  gc.GO_ButtonDelete = b.SideButton(canvas, "ButtonDelete", {right, -180}, b.res.LoadSprite("UI/Game/ButtonDelete"), on(&GameController::OnClickDelete)).handle();
+  gc.GO_ButtonToggle = b.SideButton(canvas, "ButtonToggle", {right, -290}, b.UiSprite("84"), on(&GameController::OnClickToggleMenu)).handle();
+  GameObject& trash = b.Object(&canvas, "TrashArea", {0, -270}, {200, 120});
+  b.Picture(trash, "UI/Game/TrashArea").preserveAspect = true;
+  auto& trash_box = trash.AddComponent<BoxCollider>();
+  trash_box.size = {200, 120};
+  trash_box.isTrigger = true;
+  gc.GO_TrashArea = trash.handle();
+
+  // --- Colour window with the skin and hair palettes ---
+  GameObject& color_window = b.Object(&canvas, "WindowColor", {right - 60, 240}, {200, 440});
+  b.Picture(color_window, "UI/Game/ColorWindow");
+  gc.GO_WindowColor = color_window.handle();
+
+  // --- Clothes menu: the tab row and the grids ---
+  GameObject& menu_category = b.Object(&canvas, "MenuCategory", {0, kMenuTop - kTabRowHeight / 2}, {kCanvasW, kTabRowHeight});
+  b.Picture(menu_category, "UI/Game/TabBar");
+  gc.GO_MenuCategory = menu_category.handle();
+  const float tab_w = 100;
+  GameObject& tabs_view = b.Object(&menu_category, "Tabs", {0, 0}, {kCanvasW, kTabRowHeight});
+  auto& tabs_scroll = ScrollView::Create(tabs_view, {tab_w * kTabCategoryCount, kTabRowHeight}, false, true);
+  GameObject* tabs_content = tabs_scroll.content.get();
+  for (int c = 0; c < kTabCategoryCount; ++c) {
+    GameObject& tab = b.Object(tabs_content, "Tab", {-tab_w * kTabCategoryCount / 2 + tab_w * (static_cast<float>(c) + 0.5f), 0}, {tab_w - 6, kTabRowHeight - 8});
+    auto& img = tab.AddComponent<Image>();
+    img.sprite = b.UiSprite(paths::TabSpriteName(c, false));
+    img.preserveAspect = true;
+    tab.AddComponent<Button>().onClick = [h = gc.HandleAs<GameController>(), c] {
+      if (h) h->OnClickCategory(c);
+    };
+    gc.Img_Category[static_cast<size_t>(c)] = img.HandleAs<Image>();
+  }
+  const float grid_h = kCanvasH / 2 + kMenuTop - kTabRowHeight;
+  GameObject& menu_clothes = b.Object(&canvas, "MenuClothes", {0, -kCanvasH / 2 + grid_h / 2}, {kCanvasW, grid_h});
+  b.Picture(menu_clothes, "UI/Game/MenuBack");
+  gc.GO_MenuClothes = menu_clothes.handle();
+  for (int c = 0; c < kTabCategoryCount; ++c) {
+    GameObject& panel = GridPanel(b, menu_clothes, CategoryLetter(c), {0, 0}, {kCanvasW - 16, grid_h - 8}, gc);
+    panel.SetActive(c == 0);
+    gc.GO_Category[static_cast<size_t>(c)] = panel.handle();
+  }
+  if (auto* sv = GameController::ScrollViewOf(gc.GO_Category[0].get())) gc.SR_Clothes = sv->HandleAs<ScrollView>();
+  GameObject& skin_grid = GridPanel(b, color_window, 'Y', {0, -10}, {180, 400}, gc);
+  GameObject& hair_grid = GridPanel(b, color_window, 'Z', {0, -10}, {180, 400}, gc);
+  hair_grid.SetActive(false);
+  gc.GO_CategoryColorSkin = skin_grid.handle();
+  gc.GO_CategoryColorHair = hair_grid.handle();
+  if (auto* sv = GameController::ScrollViewOf(&skin_grid)) gc.SR_Color = sv->HandleAs<ScrollView>();
+
+  // --- Full-screen mode and capture ---
+  gc.GO_ButtonFullScreenCancel = b.SideButton(canvas, "ButtonFullScreenCancel", {right, 560}, b.res.LoadSprite("UI/Game/ButtonFullScreenCancel"), on(&GameController::OnClickFullScreenCancel)).handle();
+  gc.GO_ButtonPicture = b.SideButton(canvas, "ButtonPicture", {-90, -560}, b.res.LoadSprite("UI/Game/ButtonPicture"), [] {}).handle();
+  gc.GO_ButtonMovie = b.SideButton(canvas, "ButtonMovie", {90, -560}, b.res.LoadSprite("UI/Game/ButtonMovie"), [] {}).handle();
+  gc.GO_ButtonPicture->SetActive(false);
+  gc.GO_ButtonMovie->SetActive(false);
+  GameObject& flash = b.Object(&canvas, "Flash", {0, 0}, {kCanvasW, kCanvasH});
+  b.Plain(flash, Hex("#FFFFFF")).raycastTarget = false;
+  flash.SetActive(false);
+  gc.GO_Flash = flash.handle();
+  GameObject& rec_bg = b.Object(&canvas, "RecordingBackground", {0, 0}, {kCanvasW, kCanvasH});
+  b.Plain(rec_bg, Hex("#00000060"));
+  rec_bg.SetActive(false);
+  gc.GO_RecordingBackground = rec_bg.handle();
+  GameObject& rec = b.Object(&canvas, "Recording", {0, 540}, {360, 80});
+  gc.Txt_Recording = b.Label(rec, 40, Hex("#E0245E")).HandleAs<Text>();
+  GameObject& progress = b.Object(&rec, "Progress", {0, -60}, {360, 60});
+  gc.Txt_Progress = b.Label(progress, 34, Hex("#333340")).HandleAs<Text>();
+  rec.SetActive(false);
+  gc.GO_Recording = rec.handle();
+
+  // --- Banner placeholder (the desktop build shows no advertisement in it) ---
+  GameObject& banner = b.Object(&canvas, "BannerAds", {0, kCanvasH / 2 - 50}, {kCanvasW, 100});
+  gc.GO_BannerAds = banner.handle();
+
+  // --- Side menu: a dimmed backdrop and eight entries ---
+  GameObject& menu_panel = b.Object(&canvas, "MenuPanel", {0, 0}, {kCanvasW, kCanvasH});
+  b.Plain(menu_panel, Hex("#2A1B3D99"));
+  menu_panel.AddComponent<Button>().onClick = on(&GameController::OnClickMenu);
+  gc.GO_MenuPanel = menu_panel.handle();
+  GameObject& sub_menu = b.Object(&canvas, "SubMenu", {-150, 120}, {360, 900});
+  b.Picture(sub_menu, "UI/Game/SideMenuPanel", Color::White());
+  if (!sub_menu.GetComponent<Image>()->sprite) {
+    sub_menu.GetComponent<Image>()->drawMode = DrawMode::Filled;
+    sub_menu.GetComponent<Image>()->color = Hex("#FFF7FB");
+  }
+  struct Entry {
+    const char* name;
+    const char* art;
+    Handle<Text>* label;
+    void (GameController::*fn)();
+  };
+  const Entry entries[] = {
+      {"FullScreen", "FullScreen", &gc.Txt_FullScreen, &GameController::OnClickFullScreen},
+      {"Share", "Share", &gc.Txt_Share, &GameController::OnClickShare},
+      {"Init", "Reset", &gc.Txt_Init, &GameController::OnClickInit},
+      {"SaveLoad", "SaveLoad", &gc.Txt_SaveLoad, &GameController::OnClickSaveLoad},
+      {"Settings", "Settings", &gc.Txt_Settings, &GameController::OnClickSetting},
+      {"Tutorial", "Tutorial", &gc.Txt_Tutorial, &GameController::OnClickTutorial},
+      {"MoreApps", "MoreGames", &gc.Txt_MoreApps, &GameController::OnClickMoreApps},
+      {"Exit", "Exit", &gc.Txt_Exit, &GameController::OnClickExit},
+  };
+  for (size_t i = 0; i < 8; ++i) {
+    GameObject& entry = b.Object(&sub_menu, entries[i].name, {0, 350 - 100.f * static_cast<float>(i)}, {300, 90});
+    b.Picture(entry, std::string("UI/Game/Side") + entries[i].art);
+    entry.AddComponent<Button>().onClick = on(entries[i].fn);
+    GameObject& label = b.Object(&entry, "Label", {32, 2}, {210, 80});
+    *entries[i].label = b.Label(label, 30, Hex("#FFFFFF")).HandleAs<Text>();
+  }
+  gc.GO_SubMenu = sub_menu.handle();
+  sub_menu.SetActive(false);
+
+  // --- Windows, above everything else ---
+  WindowContext ctx{scene, canvas, gc.SC_Sounds, gc.handle()};
+  gc.GO_WindowSetting = BuildSettingsWindow(ctx).handle();
+  gc.GO_WindowTutorial = BuildTutorialWindow(ctx).handle();
+  GameObject& info = BuildInfoWindow(ctx);
+  gc.GO_WindowInfo = info.handle();
+  if (auto* ic = info.GetComponent<InfoController>()) gc.IC_Info = ic->HandleAs<InfoController>();
+}
+
+void RegisterGameScene(SceneManager& scenes) { scenes.Register("04.Game", BuildGameScene); }
+
+}  // namespace ld

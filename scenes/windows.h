@@ -1,0 +1,26 @@
+// Builders of the game screen's windows. Each creates, under `canvas`, a full-screen backdrop (the
+// window's GO_Panel, hidden) followed by the window object (hidden) with its controller wired,
+// and returns the window object. The game scene calls them after it has built the rest of the
+// screen, so the windows are drawn above everything else, in the order built.
+#pragma once
+
+#include "engine/core/handle.h"
+#include "engine/scene/object.h"
+
+namespace ld {
+
+class Scene;
+class SoundsController;
+
+struct WindowContext {
+  Scene& scene;
+  GameObject& canvas;                 // the screen's root object (720 x 1280)
+  Handle<SoundsController> sounds;    // the screen's sound effects
+  Handle<Component> gameController;   // the GameController of the screen
+};
+
+GameObject& BuildSettingsWindow(WindowContext& ctx);
+GameObject& BuildTutorialWindow(WindowContext& ctx);
+GameObject& BuildInfoWindow(WindowContext& ctx);
+
+}  // namespace ld

@@ -1,0 +1,19 @@
+// The parts every window of the game screen is built from.
+#include "scenes/window_frame.h"
+
+#include "engine/scene/scene.h"
+
+namespace ld {
+
+GameObject& CreateWindowObjects(WindowContext& ctx, const std::string& name, Vec2 size, GameObject** panel_out) {
+  GameObject& panel = ctx.scene.CreateObject(name + "Panel", &ctx.canvas);
+  panel.SetSize({720, 1280});
+  panel.SetActive(false);
+  GameObject& window = ctx.scene.CreateObject(name, &ctx.canvas);
+  window.SetSize(size);
+  window.SetActive(false);
+  if (panel_out) *panel_out = &panel;
+  return window;
+}
+
+}  // namespace ld

@@ -67,7 +67,7 @@ std::shared_ptr<Sprite> Resources::LoadSpriteFile(const fs::path& file, std::str
   } else {
     std::error_code ec;
     if (!fs::exists(file, ec)) return nullptr;
-    ++file_reads_;
+    CountRead(file);
     tex = loader_.LoadTexture(file);
     if (!tex) return nullptr;
     tex->file = file;
@@ -113,7 +113,7 @@ std::shared_ptr<AnimationController> Resources::LoadAnimator(std::string_view pa
     LogMissing("animation", path);
     return nullptr;
   }
-  ++file_reads_;
+  CountRead(file);
   auto a = std::make_shared<AnimationController>();
   a->name = BaseName(path);
   a->fps = j.value("fps", 8.f);
@@ -140,7 +140,7 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
     LogMissing("atlas", path);
     return nullptr;
   }
-  ++file_reads_;
+  CountRead(file);
   auto page = LoadSpriteFile(file.parent_path() / j.value("image", ""), BaseName(path));
   if (!page) {
     LogMissing("atlas image", path);
@@ -170,7 +170,7 @@ std::shared_ptr<AudioClip> Resources::LoadAudio(std::string_view path) {
   for (const char* ext : {".ogg", ".wav"}) {
     fs::path file = File(path, ext);
     if (!fs::exists(file, ec)) continue;
-    ++file_reads_;
+    CountRead(file);
     auto clip = loader_.LoadAudio(file);
     if (!clip) break;
     clip->name = BaseName(path);
@@ -191,7 +191,7 @@ std::shared_ptr<Template> Resources::LoadTemplate(std::string_view path) {
     LogMissing("template", path);
     return nullptr;
   }
-  ++file_reads_;
+  CountRead(file);
   auto t = std::make_shared<Template>();
   t->name = BaseName(path);
   t->tree = std::move(j);
@@ -208,7 +208,7 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
     LogMissing("table", path);
     return nullptr;
   }
-  ++file_reads_;
+  CountRead(file);
   std::shared_ptr<const nlohmann::json> out = std::move(j);
   json_.emplace(std::string(path), out);
   return out;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,6 +109,8 @@ class Resources {
 
   // Number of files read since start; tests use it to check that cached art is not read again.
   int64_t fileReads() const { return file_reads_; }
+  // Called with every file read (benchmarks list what a screen reads).
+  std::function<void(const std::filesystem::path&)> onFileRead;
   size_t cachedCount() const;
 
   // Where the game's content is: $LUMEODIRU_CONTENT_DIR, else "content" next to the executable.
@@ -120,6 +123,10 @@ class Resources {
   std::filesystem::path File(std::string_view path, std::string_view extension) const;
   void LogMissing(std::string_view kind, std::string_view path);
   std::shared_ptr<Sprite> LoadSpriteFile(const std::filesystem::path& file, std::string name);
+  void CountRead(const std::filesystem::path& file) {
+    ++file_reads_;
+    if (onFileRead) onFileRead(file);
+  }
 
   std::filesystem::path root_;
   ResourceLoader& loader_;

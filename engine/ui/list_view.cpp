@@ -24,6 +24,23 @@ void ListView::Layout() {
     heights_.push_back(h);
     tops_.push_back(tops_.back() + h);
   }
+  most_rows_height_ = -1;
+}
+
+int ListView::MostBoundRows(float height) {
+  if (height == most_rows_height_) return most_rows_;
+  int n = rowCount();
+  int most = 0;
+  // A viewport whose top lies within row i touches the most rows when its top is just above the
+  // end of that row: rows i up to the last row that starts less than `height` below that end.
+  auto end = tops_.begin() + n;  // tops of the rows only
+  for (int i = 0; i < n; ++i) {
+    auto last = std::lower_bound(tops_.begin() + i, end, tops_[static_cast<size_t>(i) + 1] + height);
+    most = std::max(most, static_cast<int>(last - (tops_.begin() + i)));
+  }
+  most_rows_ = std::min(n, most + 2 * spareRows);
+  most_rows_height_ = height;
+  return most_rows_;
 }
 
 void ListView::ReloadData() {
@@ -116,6 +133,14 @@ void ListView::Refresh() {
     bound_.emplace_back(row, view->handle());
   }
   std::sort(bound_.begin(), bound_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  // Views for the most rows any scroll position binds are made now, with the first screenful,
+  // so scrolling later only rebinds.
+  for (int most = MostBoundRows(sv->viewSize().y); static_cast<int>(bound_.size() + pool_.size()) < most;) {
+    GameObject& view = dataSource->CreateRowView(content);
+    ++created_;
+    view.SetActive(false);
+    pool_.push_back(view.handle());
+  }
   first_ = first;
   last_ = last;
 }

@@ -68,12 +68,17 @@ class ListView : public Component {
   ScrollView* Scroll() const;
   void Place(int row, GameObject& view) const;
   void Layout();
+  // The most rows any scroll position can bind: the rows a viewport of `height` can touch at
+  // once, plus the spare rows on both sides.
+  int MostBoundRows(float height);
   std::vector<float> heights_;
   std::vector<float> tops_;  // tops_[i]: top of row i; tops_.back(): total height
   std::vector<std::pair<int, Handle<GameObject>>> bound_;
   std::vector<Handle<GameObject>> pool_;
   int created_ = 0;
   int first_ = 0, last_ = -1;  // bound range
+  int most_rows_ = 0;
+  float most_rows_height_ = -1;  // viewport height most_rows_ was found for; -1 after a layout
 };
 
 }  // namespace ld

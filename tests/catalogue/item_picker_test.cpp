@@ -103,10 +103,10 @@ TEST_F(ItemPickerTest, TapsAreRoutedByTheCategoryLetter) {
 TEST_F(ItemPickerTest, ScrollingReusesRowViewsAndKeepsImagesAndTapsRight) {
   ScrollerController& g = Grid('H', 270);
   ListView& list = *g.ES_Controller;
-  list.ScrollToRow(1);  // a screenful plus a spare row above and below
-  Step();
+  // The first screenful makes views for the most rows a 270-unit viewport touches (4) and a
+  // spare row above and below; scrolling never makes more.
   int created = list.createdViewCount();
-  EXPECT_LE(created, 3 + 2);
+  EXPECT_EQ(created, 4 + 2);
   for (int row = 0; row < g.GetNumberOfRows(); row += 2) {
     list.ScrollToRow(row);
     Step();

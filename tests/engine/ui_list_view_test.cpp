@@ -88,7 +88,9 @@ TEST_F(ListTest, FirstScreenfulBindsTheTopRowsPlusASpare) {
   ASSERT_EQ(bound.size(), 7u);  // rows 0..5 fill the 600 units, one spare below
   EXPECT_EQ(bound.front().row, 0);
   EXPECT_EQ(bound.back().row, 6);
-  EXPECT_EQ(list->createdViewCount(), 7);
+  // Views for the most rows a scroll position binds (7 in sight, a spare on each side) are made
+  // with the first screenful; the two not needed yet wait hidden.
+  EXPECT_EQ(list->createdViewCount(), 9);
   ExpectBoundRowsMatch();
 }
 
@@ -104,8 +106,8 @@ TEST_F(ListTest, ScrollingThroughEveryRowReusesViews) {
     list->ReloadData();
     list->ScrollToTop();
     Steps(1);
-    // A first pass down and up settles the pool; a second pass must not create anything.
-    int afterFirstPass = 0;
+    // The first screenful made every view scrolling needs: two passes down and up create none.
+    const int firstScreen = list->createdViewCount();
     for (int pass = 0; pass < 2; ++pass) {
       for (float off = 0; off <= sv->contentSize().y; off += 37) {
         sv->SetScrollOffset({0, off});
@@ -115,10 +117,9 @@ TEST_F(ListTest, ScrollingThroughEveryRowReusesViews) {
       }
       list->ScrollToTop();
       Steps(1);
-      if (pass == 0) afterFirstPass = list->createdViewCount();
     }
-    EXPECT_EQ(list->createdViewCount(), afterFirstPass);
-    EXPECT_LE(afterFirstPass, 14);  // about a screenful of the shortest rows plus spares
+    EXPECT_EQ(list->createdViewCount(), firstScreen);
+    EXPECT_LE(firstScreen, 14);  // about a screenful of the shortest rows plus spares
     EXPECT_EQ(list->visibleRowViews().front().row, 0);
   }
 }

@@ -121,6 +121,8 @@ struct FaultCase {
   std::function<void(const fs::path&)> breakIt;
   const char* expected;  // a piece of the fault line
 };
+// Test listings and failures show the case by its name.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class ContentCheck : public ::testing::TestWithParam<FaultCase> {
  protected:

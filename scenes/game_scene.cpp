@@ -151,8 +151,7 @@ GameObject& GridPanel(Builder& b, GameObject& parent, char letter, Vec2 pos, Vec
   scroller.sCategory = std::string(1, letter);
   scroller.ES_Controller = list.HandleAs<ListView>();
   float width = size.x;
-  Resources* res = &b.res;
-  scroller.BV_Prefb = [width, res](GameObject& content, int columns) -> GameObject& {
+  scroller.BV_Prefb = [width](GameObject& content, int columns) -> GameObject& {
     GameObject& row = content.CreateChild("Row");
     auto& view = row.AddComponent<ButtonView>();
     float cell = width / static_cast<float>(columns);

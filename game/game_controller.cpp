@@ -173,8 +173,15 @@ void GameController::OnClickExit() {
 }
 
 void GameController::Exit() {
+  auto& engine = Engine::Get();
+  // Leaving goes back to the main menu through the loading screen; a build without that screen
+  // (the game screen on its own) quits instead.
+  if (!engine.scenes().IsRegistered("03.Loading")) {
+    engine.system().Quit();
+    return;
+  }
   if (S_Singleton) S_Singleton->SetLoadState(1);
-  Engine::Get().scenes().LoadScene("03.Loading");
+  engine.scenes().LoadScene("03.Loading");
 }
 
 void GameController::OnClickToggleMenu() {

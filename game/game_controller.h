@@ -37,6 +37,19 @@ class SoundsController;
 class SpriteAtlas;
 class Text;
 class InfoController;
+struct Sprite;
+struct AnimationController;
+
+// What the drag-and-drop input (the controller behind `GameController::DD`) offers the pointer
+// relays that every multi item is bound to. The pointer event itself is not passed on.
+class DragDropInput {
+ public:
+  virtual ~DragDropInput() = default;
+  virtual void OnPointerDown() = 0;
+  virtual void OnPointerUp() = 0;
+  virtual void OnDragBegin() = 0;
+  virtual void OnDrag() = 0;
+};
 
 class GameController : public Component, public BannerHost, public ItemTapTarget {
  public:
@@ -149,6 +162,12 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   void OnClickItem(int iClickedIndex) override;
   void ApplyClothes(GameObject& GO_Category, int iClickedIndex);
   void LoadClothes(GameObject& GO_Category, int iCategory, int iIndex, int iPositionX, int iPositionY);
+  // Pointer relays of the multi items: each forwards to the same-named operation of DD (when DD
+  // is a DragDropInput) and does nothing else.
+  void OnPointerDown();
+  void OnPointerUp();
+  void OnDragBegin();
+  void OnDrag();
 
   // --- Colours ---
   void OnClickColor();
@@ -216,10 +235,23 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   // Dressing helpers
   // The catalogue of category c (an empty one when it is not loaded or c is out of range).
   const LumeoData& CatalogueOf(int c) const;
-  // The steps ApplyClothes and LoadClothes share for entry `e` (catalogue index `index`) of
-  // category c on `obj`: collider, art, shown state, drawing order, hair and coat rules.
-  // `loading` selects LoadClothes' own-colour hair rule, which also whitens the base.
+  // The first steps ApplyClothes and LoadClothes share for entry `e` of category c on `obj`: the
+  // rectangle size and, in the draggable categories, the box collider (V_Clothes... updated).
+  void FitEntry(GameObject& obj, int c, const Contents& e);
+  // The last steps they share for entry `e` (catalogue index `index`) of category c on `obj`:
+  // art, shown state, drawing order, hair and coat rules. `loading` selects LoadClothes'
+  // own-colour hair rule, which also whitens the base.
   void WearEntry(GameObject& obj, int c, int index, const Contents& e, bool loading);
+  // Art on scene objects. A still sprite removes any animation controller first; a controller
+  // replaces the sprite from its first frame on (the object gets an Animator when it has none).
+  // Missing art (nullptr) leaves the object without a sprite or controller.
+  static void ShowSprite(GameObject& o, std::shared_ptr<Sprite> sprite);
+  static void ShowController(GameObject& o, std::shared_ptr<AnimationController> controller);
+  static void RemoveController(GameObject& o);
+  static void Tint(GameObject& o, const Color& c);
+  // Name of the sprite an object's image shows now ("" without one).
+  static std::string ShownSpriteName(const GameObject& o);
+  static bool HasController(const GameObject& o);
   // Adds the four pointer relays (down, up, drag begin, drag) to a multi-item object; each
   // forwards to the drag-and-drop handler DD.
   void BindPointerRelays(GameObject& obj);

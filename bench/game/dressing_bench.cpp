@@ -1,0 +1,209 @@
+// Dressing the character on the generated content, with art decoded as a drawing backend must:
+// wearing an item, choosing a hair colour and choosing a background. Each is measured twice:
+// on first use of every item (the tap pays for loading and decoding its art; mean and worst
+// case reported as counters) and again on art that is still loaded (the benchmark's own time,
+// with the files it read per tap, which must be 0).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "catalogue/category.h"
+#include "decoding_backend.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/scene.h"
+#include "game/game_controller.h"
+#include "scenes/game_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class PrefsFolder {
+ public:
+  PrefsFolder() {
+    char pattern[] = "/tmp/ld-dressing-bench-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    path_ = pattern;
+  }
+  ~PrefsFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  fs::path file() const { return path_ / "prefs.sqlite3"; }
+
+ private:
+  fs::path path_;
+};
+
+// The game screen opened on the real content, its first frame run.
+struct OpenScreen {
+  OpenScreen() {
+    ld::log::SetEcho(false);
+    engine = std::make_unique<ld::Engine>(backend, LD_BENCH_CONTENT_DIR, prefs.file());
+    engine->prefs().SetBool("Tutorial", false);
+    ld::RegisterGameScene(engine->scenes());
+    engine->scenes().LoadSceneNow("04.Game");
+    engine->Step();
+    ld::Scene& s = engine->scenes().active();
+    for (size_t i = 0; i < s.rootCount() && !gc; ++i) gc = s.root(i)->GetComponentInChildren<ld::GameController>(true);
+    if (!gc) std::abort();
+  }
+  int ItemCount(int c) const { return static_cast<int>(gc->LD_Data[static_cast<size_t>(c)]->Llist.size()); }
+  int64_t reads() const { return engine->resources().fileReads(); }
+
+  PrefsFolder prefs;
+  ld::bench::DecodingBackend backend;
+  std::unique_ptr<ld::Engine> engine;
+  ld::GameController* gc = nullptr;
+};
+
+// Times one call in milliseconds.
+template <class F>
+double Millis(F&& f) {
+  auto start = Clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Taps on art not loaded before: the time of each, and the files each one read, so that the
+// bare cost of reading and decoding the same files can be measured in the same run.
+class FirstUse {
+ public:
+  explicit FirstUse(OpenScreen& s) : screen_(s) {
+    s.engine->resources().onFileRead = [this](const fs::path& f) {
+      if (current_) current_->push_back(f);
+    };
+  }
+  ~FirstUse() { screen_.engine->resources().onFileRead = nullptr; }
+
+  template <class F>
+  void Tap(F&& f) {
+    taps_.emplace_back();
+    current_ = &taps_.back().files;
+    taps_.back().ms = Millis(std::forward<F>(f));
+    current_ = nullptr;
+  }
+
+  void Report(benchmark::State& state) const {
+    double total = 0, worst = 0, bare_total = 0, bare_worst = 0, over_worst = 0;
+    for (const Measured& t : taps_) {
+      double bare = Millis([&] {
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        for (const fs::path& f : t.files) {
+          if (f.extension() == ".png")
+            ld::bench::DecodePng(f, rgba, w, h);
+          else
+            benchmark::DoNotOptimize(ld::bench::ReadBytes(f));
+        }
+      });
+      total += t.ms;
+      worst = std::max(worst, t.ms);
+      bare_total += bare;
+      bare_worst = std::max(bare_worst, bare);
+      over_worst = std::max(over_worst, t.ms - bare);
+    }
+    const double n = static_cast<double>(std::max<size_t>(1, taps_.size()));
+    state.counters["first_mean_ms"] = total / n;
+    state.counters["first_max_ms"] = worst;
+    state.counters["bare_decode_mean_ms"] = bare_total / n;
+    state.counters["bare_decode_max_ms"] = bare_worst;
+    state.counters["overhead_max_ms"] = over_worst;
+    state.counters["first_uses"] = static_cast<double>(taps_.size());
+  }
+
+ private:
+  struct Measured {
+    double ms = 0;
+    std::vector<fs::path> files;
+  };
+  OpenScreen& screen_;
+  std::vector<Measured> taps_;
+  std::vector<fs::path>* current_ = nullptr;
+};
+
+void ReportReads(benchmark::State& state, int64_t reads) {
+  state.counters["reads_per_tap"] = static_cast<double>(reads) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
+// A tap on an item of a single-slot category: every item of every slot category once, then the
+// same taps again on art still held by the cache.
+void BM_WearItem(benchmark::State& state) {
+  OpenScreen s;
+  FirstUse first(s);
+  for (int c = 0; c < ld::kSingleSlotCount; ++c) {
+    s.gc->OnClickCategory(c);
+    for (int i = 0; i < s.ItemCount(c); ++i) first.Tap([&] { s.gc->OnClickItem(i); });
+    s.engine->Step();
+  }
+  first.Report(state);
+  s.gc->OnClickCategory(ld::category::Tops);
+  const int n = s.ItemCount(ld::category::Tops);
+  int i = 0;
+  const int64_t before = s.reads();
+  for (auto _ : state) {
+    s.gc->OnClickItem(i);
+    i = (i + 1) % n;
+  }
+  ReportReads(state, s.reads() - before);
+}
+BENCHMARK(BM_WearItem)->Unit(benchmark::kMicrosecond);
+
+// A hair colour chosen for the worn hair: on first use for every hair of the three slots (its
+// recolourable parts load then), then alternating colours on a hair whose parts are loaded.
+void BM_ApplyHairColor(benchmark::State& state) {
+  OpenScreen s;
+  FirstUse first(s);
+  int colour = 0;
+  for (int c = ld::category::HairFront; c <= ld::category::HairAdd; ++c) {
+    s.gc->OnClickCategory(c);
+    for (int i = 0; i < s.ItemCount(c); ++i) {
+      s.gc->OnClickColorItem(0);
+      s.gc->OnClickItem(i);
+      colour = colour % 18 + 1;
+      first.Tap([&] { s.gc->OnClickColorItem(colour); });
+    }
+    s.engine->Step();
+  }
+  first.Report(state);
+  s.gc->OnClickCategory(ld::category::HairFront);
+  s.gc->OnClickItem(1);
+  s.gc->OnClickColorItem(1);
+  const int64_t before = s.reads();
+  for (auto _ : state) {
+    colour = colour % 18 + 1;
+    s.gc->OnClickColorItem(colour);
+  }
+  ReportReads(state, s.reads() - before);
+}
+BENCHMARK(BM_ApplyHairColor)->Unit(benchmark::kMicrosecond);
+
+// A background chosen: every plain colour, picture and animated picture once, then all of them
+// again in turn.
+void BM_ApplyBackground(benchmark::State& state) {
+  OpenScreen s;
+  FirstUse first(s);
+  s.gc->OnClickCategory(ld::category::Backgrounds);
+  const int n = s.ItemCount(ld::category::Backgrounds);
+  for (int i = 0; i < n; ++i) first.Tap([&] { s.gc->OnClickBackground(i); });
+  first.Report(state);
+  int i = 0;
+  const int64_t before = s.reads();
+  for (auto _ : state) {
+    s.gc->OnClickBackground(i);
+    i = (i + 1) % n;
+  }
+  ReportReads(state, s.reads() - before);
+}
+BENCHMARK(BM_ApplyBackground)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -493,6 +493,10 @@ void SceneArt(const fs::path& out) {
   Save(out, "UI/Window/ButtonClose", RoundButton(96, Hex(0xE8707A), 38));
   Save(out, "UI/Window/ButtonOk", LabelButton(220, 96, Hex(0x6CCB8E), "OK", -1));
   Save(out, "UI/Window/ButtonCancel", LabelButton(220, 96, Hex(0xB8A8D0), "", 38));
+  // The info popup's answers, with caption space right of their mark: yes, delete, overwrite.
+  Save(out, "UI/Window/ButtonYes", LabelButton(220, 96, Hex(0x6CCB8E), "", 37));
+  Save(out, "UI/Window/ButtonDelete", LabelButton(220, 96, Hex(0xEE8A94), "", 39));
+  Save(out, "UI/Window/ButtonOverwrite", LabelButton(220, 96, Hex(0x8FB8F0), "", 47));
   Save(out, "UI/Window/ButtonNext", RoundButton(96, kAccent, 56));
   Save(out, "UI/Window/ButtonPrev", RoundButton(96, kAccent, 55));
   Save(out, "UI/Window/ArrowLeft", RoundButton(96, Hex(0x8FB8F0), 55));
@@ -509,6 +513,7 @@ void SceneArt(const fs::path& out) {
   // Review.
   Save(out, "UI/Review/Star", Sprite(90, 90, [](cairo_t* cr) { Icon(cr, 53, Hex(0xFFD04E)); }));
   Save(out, "UI/Review/StarEmpty", Sprite(90, 90, [](cairo_t* cr) { DrawUnion(cr, {[](cairo_t* q) { Star(q, 0, 0, 34, 15, 5); }}, PaintOf(Hex(0xE8E0EC))); }));
+  Save(out, "UI/Review/ButtonReview", LabelButton(260, 96, Hex(0x7FA8E8), "", 53));
   // Save slots.
   Save(out, "UI/SaveLoad/Slot", Panel(200, 260, Hex(0xFFFFFF), Hex(0xF3C3DA), 24));
   Save(out, "UI/SaveLoad/SlotSelected", Panel(200, 260, Hex(0xFFF3D6), Hex(0xFF9EC4), 24));
@@ -532,6 +537,7 @@ void SceneArt(const fs::path& out) {
     Rgb c = ClothesColor(k * 5 + 2);
     Save(out, "UI/MoreApps/Game" + std::to_string(k), Sprite(160, 160, [=](cairo_t* cr) { ButtonArt(cr, 150, c, 18 + ((k * 2) % 6), false, false, false); }));
   }
+  Save(out, "UI/MoreApps/ButtonPlay", LabelButton(220, 96, kAccent, "", 52));
 }
 
 }  // namespace

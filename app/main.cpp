@@ -1,0 +1,139 @@
+// lumeodiru: the game on the desktop. Opens the window, starts the engine on the SDL backend,
+// loads the first scene and runs frames until the window is closed (or --frames, --screenshot
+// end the run). Logging goes to stderr.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/session.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/prefs/preference_store.h"
+#include "scenes/game_scene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ContentRoot(const ld::app::Options& o, const char* argv0) {
+  if (!o.content.empty()) return o.content;
+  if (const char* env = std::getenv("LUMEODIRU_CONTENT_DIR"); env && *env) return env;
+  std::error_code ec;
+#ifdef LD_CONTENT_DIR
+  if (fs::is_directory(LD_CONTENT_DIR, ec)) return LD_CONTENT_DIR;
+#endif
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  return ld::Resources::FindContentRoot(exe);
+}
+
+fs::path PrefsFile(const ld::app::Options& o) {
+  if (!o.prefs.empty()) return o.prefs;
+  // $LUMEODIRU_DATA_DIR is the preference store's own default; it wins when set.
+  if (const char* env = std::getenv("LUMEODIRU_DATA_DIR"); env && *env) return {};
+  fs::path dir = ld::UserDataDir();
+  return dir.empty() ? fs::path{} : dir / "prefs.sqlite3";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ld::log::SetEcho(true);
+  std::string error;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::optional<ld::app::Options> parsed = ld::app::ParseOptions(args, error);
+  if (!parsed) {
+    std::fprintf(stderr, "lumeodiru: %s\n\n%s", error.c_str(), ld::app::Usage().c_str());
+    return 2;
+  }
+  const ld::app::Options& o = *parsed;
+  if (o.help) {
+    std::fputs(ld::app::Usage().c_str(), stdout);
+    return 0;
+  }
+
+  std::unique_ptr<ld::app::SessionPlayer> player;
+  if (!o.replay.empty()) {
+    ld::app::Session session;
+    if (!ld::app::LoadSession(o.replay, session, error)) {
+      std::fprintf(stderr, "lumeodiru: %s\n", error.c_str());
+      return 2;
+    }
+    player = std::make_unique<ld::app::SessionPlayer>(std::move(session));
+  }
+  std::unique_ptr<ld::app::SessionWriter> recorder;
+  if (!o.record.empty()) {
+    recorder = std::make_unique<ld::app::SessionWriter>(o.record, !o.fixedTimestep);
+    if (!recorder->ok()) {
+      std::fprintf(stderr, "lumeodiru: cannot write '%s'\n", o.record.string().c_str());
+      return 2;
+    }
+  }
+
+  const fs::path content = ContentRoot(o, argv[0]);
+  std::error_code ec;
+  if (!fs::is_directory(content, ec))
+    ld::log::Error("app", "no content folder at '" + content.string() + "': the screens show nothing (use --content DIR)");
+
+  ld::SdlOptions so;
+  so.windowWidth = o.windowWidth;
+  so.windowHeight = o.windowHeight;
+  so.fixedTimestep = o.fixedTimestep;
+  so.throttle = o.throttle;
+  so.vsync = o.throttle;
+  so.fontDir = o.fontDir;
+  ld::SdlBackend backend(so);
+  if (!backend.ok() && o.frames < 0) {
+    std::fprintf(stderr, "lumeodiru: no window could be opened (is a display available?)\n");
+    return 1;
+  }
+
+  ld::Engine engine(backend, content, PrefsFile(o));
+  if (o.language >= 0) engine.prefs().SetInt("Language", o.language);
+  ld::RegisterGameScene(engine.scenes());
+  if (!engine.scenes().IsRegistered(o.scene)) {
+    std::fprintf(stderr, "lumeodiru: there is no scene '%s'\n", o.scene.c_str());
+    return 2;
+  }
+
+  backend.onInput = [&](int64_t frame, ld::Input& input, double& seconds) {
+    if (player) player->Apply(frame, input, seconds);
+    if (recorder) recorder->Write(frame, input, seconds);
+  };
+  int exit_code = 0;
+  bool shot_done = o.screenshot.empty();
+  backend.onFrameDrawn = [&](int64_t frame) {
+    if (shot_done || frame != o.atFrame) return;
+    shot_done = true;
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    const auto area = o.captureCanvas ? ld::CaptureArea::Canvas : ld::CaptureArea::Window;
+    if (!backend.CaptureFrame(rgba, w, h, area) || !ld::SdlBackend::SavePng(o.screenshot, rgba, w, h)) {
+      ld::log::Error("app", "the screenshot '" + o.screenshot.string() + "' could not be saved");
+      exit_code = 1;
+    } else {
+      ld::log::Info("app", "saved frame " + std::to_string(frame) + " to '" + o.screenshot.string() + "'");
+    }
+    engine.RequestQuit();
+  };
+
+  engine.scenes().LoadSceneNow(o.scene);
+  int64_t frames = 0;
+  while (!engine.quitRequested()) {
+    engine.Step();
+    if (o.frames > 0 && ++frames >= o.frames) break;
+  }
+  engine.SendApplicationQuit();
+  if (!shot_done) {
+    ld::log::Error("app", "the run ended before frame " + std::to_string(o.atFrame) + ": no screenshot");
+    exit_code = 1;
+  }
+  if (recorder) recorder->Finish();
+  return exit_code;
+}

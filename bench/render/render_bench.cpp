@@ -1,0 +1,113 @@
+// A busy frame: 1,600 sprites of 128 x 128 px over 8 textures and 60 text labels. Our frame
+// (engine update, scene walk, batching, submission, present) against a bare loop that submits the
+// very same quads with SDL_RenderGeometry, one call per texture batch, in the same run and window.
+//
+// Without a display the window is SDL's dummy driver with the software renderer; under a display
+// (or Xvfb) the renderer SDL picks. The window is small (180 x 320) so that the measure is the
+// submission, not the pixel fill both sides share.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSprites = 1600, kTextures = 8, kLabels = 60;
+
+class Frame {
+ public:
+  Frame() {
+    ld::log::SetEcho(false);
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/ld-render-bench-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    fs::create_directories(dir_ / "content" / "Bench");
+    for (int t = 0; t < kTextures; ++t) {
+      std::vector<uint8_t> px(128 * 128 * 4);
+      for (int i = 0; i < 128 * 128; ++i) {
+        const int x = i % 128, y = i / 128;
+        const bool inside = (x - 64) * (x - 64) + (y - 64) * (y - 64) < 60 * 60;  // a disc, soft edges
+        px[i * 4 + 0] = static_cast<uint8_t>(40 * t), px[i * 4 + 1] = static_cast<uint8_t>(x * 2);
+        px[i * 4 + 2] = static_cast<uint8_t>(y * 2), px[i * 4 + 3] = inside ? 255 : 0;
+      }
+      ld::SdlBackend::SavePng(dir_ / "content" / "Bench" / ("S" + std::to_string(t) + ".png"), px, 128, 128);
+    }
+    ld::SdlOptions o;
+    o.windowWidth = 180;
+    o.windowHeight = 320;
+    o.fixedTimestep = true;
+    o.throttle = false;
+    o.vsync = false;
+    backend = std::make_unique<ld::SdlBackend>(o);
+    engine = std::make_unique<ld::Engine>(*backend, dir_ / "content", dir_ / "prefs.sqlite3");
+    ld::Scene& scene = engine->scenes().active();
+    for (int i = 0; i < kSprites; ++i) {
+      ld::GameObject& obj = scene.CreateObject("sprite" + std::to_string(i));
+      obj.SetLocalPosition(static_cast<float>((i * 37) % 680 - 340), static_cast<float>((i * 53) % 1240 - 620));
+      obj.SetSize({64, 64});
+      auto& img = obj.AddComponent<ld::Image>();
+      img.sprite = engine->resources().LoadSprite("Bench/S" + std::to_string(i % kTextures));
+      img.color = {1, 1, 1, 0.9f};
+    }
+    for (int i = 0; i < kLabels; ++i) {
+      ld::GameObject& obj = scene.CreateObject("label" + std::to_string(i));
+      obj.SetLocalPosition(static_cast<float>((i % 3) * 230 - 230), static_cast<float>((i / 3) * 60 - 600));
+      obj.SetSize({220, 50});
+      obj.AddComponent<ld::Text>().SetText("Label " + std::to_string(i) + " Ää 한글");
+    }
+    engine->Step();
+  }
+  ~Frame() {
+    engine.reset();
+    backend.reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::unique_ptr<ld::SdlBackend> backend;
+  std::unique_ptr<ld::Engine> engine;
+
+ private:
+  fs::path dir_;
+};
+
+Frame& TheFrame() {
+  static Frame f;
+  return f;
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+  Frame& f = TheFrame();
+  const int64_t raster_before = f.backend->stats().textRasterizations;
+  for (auto _ : state) f.engine->Step();
+  state.counters["draw_calls"] = f.backend->stats().drawCalls;
+  state.counters["quads"] = f.backend->stats().quads;
+  state.counters["text_rasterizations"] = static_cast<double>(f.backend->stats().textRasterizations - raster_before);
+  state.SetLabel(f.backend->rendererName());
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BareFrame(benchmark::State& state) {
+  Frame& f = TheFrame();
+  f.backend->RecordDraws(true);
+  f.engine->Step();
+  std::shared_ptr<const ld::DrawRecord> record = f.backend->lastDraws();
+  f.backend->RecordDraws(false);
+  f.engine->Step();  // shows the recorded frame, so the loop starts on a clean back buffer
+  for (auto _ : state) f.backend->DrawBare(*record);
+  state.SetLabel(f.backend->rendererName());
+}
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The SDL2 backend that runs the game on desktops (and later phones): a portrait window showing
+// the 720 x 1280 reference canvas scaled to fit and letterboxed, drawing of Image and Text
+// components, input in canvas units, audio through SDL_mixer, system services, frame capture.
+//
+// This header is the whole public surface and includes no SDL header, so the game and its tools
+// never see SDL types.
+//
+// Drawing rules (what a scene object looks like on screen):
+//   - persistent scene first, then the active scene; objects depth first in sibling order, so a
+//     later sibling is drawn over an earlier one and children over their parent; depth (z) does
+//     not change the order
+//   - hidden objects and their children, and disabled Image/Text components, are not drawn
+//   - an Image with a sprite fills the object's rectangle (size times world scale) with it,
+//     tinted by its colour; preserveAspect keeps the sprite's shape, centred in the rectangle
+//   - Tiled repeats the sprite at its own size (2 px = 1 canvas unit) from the rectangle's
+//     centre, cut at the rectangle's edges
+//   - Filled without a sprite shows the plain colour (panels and backdrops); Simple and Tiled
+//     without a sprite draw nothing, as does an Image whose sprite is missing
+//   - a negative x (or y) scale mirrors the drawing; a parent's colour does not tint its children
+//   - a RectMask clips its object's descendants to its rectangle
+//   - Text is shaped with HarfBuzz, wrapped at the rectangle's width, aligned in the rectangle,
+//     and rasterised once until its text, size, rectangle, style or language changes (a colour
+//     change only re-tints)
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/backend/backend.h"
+#include "engine/core/math.h"
+
+namespace ld {
+
+// The reference canvas every scene is laid out on.
+inline constexpr float kCanvasWidth = 720;
+inline constexpr float kCanvasHeight = 1280;
+
+struct SdlOptions {
+  std::string title = "Lumeo Diru";
+  // Window size in window coordinates (points); the drawable may have more pixels on high-DPI
+  // screens.
+  int windowWidth = 540;
+  int windowHeight = 960;
+  // Every frame counts exactly 1/60 s, whatever the wall clock says (recording, replays, tests).
+  bool fixedTimestep = false;
+  // Waits between frames for the target frame rate (60 unless the game sets another). Off, the
+  // frames run as fast as the machine allows (tests, benchmarks).
+  bool throttle = true;
+  bool vsync = true;
+  // Folder with the font files (NotoSans-Regular.ttf, NotoSansThai-Regular.ttf,
+  // NotoSansCJK-Regular.ttc, their -Bold variants). Empty: $LUMEODIRU_FONT_DIR, then the
+  // content's Fonts/ folder, then the system's fonts through fontconfig.
+  std::filesystem::path fontDir;
+};
+
+// What CaptureFrame reads: the whole window (bars included) or only the canvas.
+enum class CaptureArea { Window, Canvas };
+
+// Counters for tests and benchmarks.
+struct SdlStats {
+  int64_t textRasterizations = 0;  // labels laid out and rasterised since start
+  int64_t textureUploads = 0;      // sprite and label textures sent to the renderer
+  int drawCalls = 0;               // geometry submissions of the last frame drawn
+  int quads = 0;                   // quads of the last frame drawn
+};
+
+// A copy of the draw submissions of one frame (textures and vertices), for benchmarks.
+class DrawRecord;
+
+class SdlBackend : public Backend {
+ public:
+  // Initialises SDL and its libraries and opens the window. When no window can be opened the
+  // backend still runs frames (nothing is drawn): check ok().
+  explicit SdlBackend(SdlOptions options = {});
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // The window and its renderer are open.
+  bool ok() const;
+  // The renderer's name ("opengl", "software", ...), "" without one.
+  std::string rendererName() const;
+  // An audio device is open (false: the game runs silent).
+  bool audioOpen() const;
+
+  // --- Backend ---
+  SystemServices& system() override;
+  AudioBackend& audio() override;
+  double BeginFrame(Input& input) override;
+  void Present(Engine& engine) override;
+  bool QuitRequested() const override;
+  std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
+  std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
+
+  // --- Hooks ---
+  // Called at the end of BeginFrame with the input gathered for frame `frame` (0 for the first
+  // frame) and its length in seconds. A recorder reads them; a replay replaces them.
+  std::function<void(int64_t frame, Input& input, double& seconds)> onInput;
+  // Called when frame `frame` has been drawn and before it is shown, so CaptureFrame reads it.
+  std::function<void(int64_t frame)> onFrameDrawn;
+
+  // --- Frame capture ---
+  // Reads the last frame drawn as RGBA bytes (top row first). Valid from the end of Present until
+  // the next BeginFrame (routines waiting for the end of the frame may call it): Present draws the
+  // frame and the next BeginFrame shows it, so the picture is still there to read. False when no
+  // frame has been drawn or the renderer cannot read back.
+  bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height, CaptureArea area = CaptureArea::Window);
+  // PNG files of RGBA bytes. Both log one line and return false on failure.
+  static bool SavePng(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, int width, int height);
+  static bool LoadPng(const std::filesystem::path& file, std::vector<uint8_t>& rgba, int& width, int& height);
+
+  // --- Window and canvas ---
+  // Drawable pixels per canvas unit (0 while the window has no area).
+  float pixelsPerUnit() const;
+  // Window coordinates (points, origin top-left) of a canvas point and back, under the current
+  // letterbox.
+  Vec2 CanvasToWindow(Vec2 canvas) const;
+  Vec2 WindowToCanvas(Vec2 window) const;
+  void SetWindowSize(int width, int height);
+  // Window size in points and drawable size in pixels.
+  void GetWindowSize(int& width, int& height) const;
+  void GetOutputSize(int& width, int& height) const;
+
+  // --- Platform events as if the user made them (tests and tools) ---
+  // Positions are window coordinates; fingers use normalised window coordinates (0..1).
+  void PushMouseButton(bool down, Vec2 window);
+  void PushMouseMotion(Vec2 window);
+  void PushMouseWheel(float steps, Vec2 window);
+  void PushFinger(PointerEvent::Type type, int64_t finger, Vec2 normalized);
+  void PushKey(EditKey key);
+  void PushBackKey();
+  void PushText(const std::string& utf8);
+  void PushComposition(const std::string& utf8);
+  void PushWindowMinimized(bool minimized);
+  void PushQuit();
+  // Whether the platform's text entry (IME, on-screen keyboard) is on, following
+  // EventSystem::textInputWanted.
+  bool textInputActive() const;
+
+  // --- Counters and benchmarks ---
+  const SdlStats& stats() const;
+  // While on, every frame drawn replaces lastDraws() with a copy of its submissions.
+  void RecordDraws(bool on);
+  std::shared_ptr<const DrawRecord> lastDraws() const;
+  // Draws a record with nothing but the plain SDL calls (clear, one geometry call per texture,
+  // present): the cost floor a frame of ours is measured against.
+  void DrawBare(const DrawRecord& record);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Whether a link may be handed to the system's browser: http or https with a host.
+bool IsWebUrl(std::string_view url);
+
+// The per-user folder for the game's data (created if missing), e.g.
+// ~/.local/share/LumeoDiru/LumeoDiru/ on Linux; empty when the system has none.
+std::filesystem::path UserDataDir();
+
+}  // namespace ld

@@ -1,0 +1,211 @@
+// Internals of the SDL backend shared by its source files: the renderer context and textures,
+// the canvas layout, the quad batcher, the scene and text renderers and the mixer. Only files of
+// this folder include it.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/handle.h"
+#include "engine/resources/resources.h"
+
+namespace ld {
+
+class Engine;
+class GameObject;
+class Image;
+class Text;
+
+// The renderer every texture belongs to. Textures compare their generation with it: a renderer
+// that lost its textures (device reset, shutdown) bumps the generation and they upload again.
+struct RenderContext {
+  SDL_Renderer* renderer = nullptr;
+  uint64_t generation = 1;
+  // Textures hold premultiplied colours and use a (1, 1 - src alpha) blend; vertex colours are
+  // premultiplied to match. Off where the renderer has no custom blend modes (software).
+  bool premultiplied = false;
+  SDL_BlendMode textureBlend = SDL_BLENDMODE_BLEND;
+  SdlStats* stats = nullptr;
+
+  // A static texture from a 32-bit surface (premultiplied first when the context is), with linear
+  // filtering. nullptr (logged) on failure.
+  SDL_Texture* Upload(SDL_Surface* surface);
+  // The colour a vertex carries for tint `c` under this context's blending.
+  SDL_Color VertexColor(float r, float g, float b, float a, bool textured) const;
+};
+
+// Decodes a PNG (or any SDL_image format) into an RGBA32 surface. With `bleed`, fully transparent
+// pixels take the colour of their visible neighbours, so filtering at sprite edges does not pull
+// in black. nullptr on failure (SDL's message in `error`).
+SDL_Surface* DecodeImage(const std::filesystem::path& file, bool bleed, std::string& error);
+
+class SdlTexture final : public Texture {
+ public:
+  SdlTexture(std::shared_ptr<RenderContext> ctx, SDL_Surface* decoded);
+  ~SdlTexture() override;
+  // The renderer's texture, uploaded on first use (decoding the file again if the renderer lost
+  // it). nullptr when there is no renderer or the pixels cannot be had.
+  SDL_Texture* Get();
+
+ private:
+  std::shared_ptr<RenderContext> ctx_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  uint64_t generation_ = 0;
+  bool failed_ = false;
+};
+
+// Where the canvas lies in the drawable: uniform scale, centred, bars around it.
+struct CanvasLayout {
+  int outW = 0, outH = 0;  // drawable pixels
+  int winW = 0, winH = 0;  // window points
+  float scale = 0;         // drawable pixels per canvas unit
+  float ox = 0, oy = 0;    // drawable pixel of the canvas's top-left corner
+  SDL_Rect canvas{0, 0, 0, 0};
+
+  void Update(int out_w, int out_h, int win_w, int win_h);
+  float PxX(float x) const { return ox + (x + kCanvasWidth / 2) * scale; }
+  float PxY(float y) const { return oy + (kCanvasHeight / 2 - y) * scale; }
+  // Drawable pixels per window point (2 on a typical high-DPI screen).
+  float DensityX() const { return winW > 0 ? static_cast<float>(outW) / winW : 1; }
+  float DensityY() const { return winH > 0 ? static_cast<float>(outH) / winH : 1; }
+  Vec2 PixelToCanvas(float px, float py) const;
+};
+
+class DrawRecord {
+ public:
+  struct Batch {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Vertex> vertices;  // four per quad
+  };
+  std::vector<Batch> batches;
+};
+
+// Collects quads into geometry submissions. Consecutive quads of one texture share a call; a quad
+// may also join an earlier batch of its texture when nothing drawn in between overlaps it, so the
+// picture is the same as drawing in order.
+class Batcher {
+ public:
+  void Begin(SDL_Renderer* renderer);
+  // Vertices in the order top-left, top-right, bottom-right, bottom-left (any winding works).
+  void Quad(SDL_Texture* texture, const SDL_Vertex v[4]);
+  // Submits what is pending, then clips what follows (nullptr: no clip).
+  void SetClip(const SDL_Rect* clip);
+  void Flush();
+  int drawCalls = 0;
+  int quads = 0;
+  DrawRecord* record = nullptr;
+
+ private:
+  struct Batch {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds in pixels
+  };
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<Batch> batches_;  // reused from frame to frame
+  size_t used_ = 0;
+  std::vector<int> indices_;
+};
+
+// Fonts, layout and rasterisation of Text labels, with a cache per label.
+class TextRenderer {
+ public:
+  struct Raster {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // pixels
+    float left = 0, top = 0;    // top-left corner in the object's local canvas units (y up)
+  };
+
+  TextRenderer(std::shared_ptr<RenderContext> ctx, SdlStats& stats, std::filesystem::path font_dir);
+  ~TextRenderer();
+  // Where to look for the content's Fonts/ folder (set once the engine exists).
+  void SetContentRoot(const std::filesystem::path& root);
+  // The label rasterised at `scale` drawable pixels per canvas unit, from the cache when nothing
+  // that changes its pixels changed; nullptr when there is nothing to draw.
+  const Raster* Get(const Text& text, int language, float scale, int64_t frame);
+  // Frees the labels not drawn for a while and those whose component is gone.
+  void Sweep(int64_t frame);
+  // The renderer lost its textures: labels rasterise again when next drawn.
+  void DropTextures();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Draws the scenes of an engine through a Batcher.
+class SceneRenderer {
+ public:
+  SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats);
+  void Draw(Engine& engine, const CanvasLayout& layout, int64_t frame);
+  DrawRecord* record = nullptr;
+
+ private:
+  void DrawObject(GameObject& o, Vec2 parent_pos, Vec2 parent_scale, const SDL_Rect& clip);
+  void DrawImage(const Image& img, Vec2 size, Vec2 pos, Vec2 scale);
+  void DrawTiled(const Image& img, SDL_Texture* tex, Vec2 size, Vec2 pos, Vec2 scale, SDL_Color color);
+  void DrawText(const Text& text, Vec2 size, Vec2 pos, Vec2 scale);
+  void EmitQuad(SDL_Texture* tex, float l, float t, float r, float b, float u0, float v0, float u1, float v1,
+                Vec2 pos, Vec2 scale, SDL_Color color, bool snap = false);
+
+  std::shared_ptr<RenderContext> ctx_;
+  TextRenderer& text_;
+  SdlStats& stats_;
+  Batcher batcher_;
+  const CanvasLayout* layout_ = nullptr;
+  int language_ = 0;
+  int64_t frame_ = 0;
+};
+
+// Clips decoded for SDL_mixer. Without an audio device the chunk is null and plays nothing.
+class SdlClip final : public AudioClip {
+ public:
+  ~SdlClip() override;
+  Mix_Chunk* chunk = nullptr;
+};
+
+// AudioSources on SDL_mixer channels: one channel per playing source, grown as needed.
+class SdlAudio final : public AudioBackend {
+ public:
+  SdlAudio();
+  ~SdlAudio() override;
+  bool open() const { return open_; }
+  std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
+
+  void Play(AudioSource& source) override;
+  void Pause(AudioSource& source) override;
+  void Resume(AudioSource& source) override;
+  void Stop(AudioSource& source) override;
+  void VolumeChanged(AudioSource& source) override;
+  bool IsPlaying(const AudioSource& source) const override;
+  void Forget(AudioSource& source) override;
+
+ private:
+  struct Voice {
+    const AudioSource* source = nullptr;
+    bool paused = false;
+  };
+  int ChannelOf(const AudioSource& s) const;
+  int FreeChannel();
+  void Release(int channel);
+
+  bool open_ = false;
+  std::vector<Voice> voices_;  // by mixer channel
+  std::unordered_map<const AudioSource*, int> channelOf_;
+  // Silent runs: looping sources count as playing until stopped, so game logic sees no change.
+  std::unordered_map<const AudioSource*, bool> silent_;
+};
+
+}  // namespace ld

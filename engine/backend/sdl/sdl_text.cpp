@@ -1,0 +1,643 @@
+// Text labels: finding the Noto faces, choosing a face per character (with fallback to any
+// installed font that has the glyph), line breaking, best fit, rasterisation and the label cache.
+//
+// Sections:
+//   Faces      where the font files are and which face draws which character
+//   Layout     runs of one face, line breaking at the rectangle's width, best fit
+//   Raster     drawing the lines into one white surface the vertex colour tints
+//   Cache      one raster per label, kept until something that changes its pixels changes
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "engine/backend/sdl/sdl_internal.h"
+#include "engine/backend/sdl/unicode_text.h"
+#include "engine/core/log.h"
+#include "engine/scene/object.h"
+#include "engine/ui/text.h"
+
+namespace ld {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Faces
+
+// The families the game is drawn in, in fallback order.
+enum Family { kLatin, kThai, kCjk, kFamilyCount };
+
+struct FaceFile {
+  std::filesystem::path path;
+  long index = 0;
+  bool synthesizeBold = false;  // no bold file: the regular face drawn with TTF_STYLE_BOLD
+  bool ok() const { return !path.empty(); }
+};
+
+struct FamilyInfo {
+  const char* fcName;     // fontconfig family
+  const char* regular;    // file name in a fonts folder
+  const char* bold;
+  const char* package;    // the Debian package that brings it
+};
+
+constexpr FamilyInfo kFamilies[kFamilyCount] = {
+    {"Noto Sans", "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "fonts-noto-core"},
+    {"Noto Sans Thai", "NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf", "fonts-noto-core"},
+    {"Noto Sans CJK JP", "NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", "fonts-noto-cjk"},
+};
+
+// Faces of the CJK collection in its file: Japanese, Korean, Simplified and Traditional Chinese.
+constexpr const char* kCjkFamilies[4] = {"Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans CJK SC",
+                                         "Noto Sans CJK TC"};
+
+// Which CJK face a language index wants (Japanese for everything that is not Korean or Chinese).
+int CjkFaceOf(int language) {
+  switch (language) {
+    case 2: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    default: return 0;
+  }
+}
+
+std::string FcString(FcPattern* p, const char* object) {
+  FcChar8* s = nullptr;
+  if (FcPatternGetString(p, object, 0, &s) != FcResultMatch || !s) return {};
+  return reinterpret_cast<const char*>(s);
+}
+
+// A face of exactly this family through fontconfig (fontconfig always answers with something;
+// a different family means the one asked for is not installed).
+FaceFile FcFamily(const char* family, bool bold) {
+  FaceFile out;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  if (match) {
+    bool same = false;
+    for (int i = 0;; ++i) {
+      FcChar8* f = nullptr;
+      if (FcPatternGetString(match, FC_FAMILY, i, &f) != FcResultMatch) break;
+      if (f && std::string_view(reinterpret_cast<const char*>(f)) == family) same = true;
+    }
+    int weight = 0, index = 0;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    if (same) {
+      out.path = FcString(match, FC_FILE);
+      out.index = index;
+      out.synthesizeBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return out;
+}
+
+// Any installed scalable font with a glyph for `cp` (emoji, Arabic, Devanagari, ... typed by a
+// player), or an empty face.
+FaceFile FcFontFor(char32_t cp) {
+  FaceFile out;
+  FcPattern* pat = FcPatternCreate();
+  FcCharSet* cs = FcCharSetCreate();
+  FcCharSetAddChar(cs, cp);
+  FcPatternAddCharSet(pat, FC_CHARSET, cs);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  if (match) {
+    FcCharSet* have = nullptr;
+    FcBool color = FcFalse;
+    FcPatternGetBool(match, FC_COLOR, 0, &color);
+    // Colour (bitmap) emoji fonts do not scale through SDL_ttf: leave those glyphs out.
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &have) == FcResultMatch && FcCharSetHasChar(have, cp) && !color) {
+      int index = 0;
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      out.path = FcString(match, FC_FILE);
+      out.index = index;
+    }
+    FcPatternDestroy(match);
+  }
+  FcCharSetDestroy(cs);
+  FcPatternDestroy(pat);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout types
+
+struct Run {
+  size_t begin = 0, end = 0;  // characters of the label
+  int face = -1;
+};
+
+struct Line {
+  size_t begin = 0, end = 0;  // characters, trailing spaces excluded
+  int width = 0;              // pixels
+};
+
+constexpr int kMaxSurface = 4096;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The renderer
+
+struct TextRenderer::Impl {
+  std::shared_ptr<RenderContext> ctx;
+  SdlStats& stats;
+  std::filesystem::path fontDir;
+  std::filesystem::path contentRoot;
+  bool ttfReady = false;
+  bool facesResolved = false;
+
+  // Faces by id: 0..2 the families (regular), 3..5 bold, then the CJK faces per language
+  // (regular and bold), then fallback faces found per character.
+  std::vector<FaceFile> faces;
+  int cjkRegular[4] = {-1, -1, -1, -1};
+  int cjkBold[4] = {-1, -1, -1, -1};
+  std::map<char32_t, int> fallbackOf;         // code point -> face id (-1: none installed)
+  std::map<std::pair<std::string, long>, int> faceIdOf;
+  std::map<std::pair<int, int>, TTF_Font*> fonts;  // (face, pixel size)
+  std::set<int> brokenFaces;                        // faces whose file would not open
+
+  struct Entry {
+    Handle<Component> owner;
+    int version = -1;
+    float fontSize = 0;
+    Vec2 size;
+    TextAlign align = TextAlign::Center;
+    bool wrap = true, bold = false, bestFit = true;
+    int language = 0;
+    float scale = 0;
+    Raster raster;
+    int64_t lastFrame = 0;
+    uint64_t generation = 0;
+  };
+  std::unordered_map<const Text*, Entry> cache;
+
+  Impl(std::shared_ptr<RenderContext> c, SdlStats& s, std::filesystem::path dir)
+      : ctx(std::move(c)), stats(s), fontDir(std::move(dir)) {
+    ttfReady = TTF_WasInit() > 0 || TTF_Init() == 0;
+    if (!ttfReady) log::Error("text", std::string("SDL_ttf does not start: ") + TTF_GetError());
+  }
+
+  ~Impl() {
+    DropTextures();
+    for (auto& [key, f] : fonts) TTF_CloseFont(f);
+  }
+
+  void DropTextures() {
+    for (auto& [t, e] : cache)
+      if (e.raster.texture && ctx->renderer && e.generation == ctx->generation) SDL_DestroyTexture(e.raster.texture);
+    cache.clear();
+  }
+
+  int AddFace(FaceFile f) {
+    auto key = std::make_pair(f.path.string(), f.index);
+    auto it = faceIdOf.find(key);
+    if (it != faceIdOf.end() && faces[it->second].synthesizeBold == f.synthesizeBold) return it->second;
+    faces.push_back(std::move(f));
+    const int id = static_cast<int>(faces.size()) - 1;
+    faceIdOf.emplace(key, id);
+    return id;
+  }
+
+  // The folders that may hold the font files, in order.
+  std::vector<std::filesystem::path> FontFolders() const {
+    std::vector<std::filesystem::path> out;
+    if (!fontDir.empty()) out.push_back(fontDir);
+    if (const char* env = std::getenv("LUMEODIRU_FONT_DIR"); env && *env) out.emplace_back(env);
+    if (!contentRoot.empty()) out.push_back(contentRoot / "Fonts");
+    return out;
+  }
+
+  FaceFile Find(int family, bool bold, int cjk_face) {
+    const FamilyInfo& info = kFamilies[family];
+    std::error_code ec;
+    for (const auto& dir : FontFolders()) {
+      auto file = dir / (bold ? info.bold : info.regular);
+      if (std::filesystem::is_regular_file(file, ec)) return {file, family == kCjk ? cjk_face : 0, false};
+      if (bold) {
+        file = dir / info.regular;
+        if (std::filesystem::is_regular_file(file, ec)) return {file, family == kCjk ? cjk_face : 0, true};
+      }
+    }
+    const char* fc = family == kCjk ? kCjkFamilies[cjk_face] : info.fcName;
+    FaceFile f = FcFamily(fc, bold);
+    if (!f.ok() && bold) {
+      f = FcFamily(fc, false);
+      f.synthesizeBold = f.ok();
+    }
+    return f;
+  }
+
+  void ResolveFaces() {
+    if (facesResolved) return;
+    facesResolved = true;
+    faces.clear();
+    faceIdOf.clear();
+    for (int bold = 0; bold < 2; ++bold) {
+      for (int fam = 0; fam < kFamilyCount; ++fam) {
+        FaceFile f = Find(fam, bold != 0, 0);
+        if (!f.ok() && !bold) {
+          log::Warn("text", std::string("font '") + kFamilies[fam].fcName + "' (" + kFamilies[fam].regular +
+                                ") is not installed: its texts show in a fallback font or not at all (install " +
+                                kFamilies[fam].package + ")");
+        }
+        // Keep the slot even when missing, so ids 0..5 stay the families.
+        if (f.ok()) faceIdOf.emplace(std::make_pair(f.path.string(), f.index), static_cast<int>(faces.size()));
+        faces.push_back(std::move(f));
+      }
+    }
+    for (int k = 0; k < 4; ++k) {
+      for (int bold = 0; bold < 2; ++bold) {
+        FaceFile f = Find(kCjk, bold != 0, k);
+        int id = f.ok() ? AddFace(std::move(f)) : (bold ? kFamilyCount + kCjk : kCjk);
+        (bold ? cjkBold : cjkRegular)[k] = id;
+      }
+    }
+  }
+
+  TTF_Font* Font(int face, int px) {
+    if (face < 0 || face >= static_cast<int>(faces.size()) || !faces[face].ok() || brokenFaces.count(face))
+      return nullptr;
+    px = std::clamp(px, 1, 2048);
+    auto key = std::make_pair(face, px);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (fonts.size() >= 96) {
+      // Many sizes in play (best fit tries several): start over rather than keep every size.
+      for (auto& [k, f] : fonts) TTF_CloseFont(f);
+      fonts.clear();
+    }
+    const FaceFile& f = faces[face];
+    TTF_Font* font = TTF_OpenFontIndex(f.path.string().c_str(), px, f.index);
+    if (!font) {
+      log::Warn("text", "cannot open font '" + f.path.string() + "': " + TTF_GetError());
+      brokenFaces.insert(face);
+      return nullptr;
+    }
+    if (f.synthesizeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    fonts.emplace(key, font);
+    return font;
+  }
+
+  bool HasGlyph(int face, char32_t cp) {
+    TTF_Font* f = Font(face, 16);
+    return f && TTF_GlyphIsProvided32(f, cp);
+  }
+
+  // The face that draws `cp` when its own script asks for `primary`.
+  int FaceFor(char32_t cp, int primary, bool bold, int cjk) {
+    if (HasGlyph(primary, cp)) return primary;
+    const int base = bold ? kFamilyCount : 0;
+    const int chain[] = {base + kLatin, base + kThai, bold ? cjkBold[cjk] : cjkRegular[cjk],
+                         bold ? cjkBold[0] : cjkRegular[0]};
+    for (int f : chain)
+      if (f != primary && HasGlyph(f, cp)) return f;
+    auto it = fallbackOf.find(cp);
+    if (it == fallbackOf.end()) {
+      FaceFile found = FcFontFor(cp);
+      int id = found.ok() ? AddFace(std::move(found)) : -1;
+      if (id >= 0 && !HasGlyph(id, cp)) id = -1;
+      it = fallbackOf.emplace(cp, id).first;
+    }
+    return it->second >= 0 ? it->second : primary;
+  }
+
+  // One face per character: by script, marks with their base, common characters with the text
+  // around them when that face has them.
+  std::vector<int> AssignFaces(const std::u32string& s, bool bold, int language) {
+    const int cjk = CjkFaceOf(language);
+    const int base = bold ? kFamilyCount : 0;
+    std::vector<int> out(s.size(), -1);
+    int prev = -1;
+    for (size_t i = 0; i < s.size(); ++i) {
+      const char32_t c = s[i];
+      const text::Script sc = text::ScriptOf(c);
+      if (prev >= 0 && (text::IsMark(c) || c == '\n')) {
+        out[i] = prev;
+        continue;
+      }
+      int primary;
+      if (sc == text::Script::Thai)
+        primary = base + kThai;
+      else if (text::IsCjk(c))
+        primary = bold ? cjkBold[cjk] : cjkRegular[cjk];
+      else
+        primary = base + kLatin;
+      if ((sc == text::Script::Common || sc == text::Script::Inherited) && prev >= 0 && HasGlyph(prev, c)) {
+        out[i] = prev;
+        continue;
+      }
+      out[i] = FaceFor(c, primary, bold, cjk);
+      prev = out[i];
+    }
+    return out;
+  }
+
+  // ---------------------------------------------------------------------------------------------
+  // Layout
+
+  // Scripts the game's own fonts do not cover but a player may type, for shaping (the
+  // right-to-left ones also set the direction of their run).
+  static const char* OtherScriptTag(char32_t c, bool& rtl) {
+    rtl = false;
+    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFDFF) ||
+        (c >= 0xFE70 && c <= 0xFEFF))
+      return rtl = true, "Arab";
+    if (c >= 0x0590 && c <= 0x05FF) return rtl = true, "Hebr";
+    if (c >= 0x0900 && c <= 0x097F) return "Deva";
+    if (c >= 0x1200 && c <= 0x139F) return "Ethi";
+    return nullptr;
+  }
+
+  // Sets the font's script and direction for a run and returns the font.
+  static TTF_Font* ShapeFor(TTF_Font* f, const std::u32string& s, const Run& r) {
+    const char* tag = nullptr;
+    bool rtl = false;
+    for (size_t i = r.begin; i < r.end && !tag; ++i) {
+      tag = text::ScriptTag(text::ScriptOf(s[i]));
+      if (!tag) tag = OtherScriptTag(s[i], rtl);
+    }
+    TTF_SetFontScriptName(f, tag ? tag : "Latn");
+    TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    return f;
+  }
+
+  // Runs of one face. A right-to-left run gives up its trailing spaces to a run of their own, so
+  // in a left-to-right line they stay after the run instead of being shaped to its left end.
+  static std::vector<Run> RunsOf(const std::u32string& s, const std::vector<int>& face, size_t b, size_t e) {
+    std::vector<Run> runs;
+    for (size_t i = b; i < e; ++i) {
+      if (!runs.empty() && runs.back().face == face[i])
+        runs.back().end = i + 1;
+      else
+        runs.push_back({i, i + 1, face[i]});
+    }
+    for (size_t k = 0; k < runs.size(); ++k) {
+      Run& r = runs[k];
+      bool rtl = false;
+      for (size_t i = r.begin; i < r.end && !rtl; ++i) OtherScriptTag(s[i], rtl);
+      size_t cut = r.end;
+      while (rtl && cut > r.begin + 1 && text::IsSpace(s[cut - 1])) --cut;
+      if (cut < r.end) {
+        const Run spaces{cut, r.end, r.face};
+        r.end = cut;
+        runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(k) + 1, spaces);
+        ++k;
+      }
+    }
+    return runs;
+  }
+
+  int Measure(const std::u32string& s, const std::vector<int>& face, size_t b, size_t e, int px) {
+    int total = 0;
+    for (const Run& r : RunsOf(s, face, b, e)) {
+      TTF_Font* f = Font(r.face, px);
+      if (!f) continue;
+      ShapeFor(f, s, r);
+      std::string utf8 = text::EncodeUtf8(std::u32string_view(s).substr(r.begin, r.end - r.begin));
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
+  }
+
+  // Greedy line breaking at `max_width` pixels (<= 0: only at line feeds).
+  std::vector<Line> BreakLines(const std::u32string& s, const std::vector<int>& face, int px, int max_width) {
+    std::vector<Line> lines;
+    auto trim = [&](size_t b, size_t e) {
+      while (e > b && (text::IsSpace(s[e - 1]) || s[e - 1] == 0x200B)) --e;
+      return e;
+    };
+    auto push = [&](size_t b, size_t e) {
+      e = trim(b, e);
+      lines.push_back({b, e, Measure(s, face, b, e, px)});
+    };
+    size_t para = 0;
+    while (para <= s.size()) {
+      size_t para_end = s.find(U'\n', para);
+      if (para_end == std::u32string::npos) para_end = s.size();
+      if (max_width <= 0) {
+        push(para, para_end);
+      } else {
+        // Segments between break opportunities, measured one by one.
+        std::vector<size_t> cuts{para};
+        for (size_t i = para + 1; i < para_end; ++i)
+          if (text::CanBreakBefore(s, i)) cuts.push_back(i);
+        cuts.push_back(para_end);
+        size_t start = para;
+        int width = 0;  // of [start, cuts[k]) without its trailing spaces
+        int pending = 0;  // width of the spaces after the last segment
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+          const size_t sb = cuts[k], se = cuts[k + 1];
+          const size_t st = trim(sb, se);
+          int seg = Measure(s, face, sb, st, px);
+          int spaces = st < se ? Measure(s, face, st, se, px) : 0;
+          if (sb != start && width + pending + seg > max_width) {
+            push(start, sb);
+            start = sb;
+            width = 0, pending = 0;
+          }
+          if (sb == start && seg > max_width) {
+            // A word longer than the line: cut it between grapheme clusters.
+            size_t b = sb;
+            int w = 0;
+            for (size_t i = sb + 1; i <= st; ++i) {
+              if (i < st && !text::IsClusterEdge(s, i)) continue;
+              int cw = Measure(s, face, b, i, px);
+              if (w + cw > max_width && w > 0) {
+                push(start, b);
+                start = b;
+                w = 0;
+              }
+              w += cw;
+              b = i;
+            }
+            width = w, pending = spaces;
+            continue;
+          }
+          width += pending + seg;
+          pending = spaces;
+        }
+        push(start, para_end);
+      }
+      para = para_end + 1;
+    }
+    return lines;
+  }
+
+  struct Layout {
+    int px = 0;
+    std::vector<Line> lines;
+    int lineHeight = 0, ascent = 0;
+    int width = 0, height = 0;
+  };
+
+  Layout LayOut(const std::u32string& s, const std::vector<int>& face, int px, int max_width) {
+    Layout l;
+    l.px = px;
+    l.lines = BreakLines(s, face, px, max_width);
+    int asc = 0, desc = 0, skip = 0;
+    std::set<int> used(face.begin(), face.end());
+    for (int f : used) {
+      TTF_Font* font = Font(f, px);
+      if (!font) continue;
+      asc = std::max(asc, TTF_FontAscent(font));
+      desc = std::max(desc, -TTF_FontDescent(font));
+      skip = std::max(skip, TTF_FontLineSkip(font));
+    }
+    l.ascent = asc;
+    l.lineHeight = std::max(skip, asc + desc);
+    for (const Line& ln : l.lines) l.width = std::max(l.width, ln.width);
+    l.height = l.lineHeight * static_cast<int>(l.lines.size());
+    return l;
+  }
+
+  // ---------------------------------------------------------------------------------------------
+  // Raster
+
+  SDL_Surface* Draw(const std::u32string& s, const std::vector<int>& face, const Layout& l, TextAlign align) {
+    const int w = std::clamp(l.width, 1, kMaxSurface), h = std::clamp(l.height, 1, kMaxSurface);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    // White with no coverage: glyphs blended in keep white colour and carry their coverage in alpha.
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    const int col = static_cast<int>(align) % 3;  // 0 left, 1 centre, 2 right
+    int y = 0;
+    for (const Line& ln : l.lines) {
+      int x = col == 0 ? 0 : col == 1 ? (w - ln.width) / 2 : w - ln.width;
+      for (const Run& r : RunsOf(s, face, ln.begin, ln.end)) {
+        TTF_Font* f = Font(r.face, l.px);
+        if (!f) continue;
+        ShapeFor(f, s, r);
+        std::string utf8 = text::EncodeUtf8(std::u32string_view(s).substr(r.begin, r.end - r.begin));
+        int adv = 0, hh = 0;
+        TTF_SizeUTF8(f, utf8.c_str(), &adv, &hh);
+        if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
+          SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+          SDL_Rect dst{x, y + l.ascent - TTF_FontAscent(f), glyphs->w, glyphs->h};
+          SDL_BlitSurface(glyphs, nullptr, out, &dst);
+          SDL_FreeSurface(glyphs);
+        }
+        x += adv;
+      }
+      y += l.lineHeight;
+    }
+    return out;
+  }
+
+  const Raster* Get(const Text& t, int language, float scale, int64_t frame) {
+    if (!ttfReady || !ctx->renderer || scale <= 0) return nullptr;
+    const Vec2 size = t.gameObject().size();
+    Entry& e = cache[&t];
+    const bool same = e.owner.get() == &t && e.version == t.version() && e.fontSize == t.fontSize && e.size == size &&
+                      e.align == t.align && e.wrap == t.wrap && e.bold == t.bold && e.bestFit == t.bestFit &&
+                      e.language == language && e.scale == scale && e.generation == ctx->generation;
+    e.lastFrame = frame;
+    if (same) return e.raster.texture ? &e.raster : nullptr;
+    if (e.raster.texture && e.generation == ctx->generation) SDL_DestroyTexture(e.raster.texture);
+    e = Entry{};
+    e.owner = t.handle();
+    e.version = t.version();
+    e.fontSize = t.fontSize, e.size = size, e.align = t.align, e.wrap = t.wrap, e.bold = t.bold;
+    e.bestFit = t.bestFit, e.language = language, e.scale = scale, e.generation = ctx->generation;
+    e.lastFrame = frame;
+    Rasterize(t, e);
+    return e.raster.texture ? &e.raster : nullptr;
+  }
+
+  void Rasterize(const Text& t, Entry& e) {
+    ResolveFaces();
+    std::u32string s = text::DecodeUtf8(t.text());
+    std::erase(s, U'\r');
+    std::replace(s.begin(), s.end(), U'\t', U' ');
+    if (s.empty() || t.fontSize <= 0) return;
+    ++stats.textRasterizations;
+    const std::vector<int> face = AssignFaces(s, t.bold, e.language);
+    const float sc = e.scale;
+    const int boxW = static_cast<int>(std::floor(std::abs(e.size.x) * sc));
+    const int boxH = static_cast<int>(std::floor(std::abs(e.size.y) * sc));
+    const int full = std::max(1, static_cast<int>(std::lround(t.fontSize * sc)));
+    const int maxWidth = t.wrap ? boxW : 0;
+    Layout l = LayOut(s, face, full, maxWidth);
+    if (t.bestFit && (boxW > 0 || boxH > 0)) {
+      auto fits = [&](const Layout& c) {
+        return (boxH <= 0 || c.height <= boxH) && (boxW <= 0 || c.width <= boxW);
+      };
+      const int least = std::max(1, (full + 1) / 2);
+      int px = full;
+      while (!fits(l) && px > least) {
+        px = std::max(least, std::min(px - 1, static_cast<int>(px * 0.92f)));
+        l = LayOut(s, face, px, maxWidth);
+      }
+    }
+    SDL_Surface* surf = Draw(s, face, l, t.align);
+    if (!surf) return;
+    e.raster.texture = ctx->Upload(surf);
+    e.raster.width = surf->w;
+    e.raster.height = surf->h;
+    SDL_FreeSurface(surf);
+    // Place the block in the rectangle (local canvas units, y up).
+    const float w = e.raster.width / sc, h = e.raster.height / sc;
+    const float hw = std::abs(e.size.x) / 2, hh = std::abs(e.size.y) / 2;
+    const int col = static_cast<int>(t.align) % 3, row = static_cast<int>(t.align) / 3;
+    e.raster.left = col == 0 ? -hw : col == 1 ? -w / 2 : hw - w;
+    e.raster.top = row == 0 ? hh : row == 1 ? h / 2 : -hh + h;
+  }
+
+  void Sweep(int64_t frame) {
+    constexpr int64_t kKeepFrames = 300;
+    for (auto it = cache.begin(); it != cache.end();) {
+      Entry& e = it->second;
+      if (e.owner.get() != it->first || frame - e.lastFrame > kKeepFrames) {
+        if (e.raster.texture && ctx->renderer && e.generation == ctx->generation) SDL_DestroyTexture(e.raster.texture);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+};
+
+TextRenderer::TextRenderer(std::shared_ptr<RenderContext> ctx, SdlStats& stats, std::filesystem::path font_dir)
+    : impl_(std::make_unique<Impl>(std::move(ctx), stats, std::move(font_dir))) {}
+
+TextRenderer::~TextRenderer() = default;
+
+void TextRenderer::SetContentRoot(const std::filesystem::path& root) {
+  if (impl_->contentRoot == root) return;
+  impl_->contentRoot = root;
+  impl_->facesResolved = false;
+  for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f);
+  impl_->fonts.clear();
+  impl_->fallbackOf.clear();
+  impl_->brokenFaces.clear();
+  impl_->DropTextures();
+  // Find the fonts now, so a missing one is named at start-up, not at the first label using it.
+  if (impl_->ttfReady) impl_->ResolveFaces();
+}
+
+const TextRenderer::Raster* TextRenderer::Get(const Text& text, int language, float scale, int64_t frame) {
+  return impl_->Get(text, language, scale, frame);
+}
+
+void TextRenderer::Sweep(int64_t frame) { impl_->Sweep(frame); }
+
+void TextRenderer::DropTextures() {
+  // The renderer freed them already: forget without destroying.
+  impl_->cache.clear();
+}
+
+}  // namespace ld

@@ -1,0 +1,47 @@
+// Unicode helpers for laying out labels: UTF-8 decoding, the script of a character (which font
+// family draws it), grapheme cluster edges and line break opportunities. No SDL here, so these
+// rules can be tested on their own.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ld::text {
+
+// Decodes UTF-8; each malformed byte becomes U+FFFD.
+std::u32string DecodeUtf8(std::string_view utf8);
+// Appends the UTF-8 encoding of `cp` to `out`.
+void AppendUtf8(std::string& out, char32_t cp);
+std::string EncodeUtf8(std::u32string_view text);
+
+// The writing system a character belongs to, as far as the choice of font cares. Common
+// characters (spaces, digits, punctuation) and Inherited ones (combining marks) take the script
+// of the text around them.
+enum class Script { Common, Inherited, Latin, Cyrillic, Greek, Thai, Han, Kana, Hangul, Other };
+Script ScriptOf(char32_t cp);
+
+// The four-letter script tag text shaping wants ("Latn", "Thai", "Hani", ...), or nullptr for
+// Common and Inherited.
+const char* ScriptTag(Script s);
+
+// True for characters drawn by the CJK font family: Han, kana, Hangul, CJK punctuation and
+// full-width forms.
+bool IsCjk(char32_t cp);
+
+// True when `cp` attaches to the character before it (combining marks, Thai vowel and tone
+// marks, joiners, variation selectors): no font change and no line break in front of it.
+bool IsMark(char32_t cp);
+
+bool IsSpace(char32_t cp);
+
+// Whether a line may break between text[i-1] and text[i] without splitting a word: after spaces,
+// after a zero-width space, and between CJK characters (except before closing punctuation and
+// small kana, or after opening brackets). Thai words have no such places; see IsClusterEdge.
+bool CanBreakBefore(std::u32string_view text, size_t i);
+
+// Whether position i (0 < i < size) lies between two grapheme clusters, so that a word too long
+// for its line can be cut there.
+bool IsClusterEdge(std::u32string_view text, size_t i);
+
+}  // namespace ld::text

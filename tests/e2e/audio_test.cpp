@@ -1,0 +1,85 @@
+// Audio players on SDL_mixer (dummy audio driver): play, pause, resume and stop as the game sees
+// them, for the music player and for effects.
+#include <chrono>
+#include <thread>
+
+#include "e2e/sdl_fixture.h"
+#include "engine/audio/audio.h"
+
+namespace ld::testing {
+namespace {
+
+// A PCM WAV of `seconds` of a quiet square wave, 44.1 kHz mono 16-bit.
+std::string Wav(float seconds) {
+  const uint32_t samples = static_cast<uint32_t>(44100 * seconds), bytes = samples * 2;
+  std::string s;
+  auto u32 = [&](uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { s.append(reinterpret_cast<const char*>(&v), 2); };
+  s += "RIFF";
+  u32(36 + bytes);
+  s += "WAVEfmt ";
+  u32(16), u16(1), u16(1), u32(44100), u32(88200), u16(2), u16(16);
+  s += "data";
+  u32(bytes);
+  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 1000 : -1000));
+  return s;
+}
+
+class Audio : public SdlEngineTest {
+ public:
+  AudioSource& Player(const char* name, const char* clip, bool loop) {
+    GameObject& o = scene().CreateObject(name);
+    AudioSource& a = o.AddComponent<AudioSource>();
+    a.clip = engine->resources().LoadAudio(clip);
+    a.loop = loop;
+    return a;
+  }
+};
+
+TEST_F(Audio, PlayersPlayPauseResumeAndStop) {
+  ASSERT_TRUE(backend->audioOpen()) << "the dummy audio driver opens a device";
+  AddContent("Music/Tune.wav", Wav(1));
+  AddContent("Sounds/Tick.wav", Wav(0.05f));
+  AudioSource& music = Player("music", "Music/Tune", true);
+  music.ignoreListenerVolume = true;
+  AudioSource& tick = Player("tick", "Sounds/Tick", false);
+  ASSERT_NE(music.clip, nullptr);
+  EXPECT_NEAR(music.clip->length, 1, 0.05);
+
+  AudioSource::SetMasterVolume(0.25f);
+  music.SetVolume(0.8f);
+  EXPECT_FLOAT_EQ(music.effectiveVolume(), 0.8f) << "the music ignores the master volume";
+  tick.SetVolume(0.8f);
+  EXPECT_FLOAT_EQ(tick.effectiveVolume(), 0.2f) << "effects follow it";
+  AudioSource::SetMasterVolume(1);
+
+  music.Play();
+  tick.Play();
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_TRUE(tick.isPlaying());
+  music.Pause();
+  EXPECT_FALSE(music.isPlaying());
+  music.UnPause();
+  EXPECT_TRUE(music.isPlaying());
+  music.Play();  // from the start again, on its one channel
+  EXPECT_TRUE(music.isPlaying());
+  music.Stop();
+  EXPECT_FALSE(music.isPlaying());
+  // The short effect ends by itself; its channel is then free for the next one.
+  for (int i = 0; i < 100 && tick.isPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(tick.isPlaying());
+  for (int i = 0; i < 40; ++i) Player("many", "Sounds/Tick", false).Play();  // more than the first 16 channels
+  for (const auto& l : lines) EXPECT_NE(l.prefix, "audio") << l.text;
+}
+
+TEST_F(Audio, ABrokenClipLoadsAsNothingAndSaysWhich) {
+  AddContent("Sounds/Bad.wav", "RIFF nonsense");
+  AudioSource& a = Player("bad", "Sounds/Bad", false);
+  EXPECT_EQ(a.clip, nullptr);
+  a.Play();
+  EXPECT_FALSE(a.isPlaying());
+  EXPECT_GE(LinesMentioning("Sounds/Bad"), 1);
+}
+
+}  // namespace
+}  // namespace ld::testing

@@ -1,0 +1,176 @@
+// The info popup and the settings window drawn by the real SDL backend: every message in every
+// language stays inside its text box (long German and Russian lines wrap, Thai and CJK break
+// correctly), and the settings captions fit their rows. The longest message of each language and
+// a question with its two buttons are also saved to output/ (info_longest_<language>.png,
+// info_question_<language>.png, settings_*.png) for a person to look at.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e/sdl_fixture.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/text.h"
+#include "game/game_controller.h"
+#include "messages/info_controller.h"
+#include "messages/texts.h"
+#include "scenes/game_scene.h"
+#include "shell/setting_controller.h"
+#include "shell/singleton.h"
+
+namespace ld::testing {
+namespace {
+
+// Canvas rectangle in capture pixels (the 720 x 1280 window shows the canvas one to one).
+struct PixelRect {
+  int left, top, right, bottom;
+  bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+PixelRect ToPixels(const Rect& r, int grow = 0) {
+  return {static_cast<int>(r.center.x - r.size.x / 2 + 360) - grow, static_cast<int>(640 - r.center.y - r.size.y / 2) - grow,
+          static_cast<int>(r.center.x + r.size.x / 2 + 360) + grow, static_cast<int>(640 - r.center.y + r.size.y / 2) + grow};
+}
+
+// Pixels dark enough to be the windows' ink (the frame and its art are light).
+bool IsInk(Rgba c) { return c.r + c.g + c.b < 420; }
+
+class PopupScreens : public ::testing::Test {
+ public:
+  PopupScreens() {
+    log::SetEcho(false);
+    backend = std::make_unique<SdlBackend>(OffscreenOptions(720, 1280));
+    engine = std::make_unique<Engine>(*backend, LD_TEST_CONTENT_DIR, dir.path() / "prefs.sqlite3");
+    engine->prefs().SetBool("Tutorial", false);
+    RegisterGameScene(engine->scenes());
+    engine->scenes().LoadSceneNow("04.Game");
+    engine->Step();
+    Scene& s = engine->scenes().active();
+    for (size_t i = 0; i < s.rootCount() && !gc; ++i) gc = s.root(i)->GetComponentInChildren<GameController>(true);
+  }
+  ~PopupScreens() override {
+    engine.reset();
+    backend.reset();
+  }
+  Frame DrawAfter(int frames) {
+    for (int i = 0; i < frames; ++i) engine->Step();
+    Frame f;
+    EXPECT_TRUE(backend->CaptureFrame(f.rgba, f.width, f.height, CaptureArea::Canvas));
+    return f;
+  }
+  // Ink inside `area` that lies outside every rectangle of `allowed`.
+  static int StrayInk(const Frame& f, const PixelRect& area, const std::vector<PixelRect>& allowed) {
+    int stray = 0;
+    for (int y = std::max(0, area.top); y < std::min(f.height, area.bottom); ++y)
+      for (int x = std::max(0, area.left); x < std::min(f.width, area.right); ++x)
+        if (IsInk(f.At(x, y)) && std::none_of(allowed.begin(), allowed.end(), [&](const PixelRect& r) { return r.Contains(x, y); }))
+          ++stray;
+    return stray;
+  }
+  static int InkIn(const Frame& f, const PixelRect& r) {
+    int n = 0;
+    for (int y = std::max(0, r.top); y < std::min(f.height, r.bottom); ++y)
+      for (int x = std::max(0, r.left); x < std::min(f.width, r.right); ++x) n += IsInk(f.At(x, y));
+    return n;
+  }
+  void Save(const Frame& f, const std::string& name) {
+    std::filesystem::create_directories(LD_E2E_OUTPUT);
+    SdlBackend::SavePng(std::filesystem::path(LD_E2E_OUTPUT) / (name + ".png"), f.rgba, f.width, f.height);
+  }
+
+  TempDir dir;
+  std::unique_ptr<SdlBackend> backend;
+  std::unique_ptr<Engine> engine;
+  GameController* gc = nullptr;
+};
+
+TEST_F(PopupScreens, EveryMessageInEveryLanguageStaysInsideItsBox) {
+  ASSERT_NE(gc, nullptr);
+  InfoController* ic = gc->IC_Info.get();
+  ASSERT_NE(ic, nullptr);
+  struct Message {
+    const char* id;
+    std::function<void(InfoController&)> show;
+  };
+  const Message messages[] = {
+      {"info_fail_delete", [](InfoController& c) { c.FailDelete(); }},
+      {"info_warning_reset", [](InfoController& c) { c.Warning(0); }},
+      {"info_warning_exit", [](InfoController& c) { c.Warning(1); }},
+      {"info_limit_item_max_count", [](InfoController& c) { c.LimitItemMaxcount(300); }},
+      {"info_delete_all_misc", [](InfoController& c) { c.DeleteAllItems(0); }},
+      {"info_delete_all_speech_bubbles", [](InfoController& c) { c.DeleteAllItems(3); }},
+      {"info_failed_search", [](InfoController& c) { c.FailedSearch(); }},
+      {"info_save_overwrite", [](InfoController& c) { c.SaveOverwrite(); }},
+      {"info_complete_picture_game_folder", [](InfoController& c) { c.CompletePicture(); }},
+      {"info_complete_movie_game_folder", [](InfoController& c) { c.CompleteMovie(); }},
+      {"info_fail_movie", [](InfoController& c) { c.FailMovie(); }},
+      {"info_failed_permission", [](InfoController& c) { c.FailedPermission(); }},
+  };
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Singleton::instance->SetLanguage(language);
+    size_t longest = 0;
+    for (const Message& m : messages) {
+      SCOPED_TRACE(std::string(kLanguageCodes[static_cast<size_t>(language)]) + " " + m.id);
+      // Each message is shown over the last one: the window is already open, only the text and
+      // buttons change.
+      const bool opening = !ic->GO_Window->activeSelf();
+      m.show(*ic);
+      Frame f = DrawAfter(opening ? 20 : 1);
+      const PixelRect box = ToPixels(ic->Txt_Info->gameObject().WorldRect(), 2);
+      const Rect wr = ic->GO_Window->WorldRect();
+      // The window below its header band, inside its border.
+      const PixelRect inside = ToPixels({{wr.center.x, wr.center.y - 50}, {wr.size.x - 40, wr.size.y - 140}});
+      std::vector<PixelRect> allowed = {box};
+      for (auto* b : {&ic->GO_ButtonOkay, &ic->GO_ButtonAccept, &ic->GO_ButtonCancel, &ic->GO_ButtonDeleteAllItems,
+                      &ic->GO_ButtonDeleteSave, &ic->GO_ButtonOverwrite})
+        if ((*b)->activeSelf()) allowed.push_back(ToPixels((*b)->WorldRect(), 4));
+      EXPECT_GT(InkIn(f, box), 200) << "the message shows";
+      EXPECT_EQ(StrayInk(f, inside, allowed), 0) << "text outside its box";
+      if (std::string(m.id) == "info_save_overwrite")
+        Save(f, std::string("info_question_") + std::string(kLanguageCodes[static_cast<size_t>(language)]));
+      const std::string& text = ic->Txt_Info->text();
+      if (text.size() > longest) {
+        longest = text.size();
+        Save(f, std::string("info_longest_") + std::string(kLanguageCodes[static_cast<size_t>(language)]));
+      }
+    }
+  }
+  ic->OnClickClose();
+  DrawAfter(30);
+  EXPECT_FALSE(ic->GO_Window->activeSelf());
+}
+
+TEST_F(PopupScreens, TheSettingsCaptionsFitTheirRowsInEveryLanguage) {
+  ASSERT_NE(gc, nullptr);
+  auto* sc = gc->GO_WindowSetting->GetComponent<SettingController>();
+  ASSERT_NE(sc, nullptr);
+  gc->OnClickMenu();
+  gc->OnClickSetting();
+  for (int language = 0; language < kLanguageCount; ++language) {
+    SCOPED_TRACE(kLanguageCodes[static_cast<size_t>(language)]);
+    sc->D_Language->SetValue(language);
+    Frame f = DrawAfter(language == 0 ? 20 : 1);
+    for (const Handle<Text>* caption : {&sc->Txt_Music, &sc->Txt_Sound, &sc->Txt_Language}) {
+      const PixelRect box = ToPixels((*caption)->gameObject().WorldRect(), 1);
+      EXPECT_GT(InkIn(f, box), 50) << (*caption)->text();
+      // Just outside the caption, between it and its control: nothing spills over.
+      const PixelRect below = {box.left, box.bottom + 1, box.right, box.bottom + 6};
+      const PixelRect above = {box.left, box.top - 6, box.right, box.top - 1};
+      EXPECT_EQ(InkIn(f, below) + InkIn(f, above), 0) << (*caption)->text();
+    }
+    if (language == kEnglish || language == kGerman || language == kThai || language == kJapanese)
+      Save(f, std::string("settings_") + std::string(kLanguageCodes[static_cast<size_t>(language)]));
+  }
+  // The language list opens over the window and stays on the canvas.
+  sc->D_Language->Show();
+  Frame f = DrawAfter(2);
+  ASSERT_TRUE(sc->D_Language->isOpen());
+  const Rect list = sc->D_Language->list()->WorldRect();
+  EXPECT_LE(list.center.y + list.size.y / 2, 640);
+  EXPECT_GE(list.center.y - list.size.y / 2, -640);
+  Save(f, "settings_language_list");
+}
+
+}  // namespace
+}  // namespace ld::testing

@@ -1,17 +1,216 @@
-// The info popup (first version: shows the window for a message).
+// The info popup: message table, close and confirm handlers, the hidden step.
 #include "messages/info_controller.h"
 
+#include <array>
+
+#include "engine/engine.h"
+#include "engine/ui/text.h"
+#include "game/game_controller.h"
+#include "messages/texts.h"
 #include "shell/singleton.h"
+#include "shell/sounds_controller.h"
 
 namespace ld {
+namespace {
 
-void InfoController::Warning(int) {
-  if (GameObject* w = GO_Window.get()) OpenWindow(*w, SC_Sounds.get(), true, [this] { SetPopupFlag(true); });
+// Android 10 (API level 29) keeps pictures in the shared Pictures folder.
+constexpr int kSharedPicturesApiLevel = 29;
+constexpr int kAppStore = 2;
+
+void SetShown(const Handle<GameObject>& o, bool shown) {
+  if (o) o->SetActive(shown);
 }
+
+}  // namespace
 
 bool InfoController::PopupFlag() const { return S_Singleton && S_Singleton->GetShowInfoPopup(); }
 void InfoController::SetPopupFlag(bool open) {
   if (S_Singleton) S_Singleton->SetShowInfoPopup(open);
+}
+
+void InfoController::OnCreate() {
+  PopupWindow::OnCreate();
+  ShowButtons(0);
+}
+
+// --- Showing a message ---
+
+void InfoController::ShowMessage(const Message& m, std::string_view text_id, int number) {
+  TakeGlobalState();
+  SetPopupFlag(true);
+  if (SoundsController* sounds = SC_Sounds.get()) {
+    if (m.sound == Sound::Click) sounds->PlayClick();
+    if (m.sound == Sound::Warning) sounds->PlayWarning();
+  }
+  if (m.pause) Engine::Get().time().timeScale = 0;
+  GameObject& window = GO_Window ? *GO_Window : gameObject();
+  // A message that arrives while the last one is still closing takes the window over: the old
+  // close must not end by hiding it (and running a confirmation nobody gave).
+  CancelClose();
+  window.SetActive(true);
+  ShowButtons(m.buttons);
+  int language = S_Singleton ? S_Singleton->GetLanguage() : Engine::Get().uiLanguage;
+  std::string text = GameTexts().Get(text_id, language);
+  if (number >= 0) text = Format(text, number);
+  if (Text* t = Txt_Info.get()) {
+    t->language = language;
+    t->SetText(std::move(text));
+  }
+  WriteTexts({{&Txt_ButtonOkay, "button_okay"},
+              {&Txt_ButtonAccept, "button_accept"},
+              {&Txt_ButtonCancel, "button_cancel"},
+              {&Txt_ButtonDeleteAllItems, "button_delete_all"},
+              {&Txt_ButtonDeleteSave, "button_delete"},
+              {&Txt_ButtonOverwrite, "button_overwrite"}},
+             language);
+}
+
+void InfoController::ShowButtons(unsigned buttons) {
+  // Exactly the message's buttons: a message shown over another replaces its buttons too.
+  SetShown(GO_ButtonOkay, buttons & kOkay);
+  SetShown(GO_ButtonAccept, buttons & kAccept);
+  SetShown(GO_ButtonCancel, buttons & kCancel);
+  SetShown(GO_ButtonDeleteAllItems, buttons & kDeleteAll);
+  SetShown(GO_ButtonDeleteSave, buttons & kDeleteSave);
+  SetShown(GO_ButtonOverwrite, buttons & kOverwrite);
+}
+
+void InfoController::FailDelete() { ShowMessage({Sound::Warning, true, kOkay}, "info_fail_delete"); }
+
+void InfoController::Warning(int iParam) {
+  if (iParam != kWarningReset && iParam != kWarningExit) return;
+  ShowMessage({Sound::Click, true, kAccept | kCancel}, iParam == kWarningExit ? "info_warning_exit" : "info_warning_reset");
+  iWarning = iParam;
+}
+
+void InfoController::LimitItemMaxcount(int iMaxCount) {
+  ShowMessage({Sound::Warning, true, kOkay}, "info_limit_item_max_count", iMaxCount < 0 ? 0 : iMaxCount);
+}
+
+void InfoController::DeleteAllItems(int iParam) {
+  static constexpr std::array<const char*, 5> kTexts = {"info_delete_all_misc", "info_delete_all_wings",
+                                                        "info_delete_all_animals", "info_delete_all_speech_bubbles",
+                                                        "info_delete_all_letters"};
+  if (iParam < 0 || iParam >= static_cast<int>(kTexts.size())) return;
+  ShowMessage({Sound::None, true, kDeleteAll | kCancel}, kTexts[static_cast<size_t>(iParam)]);
+}
+
+void InfoController::FailedSearch() { ShowMessage({Sound::Warning, true, kOkay}, "info_failed_search"); }
+void InfoController::DeleteSave() { ShowMessage({Sound::None, true, kDeleteSave | kCancel}, "info_delete_save"); }
+void InfoController::SaveOverwrite() { ShowMessage({Sound::None, true, kOverwrite | kCancel}, "info_save_overwrite"); }
+void InfoController::LoadEmpty() { ShowMessage({Sound::None, true, kOkay}, "info_load_empty"); }
+
+void InfoController::CompletePicture() {
+  ShowMessage({Sound::Click, false, kOkay}, SavedNoticeId("info_complete_picture_album", "info_complete_picture_game_folder",
+                                                          "info_complete_picture_pictures_folder"));
+}
+
+void InfoController::CompleteMovie() {
+  ShowMessage({Sound::Click, false, kOkay}, SavedNoticeId("info_complete_movie_album", "info_complete_movie_game_folder",
+                                                          "info_complete_movie_pictures_folder"));
+}
+
+const char* InfoController::SavedNoticeId(const char* album, const char* game_folder, const char* pictures_folder) {
+  TakeGlobalState();
+  if (!S_Singleton) return game_folder;
+  if (S_Singleton->GetMarket() == kAppStore) return album;
+  return S_Singleton->GetAndroidSDK() >= kSharedPicturesApiLevel ? pictures_folder : game_folder;
+}
+
+void InfoController::FailMovie() { ShowMessage({Sound::Warning, false, kOkay}, "info_fail_movie"); }
+void InfoController::FailedPermission() { ShowMessage({Sound::Warning, false, kOkay}, "info_failed_permission"); }
+
+// --- Buttons and closing ---
+
+void InfoController::OnClickClose() {
+  iWarning = kNoWarning;
+  OnClickWarning();
+}
+
+void InfoController::OnClickWarning() {
+  PlayClick();
+  PlayCloseAnimationToShowOff();
+}
+
+void InfoController::OnClickDeleteAllItems() {
+  bDeleteAllItem = true;
+  OnClickClose();
+}
+
+void InfoController::OnClickDeleteSaveData() {
+  bDeleteSave = true;
+  OnClickClose();
+}
+
+void InfoController::OnClickOverwrite() {
+  bOverWrite = true;
+  OnClickClose();
+}
+
+void InfoController::CallbackShowOff() {
+  if (bTimeScale) Engine::Get().time().timeScale = 1;
+  SetPopupFlag(false);
+  // Hiding the window runs the hidden step, which carries out what was confirmed.
+  (GO_Window ? *GO_Window : gameObject()).SetActive(false);
+  ShowBannerOfGameScreen();
+}
+
+void InfoController::OnShow() {
+  if (S_Singleton && S_Singleton->GetInfoPopup())
+    if (auto* host = dynamic_cast<BannerHost*>(GC_Controller.get())) host->HideBanner();
+  PopupWindow::OnShow();
+}
+
+void InfoController::OnHide() {
+  PopupWindow::OnHide();
+  ShowButtons(0);
+  bTimeScale = true;
+  // Only a hide of the window itself carries out a confirmation; when the whole screen is torn
+  // down (or a parent hidden) with a question still open, nothing was confirmed.
+  bool window_hidden = !(GO_Window ? *GO_Window : gameObject()).activeSelf();
+  if (window_hidden) {
+    RunConfirmedActions();
+  } else {
+    iWarning = kNoWarning;
+    bDeleteAllItem = bDeleteSave = bOverWrite = false;
+  }
+}
+
+void InfoController::OnDestroy() {
+  for (auto* b : {&GO_ButtonOkay, &GO_ButtonAccept, &GO_ButtonCancel, &GO_ButtonDeleteAllItems, &GO_ButtonDeleteSave,
+                  &GO_ButtonOverwrite, &GO_Panel, &GO_Window})
+    b->reset();
+  for (auto* t : {&Txt_Info, &Txt_ButtonOkay, &Txt_ButtonAccept, &Txt_ButtonCancel, &Txt_ButtonDeleteAllItems,
+                  &Txt_ButtonDeleteSave, &Txt_ButtonOverwrite})
+    t->reset();
+  GC_Controller.reset();
+  SL_Controller.reset();
+  SC_Sounds.reset();
+  S_Singleton = nullptr;
+  if (Engine* e = Engine::Current()) e->resources().UnloadUnused();
+}
+
+void InfoController::RunConfirmedActions() {
+  auto* gc = dynamic_cast<GameController*>(GC_Controller.get());
+  int warning = iWarning;
+  iWarning = kNoWarning;
+  if (gc && warning == kWarningExit) gc->Exit();
+  if (gc && warning == kWarningReset) gc->Init();
+  // The save/load window of this screen: wired here, or the one the game screen knows.
+  Component* save_load = SL_Controller ? SL_Controller.get() : (gc ? gc->SL_Controller.get() : nullptr);
+  auto* slots = dynamic_cast<SaveSlotConfirmations*>(save_load);
+  if (bDeleteAllItem) {
+    bDeleteAllItem = false;
+    if (gc) gc->DeleteAllItems();
+  }
+  if (bDeleteSave) {
+    bDeleteSave = false;
+    if (slots) slots->DeleteData();
+  }
+  if (bOverWrite) {
+    bOverWrite = false;
+    if (slots) slots->SaveData();
+  }
 }
 
 }  // namespace ld

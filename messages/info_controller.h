@@ -1,18 +1,138 @@
-// The info popup: every message of the game screen, with its sound, pause and buttons.
+// The info popup: the game screen's one window for notices (one Okay button) and yes/no
+// confirmations (a confirming button and Cancel). Every message is an operation here; callers
+// never pass text. A message sets the popup flag, plays its sound, may pause the game, shows the
+// window with its buttons and writes its text in the current language.
+//
+// A confirmation never acts when its button is pressed: the popup closes first (0.4 s on unscaled
+// time), and the confirmed action runs from the hidden step, once the window is hidden, the popup
+// flag cleared and the time scale restored. The back key always cancels.
 #pragma once
 
+#include <string_view>
+
+#include "engine/core/handle.h"
 #include "shell/popup_window.h"
 
 namespace ld {
 
+class Text;
+
+// What the save/load window does when the player confirms one of its questions in the info
+// popup. The save/load window's controller implements it and is wired into SL_Controller.
+class SaveSlotConfirmations {
+ public:
+  virtual ~SaveSlotConfirmations() = default;
+  // Frees the selected slot (after "delete the data?").
+  virtual void DeleteData() = 0;
+  // Writes the outfit into the selected slot (after "overwrite it?").
+  virtual void SaveData() = 0;
+};
+
 class InfoController : public PopupWindow {
  public:
-  // Shows message `iMessage` (1: leave the game screen?).
-  void Warning(int iMessage);
+  // Pending warnings kept in iWarning.
+  static constexpr int kNoWarning = -1;
+  static constexpr int kWarningReset = 0;
+  static constexpr int kWarningExit = 1;
+
+  // --- Scene objects (wired by the scene); S_Singleton, SC_Sounds, GO_Panel, GO_Window and
+  // GC_Controller (the GameController) come from PopupWindow ---
+  Handle<GameObject> GO_ButtonOkay;            // closes (notices)
+  Handle<GameObject> GO_ButtonAccept;          // confirms a reset or leaving the game
+  Handle<GameObject> GO_ButtonCancel;          // closes without action (confirmations)
+  Handle<GameObject> GO_ButtonDeleteAllItems;  // confirms deleting all items of a kind
+  Handle<GameObject> GO_ButtonDeleteSave;      // confirms deleting a save slot
+  Handle<GameObject> GO_ButtonOverwrite;       // confirms overwriting a save slot
+  Handle<Text> Txt_Info;                       // the message text
+  // The buttons' captions, written in the current language with each message.
+  Handle<Text> Txt_ButtonOkay, Txt_ButtonAccept, Txt_ButtonCancel, Txt_ButtonDeleteAllItems, Txt_ButtonDeleteSave,
+      Txt_ButtonOverwrite;
+  // The save/load window's controller (a SaveSlotConfirmations). When empty, the game screen's
+  // SL_Controller is used.
+  Handle<Component> SL_Controller;
+
+  // --- State ---
+  int iWarning = kNoWarning;  // pending warning: -1 none, 0 reset, 1 exit
+  // Restore the time scale to 1 when the popup closes. Set true again whenever the window is
+  // hidden; a caller that must keep the game paused under the popup clears it after showing.
+  bool bTimeScale = true;
+  bool bDeleteAllItem = false;  // delete-all-items confirmed, runs when hidden
+  bool bDeleteSave = false;     // slot deletion confirmed, runs when hidden
+  bool bOverWrite = false;      // slot overwrite confirmed, runs when hidden
+
+  // --- Messages ---
+  // "Front Hair, Facial Expressions, Colors, and Backgrounds can not be removed." (warning, pause)
+  void FailDelete();
+  // 0: reset the character?  1: leave the game?  (click, pause, Accept + Cancel). Any other
+  // value shows nothing.
+  void Warning(int iParam);
+  // The item limit sentence, an empty line and iMaxCount. (warning, pause)
+  void LimitItemMaxcount(int iMaxCount);
+  // Delete every item of kind 0 Misc., 1 Wings, 2 Animals, 3 Speech Bubbles, 4 Letters?
+  // (no sound, pause, DeleteAllItems + Cancel). Any other value shows nothing.
+  void DeleteAllItems(int iParam);
+  // The page number is not 1..999. (warning, pause)
+  void FailedSearch();
+  // Delete the selected save slot? (no sound, pause, DeleteSave + Cancel)
+  void DeleteSave();
+  // Overwrite the used slot? (no sound, pause, Overwrite + Cancel)
+  void SaveOverwrite();
+  // The slot to load is free. (no sound, pause)
+  void LoadEmpty();
+  // The picture / GIF went to the gallery; names the album (App Store build) or the folder
+  // (by Android API level). (click, no pause)
+  void CompletePicture();
+  void CompleteMovie();
+  // The GIF could not be made; a permission was refused. (warning, no pause)
+  void FailMovie();
+  void FailedPermission();
+
+  // --- Buttons ---
+  // Okay, Cancel and the back key: closes; any pending warning is dropped.
+  void OnClickClose() override;
+  // Accept: closes and keeps the pending warning, which runs when the window is hidden.
+  void OnClickWarning();
+  void OnClickDeleteAllItems();
+  void OnClickDeleteSaveData();
+  void OnClickOverwrite();
+  // End of the close animation.
+  void CallbackShowOff() override;
 
  protected:
   bool PopupFlag() const override;
   void SetPopupFlag(bool open) override;
+
+  void OnCreate() override;
+  void OnShow() override;
+  void OnHide() override;
+  // The game screen is going away: drop the references and let go of art no longer used.
+  void OnDestroy() override;
+
+ private:
+  enum class Sound { None, Click, Warning };
+  // Buttons a message shows.
+  enum ButtonSet : unsigned {
+    kOkay = 1u << 0,
+    kAccept = 1u << 1,
+    kCancel = 1u << 2,
+    kDeleteAll = 1u << 3,
+    kDeleteSave = 1u << 4,
+    kOverwrite = 1u << 5,
+  };
+  struct Message {
+    Sound sound;
+    bool pause;
+    unsigned buttons;
+  };
+  // The steps every message runs, in order: popup flag, sound, pause, window, buttons, text.
+  // `text_id` names the text in the text table; `number` (when >= 0) replaces its "{0}".
+  void ShowMessage(const Message& m, std::string_view text_id, int number = -1);
+  void ShowButtons(unsigned buttons);
+  // The hidden step's confirmed actions.
+  void RunConfirmedActions();
+  // Where a saved picture or GIF went, by store kind and Android API level: the album (App Store),
+  // the shared Pictures folder (Android 10 and newer) or the game's own folder.
+  const char* SavedNoticeId(const char* album, const char* game_folder, const char* pictures_folder);
 };
 
 }  // namespace ld

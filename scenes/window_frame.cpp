@@ -2,6 +2,7 @@
 #include "scenes/window_frame.h"
 
 #include "engine/scene/scene.h"
+#include "shell/singleton.h"
 
 namespace ld {
 
@@ -14,6 +15,14 @@ GameObject& CreateWindowObjects(WindowContext& ctx, const std::string& name, Vec
   window.SetActive(false);
   if (panel_out) *panel_out = &panel;
   return window;
+}
+
+void WireWindowController(PopupWindow& controller, const WindowContext& ctx, GameObject& window, GameObject& panel) {
+  controller.S_Singleton = Singleton::instance;
+  controller.SC_Sounds = ctx.sounds;
+  controller.GO_Window = window.handle();
+  controller.GO_Panel = panel.handle();
+  controller.GC_Controller = ctx.gameController;
 }
 
 }  // namespace ld

@@ -1,19 +1,73 @@
-// The info popup of the game screen.
+// The info popup of the game screen: a framed window over a dim backdrop with the message in the
+// middle and its buttons along the bottom. A notice shows the Okay button alone in the middle; a
+// question shows its answer on the left (yes, delete or overwrite; the four confirming buttons
+// share that place, one at a time) and Cancel on the right. Each pill carries a mark (tick, bin,
+// disk, cross) and its caption in the player's language.
+//
+// The message box is sized for the longest texts (German and French run to about 110 characters,
+// with up to two blank lines): at its font size they wrap to at most six lines inside the box; a
+// longer text shrinks to fit.
+#include "engine/ui/image.h"
 #include "messages/info_controller.h"
-#include "scenes/window_frame.h"
-#include "shell/singleton.h"
+#include "scenes/window_widgets.h"
 
 namespace ld {
+namespace {
+
+using namespace window_widgets;
+
+constexpr Vec2 kWindowSize{600, 680};
+// Below the frame's header band (its top 13.5 %).
+constexpr float kTextTop = kWindowSize.y / 2 - 0.135f * kWindowSize.y - 20;
+constexpr float kButtonsY = -kWindowSize.y / 2 + 105;
+constexpr float kTextBottom = kButtonsY + 70;
+constexpr float kTextWidth = 520;
+constexpr float kTextFont = 34;
+// The window's pill buttons are 440 x 192 px art.
+constexpr Vec2 kButtonSize{220, 96};
+constexpr float kButtonX = 125;
+
+using Handler = void (InfoController::*)();
+
+// A pill button of the popup (hidden until a message shows it) with its caption right of the
+// art's mark.
+GameObject& PopupButton(GameObject& w, InfoController& ic, const char* name, float x, const char* art, Color stand_in,
+                        Handler fn, Handle<Text>& caption) {
+  GameObject& b = ArtButton(w, name, {x, kButtonsY}, kButtonSize, art, stand_in, [h = ic.HandleAs<InfoController>(), fn] {
+    if (h) (h.get()->*fn)();
+  });
+  b.SetActive(false);
+  GameObject& label = Child(b, "Label", {30, 4}, {132, 60});
+  Text& text = Caption(label, 30, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  // One line: a long word ("Überschreiben") shrinks rather than breaking in two.
+  text.wrap = false;
+  caption = text.HandleAs<Text>();
+  return b;
+}
+
+}  // namespace
 
 GameObject& BuildInfoWindow(WindowContext& ctx) {
-  GameObject* panel = nullptr;
-  GameObject& w = CreateWindowObjects(ctx, "WindowInfo", {640, 560}, &panel);
-  auto& ic = w.AddComponent<InfoController>();
-  ic.S_Singleton = Singleton::instance;
-  ic.SC_Sounds = ctx.sounds;
-  ic.GO_Window = w.handle();
-  ic.GO_Panel = panel->handle();
-  ic.GC_Controller = ctx.gameController;
+  auto& ic = FramedWindowWith<InfoController>(ctx, "WindowInfo", kWindowSize);
+  GameObject& w = ic.gameObject();
+
+  GameObject& info = Child(w, "Info", {0, (kTextTop + kTextBottom) / 2}, {kTextWidth, kTextTop - kTextBottom});
+  ic.Txt_Info = Caption(info, kTextFont, Ink(), TextAlign::Center).HandleAs<Text>();
+
+  // A notice's Okay stands alone in the middle; a question's answer on the left, Cancel on the right.
+  const Color green = HtmlColor("#6CCB8E"), red = HtmlColor("#EE8A94"), blue = HtmlColor("#8FB8F0");
+  ic.GO_ButtonOkay = PopupButton(w, ic, "ButtonOkay", 0, "UI/Window/ButtonYes", green, &InfoController::OnClickClose,
+                                 ic.Txt_ButtonOkay).handle();
+  ic.GO_ButtonAccept = PopupButton(w, ic, "ButtonAccept", -kButtonX, "UI/Window/ButtonYes", green,
+                                   &InfoController::OnClickWarning, ic.Txt_ButtonAccept).handle();
+  ic.GO_ButtonDeleteAllItems = PopupButton(w, ic, "ButtonDeleteAllItems", -kButtonX, "UI/Window/ButtonDelete", red,
+                                           &InfoController::OnClickDeleteAllItems, ic.Txt_ButtonDeleteAllItems).handle();
+  ic.GO_ButtonDeleteSave = PopupButton(w, ic, "ButtonDeleteSave", -kButtonX, "UI/Window/ButtonDelete", red,
+                                       &InfoController::OnClickDeleteSaveData, ic.Txt_ButtonDeleteSave).handle();
+  ic.GO_ButtonOverwrite = PopupButton(w, ic, "ButtonOverwrite", -kButtonX, "UI/Window/ButtonOverwrite", blue,
+                                      &InfoController::OnClickOverwrite, ic.Txt_ButtonOverwrite).handle();
+  ic.GO_ButtonCancel = PopupButton(w, ic, "ButtonCancel", kButtonX, "UI/Window/ButtonCancel", HtmlColor("#B8A8D0"),
+                                   &InfoController::OnClickClose, ic.Txt_ButtonCancel).handle();
   return w;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "messages/texts.h"
 #include "shell/singleton.h"
 #include "shell/sounds_controller.h"
 
@@ -11,10 +13,15 @@ namespace ld {
 
 void PopupWindow::OnCreate() {
   if (!GO_Window) GO_Window = gameObject().handle();
+  TakeGlobalState();
+}
+
+void PopupWindow::TakeGlobalState() {
   if (!S_Singleton) S_Singleton = Singleton::instance;
 }
 
 void PopupWindow::OnShow() {
+  closing_ = false;
   if (GO_Panel) GO_Panel->SetActive(true);
 }
 
@@ -32,12 +39,17 @@ void PopupWindow::PlayClick() {
 
 void PopupWindow::OnClickClose() {
   PlayClick();
+  PlayCloseAnimationToShowOff();
+}
+
+void PopupWindow::PlayCloseAnimationToShowOff() {
   PlayCloseAnimation(true, [h = HandleAs<PopupWindow>()] {
     if (h) h->CallbackShowOff();
   });
 }
 
 void PopupWindow::PlayCloseAnimation(bool fade, std::function<void()> done) {
+  closing_ = true;
   GameObject& w = GO_Window ? *GO_Window : gameObject();
   auto& scale = tween::ScaleTo(w, {0, 0, 0}, kWindowCloseSeconds).SetEase(Ease::InBack).SetUnscaled();
   Image* img = w.GetComponent<Image>();
@@ -48,11 +60,35 @@ void PopupWindow::PlayCloseAnimation(bool fade, std::function<void()> done) {
   }
 }
 
+void PopupWindow::CancelClose() {
+  if (!closing_) return;
+  closing_ = false;
+  GameObject& w = GO_Window ? *GO_Window : gameObject();
+  if (auto* open = w.GetComponent<PopupOpenAnimation>()) {
+    open->Play();
+    return;
+  }
+  Engine::Get().tweens().KillAll(w);
+  w.SetLocalScale({1, 1, 1});
+  if (auto* img = w.GetComponent<Image>()) img->color.a = 1;
+}
+
 void PopupWindow::CallbackShowOff() {
+  closing_ = false;
   Engine::Get().time().timeScale = 1;
   SetPopupFlag(false);
   (GO_Window ? *GO_Window : gameObject()).SetActive(false);
   ShowBannerOfGameScreen();
+}
+
+void PopupWindow::WriteTexts(std::initializer_list<LocalizedLabel> labels, int language) {
+  const TextTable& texts = GameTexts();
+  for (const LocalizedLabel& l : labels) {
+    if (Text* t = l.label->get()) {
+      t->language = language;
+      t->SetText(texts.Get(l.id, language));
+    }
+  }
 }
 
 void PopupWindow::ShowBannerOfGameScreen() {
@@ -66,8 +102,11 @@ void OpenWindow(GameObject& window, SoundsController* sounds, bool pause, const 
   window.SetActive(true);
 }
 
-void PopupOpenAnimation::OnShow() {
+void PopupOpenAnimation::OnShow() { Play(); }
+
+void PopupOpenAnimation::Play() {
   GameObject& w = gameObject();
+  Engine::Get().tweens().KillAll(w);
   w.SetLocalScale({0.85f, 0.85f, 1});
   tween::ScaleTo(w, {1, 1, 1}, seconds).SetEase(Ease::OutBack).SetUnscaled().OnComplete([h = HandleAs<PopupOpenAnimation>()] {
     if (h && h->onOpened) h->onOpened();

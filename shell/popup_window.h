@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include "engine/core/handle.h"
 #include "engine/scene/object.h"
@@ -18,6 +19,7 @@ namespace ld {
 
 class Singleton;
 class SoundsController;
+class Text;
 
 // Implemented by the game screen: the banner under the windows.
 class BannerHost {
@@ -41,6 +43,9 @@ class PopupWindow : public Component {
   virtual void OnClickClose();
   virtual void CallbackShowOff();
 
+  // True from a close request until CallbackShowOff (or until CancelClose).
+  bool closing() const { return closing_; }
+
  protected:
   // The popup flag of this window in the global state.
   virtual bool PopupFlag() const = 0;
@@ -48,15 +53,36 @@ class PopupWindow : public Component {
   // Whether the back key may close the window now (besides the flag being set).
   virtual bool BackKeyAllowed() const { return true; }
 
+  // Takes the global state into S_Singleton when it is not there yet (a window built in the same
+  // batch as the global-state object sees it only once that object has been created).
+  void TakeGlobalState();
   // Starts the scale and (optionally) fade animations; `done` runs when they end.
   void PlayCloseAnimation(bool fade, std::function<void()> done);
+  // The close animation with its fade, ending in CallbackShowOff.
+  void PlayCloseAnimationToShowOff();
+  // Stops a running close animation without its end steps and brings the window back to full
+  // size and opacity (with the opening animation when the window has one). Used when the window
+  // is asked to show again while it is still closing.
+  void CancelClose();
   void ShowBannerOfGameScreen();
   void PlayClick();
+
+  // A label and the id of its text in the game's text table.
+  struct LocalizedLabel {
+    const Handle<Text>* label;
+    const char* id;
+  };
+  // Writes each label's text in `language` (English where it has none) and tells the label the
+  // language, for the choice of font face.
+  static void WriteTexts(std::initializer_list<LocalizedLabel> labels, int language);
 
   void OnCreate() override;
   void OnShow() override;
   void OnHide() override;
   void OnFrame() override;
+
+ private:
+  bool closing_ = false;
 };
 
 // Opens a window as its opener does: time scale 0 when `pause`, the click sound (when `sounds`),
@@ -64,12 +90,17 @@ class PopupWindow : public Component {
 void OpenWindow(GameObject& window, SoundsController* sounds, bool pause, const std::function<void()>& set_flag);
 
 // Scene content of every window: when shown, brings the window from wherever the last close left
-// it (scale 0, opacity 0) back to full size and opacity with a short pop, on unscaled time.
+// it (scale 0, opacity 0) back to full size and opacity with a short pop, on unscaled time. Any
+// animation still running on the window (a close that has not ended) is stopped first, so its
+// end steps cannot hide the window that has just been shown.
 class PopupOpenAnimation : public Component {
  public:
   float seconds = 0.25f;
   // Called when the opening has finished.
   std::function<void()> onOpened;
+
+  // Plays the opening now (also what showing the object does).
+  void Play();
 
  protected:
   void OnShow() override;

@@ -119,6 +119,7 @@ void Dropdown::Show() {
   Vec2 centre{box.center.x, down ? boxBottom - height * sy / 2 : boxTop + height * sy / 2};
   panel.SetLocalPosition(toRoot(centre).x, toRoot(centre).y);
   auto& bg = panel.AddComponent<Image>();
+  bg.drawMode = DrawMode::Filled;  // without a sprite: the plain list colour
   bg.sprite = listSprite;
   bg.color = listColor;
   auto& sv = ScrollView::Create(panel, {width, full});
@@ -131,6 +132,7 @@ void Dropdown::Show() {
     item.SetSize({width, itemHeight});
     item.SetLocalPosition(0, full / 2 - itemHeight * (static_cast<float>(i) + 0.5f));
     auto& img = item.AddComponent<Image>();
+    img.drawMode = DrawMode::Filled;
     img.sprite = itemSprite;
     img.color = static_cast<int>(i) == value_ ? selectedItemColor : itemColor;
     int index = static_cast<int>(i);

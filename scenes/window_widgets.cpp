@@ -1,0 +1,65 @@
+// Builders shared by the settings window and the info popup.
+#include "scenes/window_widgets.h"
+
+#include "engine/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "scenes/window_frame.h"
+#include "shell/popup_window.h"
+
+namespace ld::window_widgets {
+
+GameObject& Child(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size) {
+  GameObject& o = parent.CreateChild(name);
+  o.SetLocalPosition(pos.x, pos.y);
+  o.SetSize(size);
+  return o;
+}
+
+Image& Art(GameObject& o, const std::string& path, Color stand_in) {
+  auto& img = o.AddComponent<Image>();
+  img.sprite = Engine::Get().resources().LoadSprite(path);
+  if (!img.sprite) {
+    img.drawMode = DrawMode::Filled;
+    img.color = stand_in;
+  }
+  return img;
+}
+
+Text& Caption(GameObject& o, float font_size, Color color, TextAlign align, bool bold) {
+  auto& t = o.AddComponent<Text>();
+  t.fontSize = font_size;
+  t.color = color;
+  t.align = align;
+  t.bold = bold;
+  return t;
+}
+
+void Backdrop(GameObject& panel) {
+  if (!panel.GetComponent<Image>()) Art(panel, "UI/Window/Panel", HtmlColor("#2A142E80"));
+}
+
+GameObject& ArtButton(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& art,
+                      Color stand_in, std::function<void()> on_click) {
+  GameObject& o = Child(parent, name, pos, size);
+  Art(o, art, stand_in).preserveAspect = true;
+  o.AddComponent<Button>().onClick = std::move(on_click);
+  return o;
+}
+
+GameObject& FramedWindow(WindowContext& ctx, const std::string& name, Vec2 size, GameObject*& panel) {
+  GameObject& w = CreateWindowObjects(ctx, name, size, &panel);
+  Backdrop(*panel);
+  if (!w.GetComponent<Image>()) Art(w, "UI/Window/Frame", HtmlColor("#FFF7FB"));
+  return w;
+}
+
+void WireWindowHead(PopupWindow& c, WindowContext& ctx, GameObject& panel) {
+  c.gameObject().AddComponent<PopupOpenAnimation>();
+  WireWindowController(c, ctx, c.gameObject(), panel);
+}
+
+Color Ink() { return HtmlColor("#4A3A52"); }
+Color TitleInk() { return HtmlColor("#8A2E5A"); }
+
+}  // namespace ld::window_widgets

@@ -1,0 +1,54 @@
+// Small builders shared by the settings window and the info popup: positioned child objects,
+// art with a plain-colour stand-in, captions and buttons bound to a controller operation.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+#include "engine/scene/object.h"
+#include "engine/ui/text.h"
+#include "scenes/windows.h"
+
+namespace ld {
+
+class Image;
+class PopupWindow;
+
+namespace window_widgets {
+
+// A child of `parent` at `pos` (relative to the parent's centre) of `size`.
+GameObject& Child(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size);
+// An image of the sprite at `path`; when the content has none, a plain `stand_in` colour.
+Image& Art(GameObject& o, const std::string& path, Color stand_in);
+// A text label filling the object.
+Text& Caption(GameObject& o, float font_size, Color color, TextAlign align, bool bold = false);
+// The dim full-screen backdrop behind a window: takes every tap meant for the screen behind.
+void Backdrop(GameObject& panel);
+// A button with art that calls `on_click`.
+GameObject& ArtButton(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& art,
+                      Color stand_in, std::function<void()> on_click);
+
+// Under the canvas, the window's dim backdrop (hidden) and the window object `name` of `size`
+// (hidden) with the window frame art; returns the window and its backdrop.
+GameObject& FramedWindow(WindowContext& ctx, const std::string& name, Vec2 size, GameObject*& panel);
+// Wires the head every window controller shares (global state, sounds, backdrop, window, game
+// screen) and gives the window its opening animation. Call after adding the controller.
+void WireWindowHead(PopupWindow& controller, WindowContext& ctx, GameObject& panel);
+
+// Both of the above: a framed window carrying a new controller T, wired; returns the controller.
+template <class T>
+T& FramedWindowWith(WindowContext& ctx, const std::string& name, Vec2 size) {
+  GameObject* panel = nullptr;
+  T& controller = FramedWindow(ctx, name, size, panel).template AddComponent<T>();
+  WireWindowHead(controller, ctx, *panel);
+  return controller;
+}
+
+// The ink of window texts and titles.
+Color Ink();
+Color TitleInk();
+
+}  // namespace window_widgets
+}  // namespace ld

@@ -211,7 +211,8 @@ void SceneManager::AdvanceLoads() {
     for (int n = 0; n < 8 && st.next < entry.preload.size(); ++n, ++st.next)
       st.held.push_back(res.Preload(entry.preload[st.next]));
     float total = static_cast<float>(std::max<size_t>(entry.preload.size(), 1));
-    st.load->progress = entry.preload.empty() ? 0.9f : 0.9f * static_cast<float>(st.next) / total;
+    // Exactly 0.9 once everything is read: the scaled fraction can round to just below it.
+    st.load->progress = st.next >= entry.preload.size() ? 0.9f : 0.9f * static_cast<float>(st.next) / total;
   }
 }
 

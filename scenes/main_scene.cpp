@@ -1,0 +1,125 @@
+// The main-menu scene "02.Main" on the 720 x 1280 canvas (y up, origin at the centre). Top to
+// bottom: the title (one artwork per language group, all hidden until the menu's first run picks
+// one), the play button, the row of round buttons (exit, review, other games) and the
+// privacy-policy button. The round buttons and the privacy button are children of an object at the
+// bottom centre of the screen, so their positions are anchored there. One promotion of another
+// game may show above the other-games button.
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "scenes/scene_flow.h"
+#include "scenes/windows.h"
+#include "scenes/window_widgets.h"
+#include "shell/menu_controller.h"
+#include "shell/singleton.h"
+#include "shell/sounds_controller.h"
+
+namespace ld {
+namespace {
+
+namespace ww = window_widgets;
+
+constexpr float kCanvasW = 720, kCanvasH = 1280;
+constexpr Vec2 kRoundButton{132, 132};
+constexpr Color kStandIn{0.96f, 0.8f, 0.9f, 1};
+
+// Scene content of a promotion: a slow, gentle swell so it reads as something to tap.
+class PromotionPulse : public Component {
+ protected:
+  void OnShow() override { StartRoutine("Pulse", Pulse()); }
+
+ private:
+  Routine Pulse() {
+    GameObject& o = gameObject();
+    for (;;) {
+      tween::ScaleTo(o, {1.06f, 1.06f, 1}, 0.8f).SetEase(Ease::InOutQuad).SetUnscaled();
+      co_await WaitSecondsUnscaled(0.8f);
+      tween::ScaleTo(o, {1, 1, 1}, 0.8f).SetEase(Ease::InOutQuad).SetUnscaled();
+      co_await WaitSecondsUnscaled(0.8f);
+    }
+  }
+};
+
+}  // namespace
+
+void BuildMainScene(Scene& scene) {
+  if (!Singleton::instance) CreateGlobalStateObject(scene);
+
+  GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.SetSize({kCanvasW, kCanvasH});
+  GameObject& sounds = CreateSoundObject(scene, &canvas);
+  ww::Art(ww::Child(canvas, "Background", {0, 0}, {kCanvasW, kCanvasH}), "UI/Menu/Background", HtmlColor("#DCEBFA"))
+      .raycastTarget = false;
+
+  GameObject& controller_obj = ww::Child(canvas, "MenuController", {0, 0}, {0, 0});
+  auto& menu = controller_obj.AddComponent<MenuController>();
+  menu.SC_Sounds = sounds.GetComponent<SoundsController>()->HandleAs<SoundsController>();
+  auto on = [h = menu.HandleAs<MenuController>()](void (MenuController::*fn)()) {
+    return [h, fn] {
+      if (h) (h.get()->*fn)();
+    };
+  };
+
+  // --- Title, one per language group ---
+  GameObject& title_group = ww::Child(canvas, "Title", {0, 350}, {630, 420});
+  Handle<GameObject>* titles[] = {&menu.GO_TitleE,  &menu.GO_TitleJ, &menu.GO_TitleK, &menu.GO_TitleCN,
+                                  &menu.GO_TitleTW, &menu.GO_TitleS, &menu.GO_TitleP, &menu.GO_TitleR,
+                                  &menu.GO_TitleT,  &menu.GO_TitleV};
+  const char* title_names[] = {"TitleE", "TitleJ", "TitleK", "TitleCN", "TitleTW",
+                               "TitleS", "TitleP", "TitleR", "TitleT",  "TitleV"};
+  for (size_t i = 0; i < 10; ++i) {
+    GameObject& t = ww::Child(title_group, title_names[i], {0, 0}, {630, 420});
+    Image& img = ww::Art(t, std::string("UI/Title/") + title_names[i], kStandIn);
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+    t.SetActive(false);
+    *titles[i] = t.handle();
+  }
+
+  // --- Play ---
+  ww::ArtButton(canvas, "ButtonPlay", {0, -45}, {420, 168}, "UI/Menu/ButtonPlay", kStandIn, on(&MenuController::OnClickPlay));
+
+  // --- Bottom buttons, anchored at the bottom centre ---
+  GameObject& bottom = ww::Child(canvas, "Bottom", {0, -kCanvasH / 2}, {kCanvasW, 0});
+  menu.GO_ButtonExit =
+      ww::ArtButton(bottom, "ButtonExit", {-120, 230}, kRoundButton, "UI/Menu/ButtonExit", kStandIn, on(&MenuController::OnClickExit))
+          .handle();
+  menu.GO_ButtonReview = ww::ArtButton(bottom, "ButtonReview", {120, 230}, kRoundButton, "UI/Menu/ButtonReview", kStandIn,
+                                       on(&MenuController::OnClickWindowReview))
+                             .handle();
+  GameObject& other_games = ww::ArtButton(bottom, "ButtonOtherGames", {230, 230}, kRoundButton, "UI/Menu/ButtonOtherGames",
+                                          kStandIn, on(&MenuController::OnClickOtherGames));
+  other_games.SetActive(false);
+  menu.GO_ButtonOtherGames = other_games.handle();
+  GameObject& privacy = ww::ArtButton(bottom, "ButtonPrivacy", {0, 92}, {338, 91}, "UI/Menu/ButtonPrivacy", kStandIn,
+                                      on(&MenuController::OnClickPrivacy));
+  // The caption fills the pill right of the shield drawn at its left end (the art's first 22 %).
+  GameObject& privacy_caption = ww::Child(privacy, "Caption", {32, 0}, {240, 64});
+  menu.Txt_Privacy = ww::Caption(privacy_caption, 27, ww::Ink(), TextAlign::Center, true).HandleAs<Text>();
+
+  // --- Promotions of the maker's other games (one at most is shown) ---
+  Handle<GameObject>* promotions[] = {&menu.GO_KorvanAd1, &menu.GO_KorvanAd2, &menu.GO_KorvanAd3, &menu.GO_KorvanAd4,
+                                      &menu.GO_KorvanAd5};
+  for (int n = 1; n <= 5; ++n) {
+    // The swell runs on the promotion object and the button is its child, so the button's own
+    // press feedback does not fight the swell.
+    GameObject& ad = ww::Child(canvas, "KorvanAd" + std::to_string(n), {235, -228}, {140, 140});
+    ad.AddComponent<PromotionPulse>();
+    ww::ArtButton(ad, "Button", {0, 0}, {140, 140}, "UI/Menu/Promo" + std::to_string(n), kStandIn,
+                  [h = menu.HandleAs<MenuController>(), n] {
+                    if (h) h->OnClickAd(n);
+                  });
+    ad.SetActive(false);
+    *promotions[n - 1] = ad.handle();
+  }
+
+  // --- Windows, above everything else (the menu has no banner: no game controller) ---
+  WindowContext ctx{scene, canvas, menu.SC_Sounds, {}};
+  menu.GO_WindowReview = BuildReviewWindow(ctx).handle();
+}
+
+}  // namespace ld

@@ -1,0 +1,164 @@
+// Save records at the sizes the game reaches: the encode and decode of one record (as a save,
+// a preview and a load do), and the save/load controller's start-up with 2,997 used slots, which
+// reads every slot text once, and its one-time upgrade of all of them.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/scene.h"
+#include "saves/save_load_controller.h"
+#include "saves/save_text.h"
+
+namespace {
+
+using ld::SaveData;
+
+// A busy outfit: every slot worn and 300 items of every kind, bubbles with texts.
+SaveData FullRecord() {
+  SaveData r;
+  r.InitItems(300);
+  ld::ForEachSaveDataField(r, [](const char* name, auto& f) {
+    using T = std::decay_t<decltype(f)>;
+    if constexpr (std::is_same_v<T, ld::NullableString>) f = std::string(name).substr(1, 5);
+  });
+  r.iCountEtcFront = r.iCountEtcBack = r.iCountPet = r.iCountSpeechBubble = r.iCountFont = 300;
+  for (size_t i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(100 + i % 36).substr(1);
+    r.sEtcFront[i] = "S0" + n + "0";
+    r.sEtcBack[i] = "T0" + n + "0";
+    r.sPet[i] = "U0" + n + "0";
+    r.sSpeechBubble[i] = "V0" + n + "0";
+    r.sSpeechBubbleText[i] = "こんにちは " + n;
+    r.sFont[i] = "W0" + n + "0";
+    r.iEtcFrontX[i] = r.iPetX[i] = static_cast<int>(i) - 150;
+    r.iEtcFrontY[i] = r.iFontY[i] = 400 - static_cast<int>(i);
+    r.bMPet[i] = i % 2 == 0;
+  }
+  return r;
+}
+
+// What most saves hold: the slots and a handful of items.
+SaveData TypicalRecord() {
+  SaveData r;
+  r.InitItems(300);
+  r.sEyebrow = "A0010";
+  r.sEye = "B0021";
+  r.sMouth = "C0000";
+  r.sHairFront = "E0030B";
+  r.sShirt = "H0050";
+  r.iCountPet = 2;
+  r.sPet[0] = "U0020";
+  r.sPet[1] = "U0030";
+  r.iCountSpeechBubble = 1;
+  r.sSpeechBubble[0] = "V0010";
+  r.sSpeechBubbleText[0] = "hello";
+  return r;
+}
+
+void BM_EncodeFullRecord(benchmark::State& state) {
+  const SaveData r = FullRecord();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string text = ld::EncodeSaveText(r);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeFullRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeFullRecord(benchmark::State& state) {
+  const std::string text = ld::EncodeSaveText(FullRecord());
+  for (auto _ : state) {
+    auto r = ld::DecodeSaveText(text, 300);
+    if (!r) state.SkipWithError("the record did not decode");
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_DecodeFullRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeTypicalRecord(benchmark::State& state) {
+  const std::string text = ld::EncodeSaveText(TypicalRecord());
+  for (auto _ : state) {
+    auto r = ld::DecodeSaveText(text, 300);
+    if (!r) state.SkipWithError("the record did not decode");
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_DecodeTypicalRecord)->Unit(benchmark::kMicrosecond);
+
+// A headless engine whose store holds 2,997 used slots of the given record.
+class SlotsEngine {
+ public:
+  explicit SlotsEngine(const SaveData& record) {
+    ld::log::SetEcho(false);
+    char pattern[] = "/tmp/ld-saves-bench-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    dir_ = pattern;
+    std::filesystem::create_directories(dir_ / "content");
+    engine_ = std::make_unique<ld::Engine>(backend_, dir_ / "content", dir_ / "prefs.sqlite3");
+    text_ = ld::EncodeSaveText(record);
+    FillSlots();
+  }
+  ~SlotsEngine() {
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  void FillSlots() {
+    auto& prefs = engine_->prefs();
+    for (int i = 0; i < 2997; ++i) prefs.SetString(ld::SaveLoadController::SlotKey(i), text_);
+  }
+  // Starts one controller on a fresh object and removes it again.
+  size_t StartController() {
+    auto& obj = engine_->scenes().active().CreateObject("SaveLoad");
+    auto& sl = obj.AddComponent<ld::SaveLoadController>();
+    engine_->Step();
+    const size_t n = sl.sSaveData.size();
+    engine_->Destroy(obj);
+    engine_->Step();
+    return n;
+  }
+  ld::PreferenceStore& prefs() { return engine_->prefs(); }
+
+ private:
+  std::filesystem::path dir_;
+  ld::HeadlessBackend backend_;
+  std::unique_ptr<ld::Engine> engine_;
+  std::string text_;
+};
+
+// Argument 0: typical records (22 KB of text each); 1: full records (44 KB each).
+SaveData RecordOf(const benchmark::State& state) { return state.range(0) ? FullRecord() : TypicalRecord(); }
+
+void BM_StartUpWith2997UsedSlots(benchmark::State& state) {
+  SlotsEngine e(RecordOf(state));
+  e.prefs().SetBool(ld::SaveLoadController::kRefreshData, true);
+  for (auto _ : state) benchmark::DoNotOptimize(e.StartController());
+}
+BENCHMARK(BM_StartUpWith2997UsedSlots)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+
+// The one-time upgrade of 2,997 full records, including the store's save to disk.
+void BM_UpgradeOf2997UsedSlots(benchmark::State& state) {
+  SlotsEngine e(RecordOf(state));
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.FillSlots();
+    e.prefs().SetBool(ld::SaveLoadController::kRefreshData, false);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(e.StartController());
+  }
+}
+BENCHMARK(BM_UpgradeOf2997UsedSlots)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+
+}  // namespace

@@ -1,0 +1,559 @@
+// Writer and strict reader of the save record's [MS-NRBF] byte form.
+//
+//   1. Record and type codes of the format, and how each field type is declared
+//   2. Writer
+//   3. Reader: a bounds-checked cursor, then the records of the SaveData shape
+#include "saves/nrbf.h"
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+namespace ld::nrbf {
+
+// ---------------------------------------------------------------------------------------------
+// 1. Codes
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+enum Record : uint8_t {
+  kSerializedStreamHeader = 0,
+  kClassWithMembersAndTypes = 5,
+  kBinaryObjectString = 6,
+  kBinaryArray = 7,
+  kMemberReference = 9,
+  kObjectNull = 10,
+  kMessageEnd = 11,
+  kBinaryLibrary = 12,
+  kObjectNullMultiple256 = 13,
+  kObjectNullMultiple = 14,
+  kArraySinglePrimitive = 15,
+  kArraySingleString = 17,
+};
+
+enum BinaryType : uint8_t { kPrimitive = 0, kString = 1, kStringArray = 6, kPrimitiveArray = 7 };
+enum PrimitiveType : uint8_t { kNoPrimitive = 0, kBoolean = 1, kInt32 = 8 };
+enum BinaryArrayType : uint8_t { kSingle = 0, kSingleOffset = 3 };
+
+constexpr int32_t kRootId = 1;
+constexpr int32_t kHeaderId = -1;
+constexpr int32_t kLibraryId = 2;
+constexpr int32_t kFirstFreeId = 3;
+
+// How a field type is declared in the class record: its binary type and, for numbers, flags
+// and their arrays, the primitive type.
+struct Declared {
+  BinaryType binary;
+  PrimitiveType primitive;
+};
+template <class T>
+constexpr Declared DeclaredAs() {
+  if constexpr (std::is_same_v<T, int>) return {kPrimitive, kInt32};
+  else if constexpr (std::is_same_v<T, bool>) return {kPrimitive, kBoolean};
+  else if constexpr (std::is_same_v<T, NullableString>) return {kString, kNoPrimitive};
+  else if constexpr (std::is_same_v<T, StringArray>) return {kStringArray, kNoPrimitive};
+  else if constexpr (std::is_same_v<T, IntArray>) return {kPrimitiveArray, kInt32};
+  else {
+    static_assert(std::is_same_v<T, BoolArray>, "a save record field of a type the format does not declare");
+    return {kPrimitiveArray, kBoolean};
+  }
+}
+
+template <class T>
+using Plain = std::decay_t<T>;
+
+// ---------------------------------------------------------------------------------------------
+// 2. Writer
+// ---------------------------------------------------------------------------------------------
+
+class Writer {
+ public:
+  std::vector<uint8_t> out;
+
+  void U8(uint8_t v) { out.push_back(v); }
+  void I32(int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
+  }
+  // LengthPrefixedString: the UTF-8 byte count in 7-bit groups, low first, then the bytes.
+  void Text(std::string_view s) {
+    auto n = static_cast<uint32_t>(s.size());
+    do {
+      uint8_t b = n & 0x7F;
+      n >>= 7;
+      U8(n ? b | 0x80 : b);
+    } while (n);
+    out.insert(out.end(), s.begin(), s.end());
+  }
+
+  // A text value: null, a reference to the same text written before, or a new string record.
+  void StringValue(const NullableString& s) {
+    if (!s) return U8(kObjectNull);
+    if (auto it = string_ids_.find(*s); it != string_ids_.end()) {
+      U8(kMemberReference);
+      return I32(it->second);
+    }
+    const int32_t id = next_id_++;
+    string_ids_.emplace(*s, id);
+    U8(kBinaryObjectString);
+    I32(id);
+    Text(*s);
+  }
+  void Nulls(size_t n) {
+    if (n == 1) {
+      U8(kObjectNull);
+    } else if (n < 256) {
+      U8(kObjectNullMultiple256);
+      U8(static_cast<uint8_t>(n));
+    } else {
+      U8(kObjectNullMultiple);
+      I32(static_cast<int32_t>(n));
+    }
+  }
+
+  // A member that holds an array: a reference now, the array record after the class record.
+  template <class Array>
+  void ArrayReference(const Array& a) {
+    const int32_t id = next_id_++;
+    pending_.push_back({id, &a});
+    U8(kMemberReference);
+    I32(id);
+  }
+  void PendingArrays() {
+    for (const auto& [id, array] : pending_) std::visit([this, id = id](const auto* a) { ArrayRecord(id, *a); }, array);
+  }
+
+ private:
+  void ArrayRecord(int32_t id, const StringArray& a) {
+    U8(kArraySingleString);
+    I32(id);
+    I32(static_cast<int32_t>(a.size()));
+    size_t nulls = 0;
+    for (const auto& s : a) {
+      if (!s) {
+        ++nulls;
+        continue;
+      }
+      if (nulls) Nulls(nulls);
+      nulls = 0;
+      StringValue(s);
+    }
+    if (nulls) Nulls(nulls);
+  }
+  void ArrayRecord(int32_t id, const IntArray& a) {
+    PrimitiveArrayHead(id, a.size(), kInt32);
+    for (int v : a) I32(v);
+  }
+  void ArrayRecord(int32_t id, const BoolArray& a) {
+    PrimitiveArrayHead(id, a.size(), kBoolean);
+    for (bool v : a) U8(v ? 1 : 0);
+  }
+  void PrimitiveArrayHead(int32_t id, size_t size, PrimitiveType type) {
+    U8(kArraySinglePrimitive);
+    I32(id);
+    I32(static_cast<int32_t>(size));
+    U8(type);
+  }
+
+  int32_t next_id_ = kFirstFreeId;
+  std::unordered_map<std::string, int32_t> string_ids_;
+  struct Pending {
+    int32_t id;
+    std::variant<const StringArray*, const IntArray*, const BoolArray*> array;
+  };
+  std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+std::vector<uint8_t> WriteMessage(const SaveData& record) {
+  Writer w;
+  w.out.reserve(StreamCapacity(16000));
+  w.U8(kSerializedStreamHeader);
+  w.I32(kRootId);
+  w.I32(kHeaderId);
+  w.I32(1);  // major version
+  w.I32(0);  // minor version
+
+  w.U8(kBinaryLibrary);
+  w.I32(kLibraryId);
+  w.Text(kLibraryName);
+
+  w.U8(kClassWithMembersAndTypes);
+  w.I32(kRootId);
+  w.Text(kClassName);
+  w.I32(kSaveDataFieldCount);
+  ForEachSaveDataField(record, [&](const char* name, const auto&) { w.Text(name); });
+  ForEachSaveDataField(record, [&](const char*, const auto& f) { w.U8(DeclaredAs<Plain<decltype(f)>>().binary); });
+  ForEachSaveDataField(record, [&](const char*, const auto& f) {
+    constexpr PrimitiveType p = DeclaredAs<Plain<decltype(f)>>().primitive;
+    if constexpr (p != kNoPrimitive) w.U8(p);
+  });
+  w.I32(kLibraryId);
+
+  ForEachSaveDataField(record, [&](const char*, const auto& f) {
+    using T = Plain<decltype(f)>;
+    if constexpr (std::is_same_v<T, int>) {
+      w.I32(f);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      w.U8(f ? 1 : 0);
+    } else if constexpr (std::is_same_v<T, NullableString>) {
+      w.StringValue(f);
+    } else {
+      w.ArrayReference(f);
+    }
+  });
+  w.PendingArrays();
+  w.U8(kMessageEnd);
+  return std::move(w.out);
+}
+
+size_t StreamCapacity(size_t size) {
+  size_t capacity = 256;
+  while (capacity < size) capacity *= 2;
+  return capacity;
+}
+
+std::vector<uint8_t> WholeStreamBuffer(std::vector<uint8_t> message) {
+  message.resize(StreamCapacity(message.size()), 0);
+  return message;
+}
+
+// ---------------------------------------------------------------------------------------------
+// 3. Reader
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Reads little-endian values from a byte range. A read past the end, or a text that is not valid
+// UTF-8, marks the cursor failed; every later read then fails too and yields 0.
+class Cursor {
+ public:
+  explicit Cursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+  bool ok() const { return ok_; }
+  void Fail() { ok_ = false; }
+  size_t remaining() const { return ok_ ? bytes_.size() - pos_ : 0; }
+
+  uint8_t U8() {
+    if (remaining() < 1) return Fail(), 0;
+    return bytes_[pos_++];
+  }
+  int32_t I32() {
+    if (remaining() < 4) return Fail(), 0;
+    uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) v |= uint32_t{bytes_[pos_++]} << (8 * k);
+    return static_cast<int32_t>(v);
+  }
+  // A Boolean is one byte, 0 or 1.
+  bool Bool() {
+    const uint8_t b = U8();
+    if (b > 1) Fail();
+    return b == 1;
+  }
+  // A LengthPrefixedString: at most five 7-bit groups, a length that fits in 31 bits and in the
+  // bytes left, and valid UTF-8.
+  std::string Text() {
+    uint32_t n = 0;
+    for (int k = 0;; ++k) {
+      const uint8_t b = U8();
+      if (!ok_ || (k == 4 && b > 0x07)) return Fail(), std::string();
+      n |= uint32_t{static_cast<uint8_t>(b & 0x7F)} << (7 * k);
+      if (!(b & 0x80)) break;
+    }
+    if (n > remaining()) return Fail(), std::string();
+    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
+    pos_ += n;
+    if (!ValidUtf8(s)) return Fail(), std::string();
+    return s;
+  }
+
+ private:
+  static bool ValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      if (c < 0x80) {
+        ++i;
+        continue;
+      }
+      int extra = 0;
+      uint32_t cp = 0, min = 0;
+      if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F, min = 0x80;
+      else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F, min = 0x800;
+      else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07, min = 0x10000;
+      else return false;
+      if (s.size() - i <= static_cast<size_t>(extra)) return false;
+      for (int k = 1; k <= extra; ++k) {
+        const auto d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if ((d & 0xC0) != 0x80) return false;
+        cp = cp << 6 | (d & 0x3F);
+      }
+      if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+      i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+  }
+
+  std::span<const uint8_t> bytes_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+// Everything read so far: the objects by id, and what is left to resolve once the message is
+// complete (references may point forward, to arrays that follow the class record).
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> bytes) : c_(bytes) {}
+
+  std::optional<SaveData> Read() {
+    if (!Header()) return std::nullopt;
+    bool have_class = false;
+    for (;;) {
+      const uint8_t type = c_.U8();
+      if (!c_.ok()) return std::nullopt;
+      bool fine = false;
+      switch (type) {
+        case kBinaryLibrary: fine = Library(); break;
+        case kClassWithMembersAndTypes:
+          fine = !have_class && ClassRecord();
+          have_class = true;
+          break;
+        case kArraySingleString: fine = have_class && StringArrayRecord(); break;
+        case kArraySinglePrimitive: fine = have_class && PrimitiveArrayRecord(); break;
+        case kBinaryArray: fine = have_class && GeneralArrayRecord(); break;
+        case kMessageEnd: return have_class && Resolve() ? std::optional<SaveData>(std::move(record_)) : std::nullopt;
+        default: return std::nullopt;
+      }
+      if (!fine || !c_.ok()) return std::nullopt;
+    }
+  }
+
+ private:
+  // An array record as read: texts as object ids (0 for null) until they are resolved.
+  struct Array {
+    BinaryType element = kString;  // kString, or kPrimitive with `primitive`
+    PrimitiveType primitive = kNoPrimitive;
+    std::vector<int32_t> texts;
+    IntArray ints;
+    BoolArray bools;
+    bool referenced = false;
+  };
+
+  static constexpr size_t kMaxLibraries = 8;
+  static constexpr size_t kMaxArrays = 21;  // one per array member of the record
+
+  bool Header() {
+    if (c_.U8() != kSerializedStreamHeader) return false;
+    root_id_ = c_.I32();
+    c_.I32();  // header id: -1 from every writer, not used
+    const int32_t major = c_.I32();
+    const int32_t minor = c_.I32();
+    return c_.ok() && root_id_ > 0 && major == 1 && minor == 0;
+  }
+
+  bool Library() {
+    const int32_t id = c_.I32();
+    c_.Text();  // the name: any library may hold the class
+    if (!c_.ok() || id <= 0 || libraries_.size() >= kMaxLibraries) return false;
+    return libraries_.insert(id).second;
+  }
+
+  bool NewObjectId(int32_t id) { return id > 0 && ids_.insert(id).second; }
+
+  bool ClassRecord() {
+    const int32_t id = c_.I32();
+    if (!c_.ok() || id != root_id_ || !NewObjectId(id)) return false;
+    if (c_.Text() != kClassName || c_.I32() != kSaveDataFieldCount) return false;
+    bool fine = true;
+    ForEachSaveDataField(record_, [&](const char* name, const auto&) { fine = fine && c_.Text() == name; });
+    ForEachSaveDataField(record_, [&](const char*, const auto& f) {
+      fine = fine && c_.U8() == DeclaredAs<Plain<decltype(f)>>().binary;
+    });
+    ForEachSaveDataField(record_, [&](const char*, const auto& f) {
+      constexpr PrimitiveType p = DeclaredAs<Plain<decltype(f)>>().primitive;
+      if constexpr (p != kNoPrimitive) fine = fine && c_.U8() == p;
+    });
+    if (!fine || !c_.ok() || !libraries_.count(c_.I32())) return false;
+
+    ForEachSaveDataField(record_, [&](const char*, auto& f) {
+      using T = Plain<decltype(f)>;
+      if (!fine || !c_.ok()) return;
+      if constexpr (std::is_same_v<T, int>) {
+        f = c_.I32();
+      } else if constexpr (std::is_same_v<T, bool>) {
+        f = c_.Bool();
+      } else if constexpr (std::is_same_v<T, NullableString>) {
+        int32_t ref = 0;
+        fine = StringValue(c_.U8(), ref);
+        fixups_.push_back([this, &f, ref] { return ResolveText(ref, f); });
+      } else {
+        const uint8_t type = c_.U8();
+        if (type == kObjectNull) return f.clear();
+        const int32_t ref = c_.I32();
+        fine = type == kMemberReference && ref > 0;
+        fixups_.push_back([this, &f, ref] { return ResolveArray(ref, f); });
+      }
+    });
+    return fine && c_.ok();
+  }
+
+  // A text value after its record type byte: a new string, a reference, or null (ref 0).
+  bool StringValue(uint8_t type, int32_t& ref) {
+    switch (type) {
+      case kBinaryObjectString: {
+        ref = c_.I32();
+        std::string s = c_.Text();
+        if (!c_.ok() || !NewObjectId(ref)) return false;
+        strings_.emplace(ref, std::move(s));
+        return true;
+      }
+      case kMemberReference: ref = c_.I32(); return c_.ok() && ref > 0;
+      case kObjectNull: ref = 0; return true;
+      default: return false;
+    }
+  }
+
+  // Id and length of a new array; the length is checked before anything is allocated.
+  bool ArrayHead(int32_t& id, int32_t& length) {
+    id = c_.I32();
+    length = c_.I32();
+    return c_.ok() && arrays_.size() < kMaxArrays && length >= 0 && length <= kMaxArrayLength && NewObjectId(id);
+  }
+
+  // `length` text elements; runs of nulls may come as one record.
+  bool TextElements(Array& a, int32_t length) {
+    a.texts.reserve(static_cast<size_t>(length));
+    while (a.texts.size() < static_cast<size_t>(length)) {
+      const uint8_t type = c_.U8();
+      int64_t nulls = 0;
+      if (type == kObjectNullMultiple256) nulls = c_.U8();
+      else if (type == kObjectNullMultiple) nulls = c_.I32();
+      if (type == kObjectNullMultiple256 || type == kObjectNullMultiple) {
+        if (!c_.ok() || nulls < 1 || nulls > length - static_cast<int64_t>(a.texts.size())) return false;
+        a.texts.insert(a.texts.end(), static_cast<size_t>(nulls), 0);
+        continue;
+      }
+      int32_t ref = 0;
+      if (!StringValue(type, ref) || !c_.ok()) return false;
+      a.texts.push_back(ref);
+    }
+    return true;
+  }
+
+  // `length` raw values of an Int32 or Boolean array, after checking that they are all there.
+  bool PrimitiveElements(Array& a, int32_t length) {
+    const size_t n = static_cast<size_t>(length);
+    if (a.primitive == kInt32) {
+      if (c_.remaining() / 4 < n) return false;
+      a.ints.resize(n);
+      for (auto& v : a.ints) v = c_.I32();
+    } else if (a.primitive == kBoolean) {
+      if (c_.remaining() < n) return false;
+      a.bools.resize(n);
+      for (size_t i = 0; i < n; ++i) a.bools[i] = c_.Bool();
+    } else {
+      return false;
+    }
+    a.element = kPrimitive;
+    return c_.ok();
+  }
+
+  bool StringArrayRecord() {
+    int32_t id = 0, length = 0;
+    if (!ArrayHead(id, length)) return false;
+    Array& a = arrays_[id];
+    return TextElements(a, length);
+  }
+
+  bool PrimitiveArrayRecord() {
+    int32_t id = 0, length = 0;
+    if (!ArrayHead(id, length)) return false;
+    Array& a = arrays_[id];
+    a.primitive = static_cast<PrimitiveType>(c_.U8());
+    return c_.ok() && PrimitiveElements(a, length);
+  }
+
+  // The general array record, as long as it describes a one-dimensional, zero-based array of
+  // texts, Int32 or Boolean values.
+  bool GeneralArrayRecord() {
+    const int32_t id = c_.I32();
+    const uint8_t kind = c_.U8();
+    const int32_t rank = c_.I32();
+    const int32_t length = c_.I32();
+    if (!c_.ok() || (kind != kSingle && kind != kSingleOffset) || rank != 1) return false;
+    if (kind == kSingleOffset && c_.I32() != 0) return false;
+    if (!c_.ok() || arrays_.size() >= kMaxArrays || length < 0 || length > kMaxArrayLength || !NewObjectId(id))
+      return false;
+    const uint8_t element = c_.U8();
+    Array& a = arrays_[id];
+    if (element == kString) return TextElements(a, length);
+    if (element != kPrimitive) return false;
+    a.primitive = static_cast<PrimitiveType>(c_.U8());
+    return c_.ok() && PrimitiveElements(a, length);
+  }
+
+  bool ResolveText(int32_t ref, NullableString& out) const {
+    if (ref == 0) return out.reset(), true;
+    auto it = strings_.find(ref);
+    if (it == strings_.end()) return false;
+    out = it->second;
+    return true;
+  }
+
+  Array* Referenced(int32_t ref) {
+    auto it = arrays_.find(ref);
+    if (it == arrays_.end()) return nullptr;
+    it->second.referenced = true;
+    return &it->second;
+  }
+  bool ResolveArray(int32_t ref, StringArray& out) {
+    Array* a = Referenced(ref);
+    if (!a || a->element != kString) return false;
+    out.assign(a->texts.size(), std::nullopt);
+    for (size_t i = 0; i < a->texts.size(); ++i)
+      if (!ResolveText(a->texts[i], out[i])) return false;
+    return true;
+  }
+  bool ResolveArray(int32_t ref, IntArray& out) {
+    Array* a = Referenced(ref);
+    if (!a || a->element != kPrimitive || a->primitive != kInt32) return false;
+    out = a->ints;
+    return true;
+  }
+  bool ResolveArray(int32_t ref, BoolArray& out) {
+    Array* a = Referenced(ref);
+    if (!a || a->element != kPrimitive || a->primitive != kBoolean) return false;
+    out = a->bools;
+    return true;
+  }
+
+  bool Resolve() {
+    for (auto& fix : fixups_)
+      if (!fix()) return false;
+    for (const auto& [id, a] : arrays_)
+      if (!a.referenced) return false;
+    return true;
+  }
+
+  Cursor c_;
+  int32_t root_id_ = 0;
+  SaveData record_;
+  std::unordered_set<int32_t> libraries_;
+  std::unordered_set<int32_t> ids_;
+  std::unordered_map<int32_t, std::string> strings_;
+  std::unordered_map<int32_t, Array> arrays_;
+  std::vector<std::function<bool()>> fixups_;
+};
+
+}  // namespace
+
+std::optional<SaveData> ReadMessage(std::span<const uint8_t> bytes) {
+  return Reader(bytes).Read();
+}
+
+}  // namespace ld::nrbf

@@ -65,6 +65,7 @@ class InitialOutfit : public Component {
       const Contents& e = data->Llist[0];
       gc->LoadClothes(*slot, c, 0, e.iXPosition, e.iYPosition);
     }
+    gc->ApplyColorSkin();  // the body in the skin colour the controller starts with
   }
 };
 
@@ -400,6 +401,7 @@ void BuildGameScene(Scene& scene) {
   WindowContext ctx{scene, canvas, gc.SC_Sounds, gc.handle()};
   gc.GO_WindowSetting = BuildSettingsWindow(ctx).handle();
   gc.GO_WindowTutorial = BuildTutorialWindow(ctx).handle();
+  gc.GO_WindowMoreApps = BuildMoreAppsWindow(ctx).handle();
   GameObject& info = BuildInfoWindow(ctx);
   gc.GO_WindowInfo = info.handle();
   if (auto* ic = info.GetComponent<InfoController>()) gc.IC_Info = ic->HandleAs<InfoController>();

@@ -22,5 +22,10 @@ struct WindowContext {
 GameObject& BuildSettingsWindow(WindowContext& ctx);
 GameObject& BuildTutorialWindow(WindowContext& ctx);
 GameObject& BuildInfoWindow(WindowContext& ctx);
+// The more-games window of the game screen (MoreAppsController).
+GameObject& BuildMoreAppsWindow(WindowContext& ctx);
+// The review window (ReviewController). Also for the main menu, whose context has no game
+// controller: closing it then touches no banner.
+GameObject& BuildReviewWindow(WindowContext& ctx);
 
 }  // namespace ld

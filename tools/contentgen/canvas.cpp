@@ -521,4 +521,16 @@ void CenteredText(cairo_t* cr, const std::string& utf8, const char* family, doub
   cairo_restore(cr);
 }
 
+double FitTextSize(cairo_t* cr, const std::string& utf8, const char* family, double size, double maxWidth,
+                   bool bold) {
+  cairo_save(cr);
+  cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, utf8.c_str(), &te);
+  cairo_restore(cr);
+  // Text width grows in proportion to the size, closely enough for one shrink step.
+  return te.width > maxWidth && te.width > 0 ? size * maxWidth / te.width : size;
+}
+
 }  // namespace ld::gen

@@ -137,5 +137,8 @@ void FillPattern(cairo_t* cr, Pattern p, Rgb accent, Box area, double scale = 1.
 // Text drawn upright in y-up user space, centred at (cx, cy) (cy is the middle of the glyphs).
 void CenteredText(cairo_t* cr, const std::string& utf8, const char* family, double size, double cx,
                   double cy, Rgb fill, Rgb line, double lineWidth, bool bold = true);
+// The largest font size up to `size` at which the text is at most `maxWidth` wide.
+double FitTextSize(cairo_t* cr, const std::string& utf8, const char* family, double size, double maxWidth,
+                   bool bold = true);
 
 }  // namespace ld::gen

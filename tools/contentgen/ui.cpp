@@ -707,6 +707,8 @@ void Title(const fs::path& out, const Texts::Title& t, const Built& b) {
   bool cjk = t.font.find("CJK") != std::string::npos;
   double size = cjk ? 96 : (t.font.find("Thai") != std::string::npos ? 92 : 108);
   if (t.name.size() > 16 && !cjk) size = 90;
+  // The name stays inside the cloud, its outline included.
+  size = FitTextSize(c, t.name, t.font.c_str(), size, 500);
   CenteredText(c, t.name, t.font.c_str(), size, 0, 40, Hex(0xFF7FB0), Hex(0xFFFFFF), 10);
   CenteredText(c, t.name, t.font.c_str(), size, 0, 40, Hex(0xFF7FB0), Hex(0x8A2E5A), 3);
   CenteredText(c, t.subtitle, t.font.c_str(), 40, 0, -70, Hex(0x8FB8F0), Hex(0x2E4E8A), 2);

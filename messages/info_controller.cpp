@@ -53,7 +53,7 @@ void InfoController::ShowMessage(const Message& m, std::string_view text_id, int
   std::string text = GameTexts().Get(text_id, language);
   if (number >= 0) text = Format(text, number);
   if (Text* t = Txt_Info.get()) {
-    t->language = language;
+    t->language = TextLanguageOf(language);
     t->SetText(std::move(text));
   }
   WriteTexts({{&Txt_ButtonOkay, "button_okay"},

@@ -81,11 +81,13 @@ void PopupWindow::CallbackShowOff() {
   ShowBannerOfGameScreen();
 }
 
+int PopupWindow::TextLanguageOf(int language) { return language >= 0 && language < kLanguageCount ? language : kEnglish; }
+
 void PopupWindow::WriteTexts(std::initializer_list<LocalizedLabel> labels, int language) {
   const TextTable& texts = GameTexts();
   for (const LocalizedLabel& l : labels) {
     if (Text* t = l.label->get()) {
-      t->language = language;
+      t->language = TextLanguageOf(language);
       t->SetText(texts.Get(l.id, language));
     }
   }

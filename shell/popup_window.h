@@ -75,6 +75,8 @@ class PopupWindow : public Component {
   // Writes each label's text in `language` (English where it has none) and tells the label the
   // language, for the choice of font face.
   static void WriteTexts(std::initializer_list<LocalizedLabel> labels, int language);
+  // The language a label is drawn in for a language index: English for an index without texts.
+  static int TextLanguageOf(int language);
 
   void OnCreate() override;
   void OnShow() override;

@@ -1,5 +1,6 @@
 // The popup window pattern on a bare window: the opener's order, a second close request during
-// the close animation, a window without an image and a reopening after a close.
+// the close animation, a window without an image and a reopening after a close; and the game
+// screen's five sound effects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,8 +8,10 @@
 #include "engine/audio/audio.h"
 #include "engine/ui/image.h"
 #include "shell/popup_window.h"
+#include "shell/singleton.h"
 #include "shell/sounds_controller.h"
 #include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace ld {
 namespace {
@@ -148,6 +151,39 @@ TEST_F(PopupWindowWithoutImage, TheScaleAnimationAloneEndsTheClose) {
   Run(0.2f);
   EXPECT_EQ(tw->showOffs, 1);
   EXPECT_FALSE(window->activeSelf());
+}
+
+// The game screen's five effects: each operation starts its own clip, and every effect follows
+// the sound volume (the master volume).
+class SoundEffects : public testing::GameSceneTest {};
+
+TEST_F(SoundEffects, EachEffectStartsItsOwnClipAtTheSoundVolume) {
+  Open();
+  SoundsController* sc = gc->SC_Sounds.get();
+  ASSERT_NE(sc, nullptr);
+  Singleton::instance->SetSoundVolume(0.3f);
+  const struct {
+    void (SoundsController::*play)();
+    AudioSource* SoundsController::*player;
+    const char* clip;
+  } cases[] = {{&SoundsController::PlayClick, &SoundsController::AS_Click, "Click"},
+               {&SoundsController::PlayGame, &SoundsController::AS_Play, "Start"},
+               {&SoundsController::PlayDelete, &SoundsController::AS_Delete, "Delete"},
+               {&SoundsController::PlayWarning, &SoundsController::AS_Warning, "Warning"},
+               {&SoundsController::PlayCamera, &SoundsController::AS_Camera, "Camera"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.clip);
+    AudioSource* player = sc->*k.player;
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->ignoreListenerVolume);
+    size_t before = backend.audioEvents.size();
+    (sc->*k.play)();
+    ASSERT_EQ(backend.audioEvents.size(), before + 1);
+    const auto& e = backend.audioEvents.back();
+    EXPECT_EQ(e.kind, HeadlessBackend::AudioEvent::Kind::Play);
+    EXPECT_NE(e.clip.find(k.clip), std::string::npos) << e.clip;
+    EXPECT_NEAR(e.volume, 0.3f, 1e-4);
+  }
 }
 
 }  // namespace

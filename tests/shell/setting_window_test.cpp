@@ -101,6 +101,15 @@ TEST_F(SettingsWindow, SlidersTakeEffectAtOnceAndTheStoreIsSavedOnClose) {
   EXPECT_TRUE(Disk()->HasKey("MusicVolume"));
   EXPECT_FLOAT_EQ(Disk()->GetFloat("MusicVolume", 1), 0);
   EXPECT_NEAR(Disk()->GetFloat("SoundVolume", 1), 0.5f, 0.01f);
+
+  // The next start of the game.
+  engine.reset();
+  engine = std::make_unique<Engine>(backend, LD_TEST_CONTENT_DIR, prefsFile);
+  RegisterGameScene(engine->scenes());
+  OpenSettings();
+  EXPECT_FLOAT_EQ(Singleton::instance->AS_Music->effectiveVolume(), 0);
+  EXPECT_FLOAT_EQ(sc->S_MusicVolume->value(), 0);
+  EXPECT_NEAR(sc->S_SoundVolume->value(), 0.5f, 0.01f);
 }
 
 // The dropdown relabels this window at once; the side menu takes the language when it next opens.

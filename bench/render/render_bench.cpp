@@ -18,7 +18,9 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/ui/image.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/text.h"
+#include "scenes/game_scene.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ class Frame {
   Frame() {
     ld::log::SetEcho(false);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     char pattern[] = "/tmp/ld-render-bench-XXXXXX";
     dir_ = mkdtemp(pattern);
     fs::create_directories(dir_ / "content" / "Bench");
@@ -109,5 +112,35 @@ void BM_BareFrame(benchmark::State& state) {
   state.SetLabel(f.backend->rendererName());
 }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
+
+// The real game screen at the default window size: what a frame of the game costs.
+void BM_GameScreenFrame(benchmark::State& state) {
+  ld::log::SetEcho(false);
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  char pattern[] = "/tmp/ld-render-bench-XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  {
+    ld::SdlOptions o;
+    o.fixedTimestep = true;
+    o.throttle = false;
+    o.vsync = false;
+    ld::SdlBackend backend(o);
+    ld::Engine engine(backend, LD_BENCH_CONTENT_DIR, dir / "prefs.sqlite3");
+    engine.prefs().SetBool("Tutorial", false);
+    ld::RegisterGameScene(engine.scenes());
+    engine.scenes().LoadSceneNow("04.Game");
+    for (int i = 0; i < 30; ++i) engine.Step();
+    const int64_t raster_before = backend.stats().textRasterizations;
+    for (auto _ : state) engine.Step();
+    state.counters["draw_calls"] = backend.stats().drawCalls;
+    state.counters["quads"] = backend.stats().quads;
+    state.counters["text_rasterizations"] = static_cast<double>(backend.stats().textRasterizations - raster_before);
+    state.SetLabel(backend.rendererName());
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_GameScreenFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

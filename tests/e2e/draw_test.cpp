@@ -4,6 +4,7 @@
 
 #include "e2e/sdl_fixture.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 
@@ -275,6 +276,24 @@ TEST_F(Labels, MixedScriptsFindAFontForEveryCharacter) {
   for (int x = 0; x < 720; ++x) columns += Lit(f, x, Py(50), x + 1, Py(-50)) > 0;
   EXPECT_GT(columns, 120);
   EXPECT_EQ(LinesMentioning("not installed"), 0) << "the Noto fonts of scripts/setup are present";
+}
+
+TEST_F(Labels, InputFieldsMeasureWithTheRealFontsWhileTheBackendRuns) {
+  // The guess without fonts gives every Latin letter the same width; the real font does not.
+  const float wide = InputField::measure("WWWW", 32), narrow = InputField::measure("iiii", 32);
+  EXPECT_GT(wide, narrow * 2);
+  // The measure matches the ink of the drawn label within a few units.
+  Text& t = Label("Hello world");
+  t.align = TextAlign::Left;
+  t.bestFit = false;
+  Frame f = Draw();
+  int right = 0;
+  for (int x = 0; x < 720; ++x)
+    if (Lit(f, x, Py(50), x + 1, Py(-50)) > 0) right = x;
+  EXPECT_NEAR(right - Px(-200), InputField::measure("Hello world", t.fontSize), 4);
+  engine.reset();
+  backend.reset();
+  EXPECT_FLOAT_EQ(InputField::measure("WWWW", 32), InputField::measure("iiii", 32)) << "the guess is back";
 }
 
 TEST_F(Labels, ScriptsBeyondTheNotoFamiliesComeFromAnyInstalledFont) {

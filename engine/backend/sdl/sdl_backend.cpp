@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 
 namespace ld {
 
@@ -211,9 +212,20 @@ struct SdlBackend::Impl {
     system.renderer = ctx->renderer;
     ctx->stats = &stats;
     UpdateLayout();
+    // Input fields place their caret with the real fonts while this backend runs.
+    previousMeasure = InputField::measure;
+    InputField::measure = [this, fallback = previousMeasure](std::string_view t, float size) {
+      const Engine* e = Engine::Current();
+      const float scale = layout.scale > 0 ? layout.scale : 1;
+      const float w = text->MeasureWidth(t, size, false, e ? e->uiLanguage : 0, scale);
+      return w >= 0 ? w : fallback(t, size);
+    };
   }
 
+  std::function<float(std::string_view, float)> previousMeasure;
+
   ~Impl() {
+    InputField::measure = previousMeasure;
     scene.reset();
     text.reset();
     audio.reset();
@@ -222,10 +234,10 @@ struct SdlBackend::Impl {
     ctx->renderer = nullptr;
     ++ctx->generation;
     if (window) SDL_DestroyWindow(window);
-    if (TTF_WasInit()) TTF_Quit();
-    IMG_Quit();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    // Subsystems count their users, so a second backend in the same process (tests, tools) keeps
+    // working when this one goes.
+    if (videoOk) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
 
   void OpenWindow() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -135,6 +136,9 @@ class TextRenderer {
   // The label rasterised at `scale` drawable pixels per canvas unit, from the cache when nothing
   // that changes its pixels changed; nullptr when there is nothing to draw.
   const Raster* Get(const Text& text, int language, float scale, int64_t frame);
+  // Width in canvas units of one line of `utf8` drawn at `font_size` (canvas units) at `scale`
+  // drawable pixels per unit, with the faces a label would use; negative without fonts.
+  float MeasureWidth(std::string_view utf8, float font_size, bool bold, int language, float scale);
   // Frees the labels not drawn for a while and those whose component is gone.
   void Sweep(int64_t frame);
   // The renderer lost its textures: labels rasterise again when next drawn.

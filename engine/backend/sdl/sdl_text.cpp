@@ -187,13 +187,15 @@ struct TextRenderer::Impl {
 
   Impl(std::shared_ptr<RenderContext> c, SdlStats& s, std::filesystem::path dir)
       : ctx(std::move(c)), stats(s), fontDir(std::move(dir)) {
-    ttfReady = TTF_WasInit() > 0 || TTF_Init() == 0;
+    // TTF_Init counts its callers, so every renderer takes and gives back its own share.
+    ttfReady = TTF_Init() == 0;
     if (!ttfReady) log::Error("text", std::string("SDL_ttf does not start: ") + TTF_GetError());
   }
 
   ~Impl() {
     DropTextures();
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    if (ttfReady) TTF_Quit();
   }
 
   void DropTextures() {
@@ -631,6 +633,17 @@ void TextRenderer::SetContentRoot(const std::filesystem::path& root) {
 
 const TextRenderer::Raster* TextRenderer::Get(const Text& text, int language, float scale, int64_t frame) {
   return impl_->Get(text, language, scale, frame);
+}
+
+float TextRenderer::MeasureWidth(std::string_view utf8, float font_size, bool bold, int language, float scale) {
+  Impl& m = *impl_;
+  if (!m.ttfReady || scale <= 0 || font_size <= 0) return -1;
+  m.ResolveFaces();
+  const std::u32string s = text::DecodeUtf8(utf8);
+  if (s.empty()) return 0;
+  const std::vector<int> face = m.AssignFaces(s, bold, language);
+  const int px = std::max(1, static_cast<int>(std::lround(font_size * scale)));
+  return static_cast<float>(m.Measure(s, face, 0, s.size(), px)) / scale;
 }
 
 void TextRenderer::Sweep(int64_t frame) { impl_->Sweep(frame); }

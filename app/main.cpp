@@ -15,7 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/prefs/preference_store.h"
-#include "scenes/game_scene.h"
+#include "scenes/scene_flow.h"
 
 namespace fs = std::filesystem;
 
@@ -33,13 +33,9 @@ fs::path ContentRoot(const ld::app::Options& o, const char* argv0) {
   return ld::Resources::FindContentRoot(exe);
 }
 
-fs::path PrefsFile(const ld::app::Options& o) {
-  if (!o.prefs.empty()) return o.prefs;
-  // $LUMEODIRU_DATA_DIR is the preference store's own default; it wins when set.
-  if (const char* env = std::getenv("LUMEODIRU_DATA_DIR"); env && *env) return {};
-  fs::path dir = ld::UserDataDir();
-  return dir.empty() ? fs::path{} : dir / "prefs.sqlite3";
-}
+// An empty path lets the store take its default: $LUMEODIRU_DATA_DIR, else the user's data folder
+// ($XDG_DATA_HOME or ~/.local/share) under lumeodiru/.
+fs::path PrefsFile(const ld::app::Options& o) { return o.prefs; }
 
 }  // namespace
 
@@ -96,7 +92,7 @@ int main(int argc, char** argv) {
 
   ld::Engine engine(backend, content, PrefsFile(o));
   if (o.language >= 0) engine.prefs().SetInt("Language", o.language);
-  ld::RegisterGameScene(engine.scenes());
+  ld::RegisterAllScenes(engine.scenes());
   if (!engine.scenes().IsRegistered(o.scene)) {
     std::fprintf(stderr, "lumeodiru: there is no scene '%s'\n", o.scene.c_str());
     return 2;

@@ -20,7 +20,7 @@ struct Options {
   int64_t atFrame = -1;
   bool captureCanvas = false;        // the screenshot shows only the canvas, without the bars
   int64_t frames = -1;               // quit after this many frames (-1: run until closed)
-  std::string scene = "04.Game";
+  std::string scene = "01.Intro";  // the first scene of the game
   int language = -1;                 // 0..13: interface language, stored like the settings choice
   std::filesystem::path fontDir;
   bool help = false;

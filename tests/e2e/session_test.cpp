@@ -35,7 +35,7 @@ TEST(CommandLine, ParsesEveryOptionAndRefusesBadOnes) {
   auto defaults = app::ParseOptions({"--screenshot", "a.png"}, error);
   ASSERT_TRUE(defaults);
   EXPECT_EQ(defaults->atFrame, 0);
-  EXPECT_EQ(defaults->scene, "04.Game");
+  EXPECT_EQ(defaults->scene, "01.Intro");
   EXPECT_EQ(defaults->windowWidth, 540);
   EXPECT_EQ(defaults->windowHeight, 960);
 

@@ -49,14 +49,6 @@ bool IsWebUrl(std::string_view url) {
   return !authority.empty() && authority != "." && authority.front() != '.';
 }
 
-std::filesystem::path UserDataDir() {
-  char* dir = SDL_GetPrefPath("LumeoDiru", "LumeoDiru");
-  if (!dir) return {};
-  std::filesystem::path out = dir;
-  SDL_free(dir);
-  return out;
-}
-
 namespace {
 
 // ---------------------------------------------------------------------------------------------

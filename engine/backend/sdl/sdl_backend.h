@@ -159,8 +159,4 @@ class SdlBackend : public Backend {
 // Whether a link may be handed to the system's browser: http or https with a host.
 bool IsWebUrl(std::string_view url);
 
-// The per-user folder for the game's data (created if missing), e.g.
-// ~/.local/share/LumeoDiru/LumeoDiru/ on Linux; empty when the system has none.
-std::filesystem::path UserDataDir();
-
 }  // namespace ld

@@ -434,44 +434,33 @@ struct TextRenderer::Impl {
       if (max_width <= 0) {
         push(para, para_end);
       } else {
-        // Segments between break opportunities, measured one by one.
+        // Segments between break opportunities. A candidate line is measured whole: hinted glyph
+        // advances make a line a few pixels wider than the sum of its words measured apart, and a
+        // line accepted on the sum would then fail the fit test and shrink the whole text.
         std::vector<size_t> cuts{para};
         for (size_t i = para + 1; i < para_end; ++i)
           if (text::CanBreakBefore(s, i)) cuts.push_back(i);
         cuts.push_back(para_end);
         size_t start = para;
-        int width = 0;  // of [start, cuts[k]) without its trailing spaces
-        int pending = 0;  // width of the spaces after the last segment
         for (size_t k = 0; k + 1 < cuts.size(); ++k) {
           const size_t sb = cuts[k], se = cuts[k + 1];
           const size_t st = trim(sb, se);
-          int seg = Measure(s, face, sb, st, px);
-          int spaces = st < se ? Measure(s, face, st, se, px) : 0;
-          if (sb != start && width + pending + seg > max_width) {
+          if (sb != start && Measure(s, face, start, st, px) > max_width) {
             push(start, sb);
             start = sb;
-            width = 0, pending = 0;
           }
-          if (sb == start && seg > max_width) {
+          if (sb == start && Measure(s, face, sb, st, px) > max_width) {
             // A word longer than the line: cut it between grapheme clusters.
             size_t b = sb;
-            int w = 0;
             for (size_t i = sb + 1; i <= st; ++i) {
               if (i < st && !text::IsClusterEdge(s, i)) continue;
-              int cw = Measure(s, face, b, i, px);
-              if (w + cw > max_width && w > 0) {
+              if (b > start && Measure(s, face, start, i, px) > max_width) {
                 push(start, b);
                 start = b;
-                w = 0;
               }
-              w += cw;
               b = i;
             }
-            width = w, pending = spaces;
-            continue;
           }
-          width += pending + seg;
-          pending = spaces;
         }
         push(start, para_end);
       }

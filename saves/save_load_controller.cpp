@@ -76,15 +76,15 @@ struct KindFields {
   IntArray SaveData::*x;
   IntArray SaveData::*y;
   BoolArray SaveData::*mirror;
-  std::vector<ObjectRef> GameController::*list;
-  std::vector<bool> GameController::*mirrors;
+  const std::vector<ObjectRef>& (GameController::*list)() const;
+  bool (GameController::*mirrorAt)(int) const;
   bool texts;  // speech bubbles also keep the text typed into them
 };
 
 #define LD_KIND(Name, texts)                                                                            \
   KindFields {                                                                                          \
     &SaveData::iCount##Name, &SaveData::s##Name, &SaveData::i##Name##X, &SaveData::i##Name##Y,            \
-        &SaveData::bM##Name, &GameController::L_##Name, &GameController::L_M##Name, texts               \
+        &SaveData::bM##Name, &GameController::GetList##Name, &GameController::GetListM##Name, texts     \
   }
 const KindFields kKinds[] = {LD_KIND(EtcFront, false), LD_KIND(EtcBack, false), LD_KIND(Pet, false),
                              LD_KIND(SpeechBubble, true), LD_KIND(Font, false)};
@@ -244,8 +244,7 @@ void SaveLoadController::SaveData() {
   const auto limit = static_cast<size_t>(std::max(ItemLimit(), 0));
   for (const auto& kind : kKinds) {
     if (!gc) break;
-    const auto& list = gc->*kind.list;
-    const auto& mirrors = gc->*kind.mirrors;
+    const auto& list = (gc->*kind.list)();
     const size_t room = std::max(limit, list.size());
     GrowTo(d.*kind.codes, room);
     GrowTo(d.*kind.x, room);
@@ -265,7 +264,7 @@ void SaveLoadController::SaveData() {
       const Vec3 p = obj->localPosition();
       (d.*kind.x)[n] = WholeUnits(p.x);
       (d.*kind.y)[n] = WholeUnits(p.y);
-      (d.*kind.mirror)[n] = i < mirrors.size() && mirrors[i];
+      (d.*kind.mirror)[n] = (gc->*kind.mirrorAt)(static_cast<int>(i));
       ++n;
     }
     d.*kind.count = static_cast<int>(n);

@@ -128,8 +128,10 @@ TEST_F(SaveSlots, StartUpReadsEverySlotTextOnce) {
   prefs().SetString("SaveData1500", "middle");
   prefs().SetString("SaveData2996", "last");
   prefs().SetString("SaveData2997", "not a slot");
+  prefs().SetInt("CurrentData", 1500);
   OpenUpgraded();
   EXPECT_EQ(sl->iSaveDataMax, 2997);
+  EXPECT_EQ(sl->iCurrentData, 1500) << "the selection kept by the global state";
   ASSERT_EQ(sl->sSaveData.size(), size_t{2997});
   EXPECT_EQ(sl->sSaveData[0], "first");
   EXPECT_EQ(sl->sSaveData[1], "empty");

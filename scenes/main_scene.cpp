@@ -80,8 +80,14 @@ void BuildMainScene(Scene& scene) {
     *titles[i] = t.handle();
   }
 
+  // --- Three dressed friends, with the play button in front of their feet ---
+  GameObject& friends = ww::Child(canvas, "Friends", {0, -10}, {720, 430});
+  Image& friends_art = ww::Art(friends, "UI/Menu/Friends", kStandIn);
+  friends_art.preserveAspect = true;
+  friends_art.raycastTarget = false;
+
   // --- Play ---
-  ww::ArtButton(canvas, "ButtonPlay", {0, -45}, {420, 168}, "UI/Menu/ButtonPlay", kStandIn, on(&MenuController::OnClickPlay));
+  ww::ArtButton(canvas, "ButtonPlay", {0, -250}, {420, 168}, "UI/Menu/ButtonPlay", kStandIn, on(&MenuController::OnClickPlay));
 
   // --- Bottom buttons, anchored at the bottom centre ---
   GameObject& bottom = ww::Child(canvas, "Bottom", {0, -kCanvasH / 2}, {kCanvasW, 0});
@@ -107,7 +113,7 @@ void BuildMainScene(Scene& scene) {
   for (int n = 1; n <= 5; ++n) {
     // The swell runs on the promotion object and the button is its child, so the button's own
     // press feedback does not fight the swell.
-    GameObject& ad = ww::Child(canvas, "KorvanAd" + std::to_string(n), {235, -228}, {140, 140});
+    GameObject& ad = ww::Child(canvas, "KorvanAd" + std::to_string(n), {255, 70}, {140, 140});
     ad.AddComponent<PromotionPulse>();
     ww::ArtButton(ad, "Button", {0, 0}, {140, 140}, "UI/Menu/Promo" + std::to_string(n), kStandIn,
                   [h = menu.HandleAs<MenuController>(), n] {

@@ -218,6 +218,7 @@ int main(int argc, char** argv) {
   }
   AddTutorialJobs(out, built, jobs);
   AddTitleJobs(out, texts, built, jobs);
+  AddMenuArtJobs(out, built, jobs);
   if (!review.empty()) AddReviewJobs(review, built, jobs);
   jobs.Run(threads);
 

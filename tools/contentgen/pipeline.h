@@ -69,5 +69,7 @@ void AddReviewJobs(const std::filesystem::path& reviewDir, const Built& built, J
 void AddTutorialJobs(const std::filesystem::path& out, const Built& built, Jobs& jobs);
 // The title art shows a dressed doll too.
 void AddTitleJobs(const std::filesystem::path& out, const Texts& texts, const Built& built, Jobs& jobs);
+// The main menu's picture of dressed friends.
+void AddMenuArtJobs(const std::filesystem::path& out, const Built& built, Jobs& jobs);
 
 }  // namespace ld::gen

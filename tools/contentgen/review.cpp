@@ -206,9 +206,8 @@ void Sheet(const fs::path& dir, const Built& b, char letter) {
   WritePng(sheet.get(), dir / (std::string("sheet_") + letter + ".png"));
 }
 
-void Samples(const fs::path& dir, const Built& b) {
-  std::vector<Outfit> outfits;
-  const int picks[][22] = {
+// Catalogue indices of the sample outfits, one row each; -1 leaves the category off.
+const int kSamplePicks[][22] = {
       // A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  X
       {0, 0, 0, 0, 0, 0, -1, 0, 0, -1, -1, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, 12},
       {1, 2, 10, 1, 7, 1, 6, -1, -1, 4, -1, 2, 1, 1, 1, 1, 0, -1, 0, -1, 1, 13},
@@ -218,17 +217,20 @@ void Samples(const fs::path& dir, const Built& b) {
       {5, 30, 26, 4, 33, 2, 35, 4, 4, -1, 3, 5, 5, 4, 4, 4, 2, 4, 18, 7, -1, 2},
       {4, 5, 28, 22, 10, 0, 30, -1, -1, 7, 22, 2, 0, 5, 5, 5, 5, 3, 27, 14, 30, 32},
       {7, 13, 35, 5, 17, 1, 2, 7, 3, -1, 11, 0, 5, 0, 3, 0, -1, 5, -1, 21, 5, 16},
-  };
+};
+
+Outfit SampleOutfit(int i) {
   const char letters[] = "ABCDEFGHIJKLMNOPQRSTUX";
-  int i = 0;
-  for (auto& row : picks) {
-    Outfit o;
-    for (int k = 0; k < 22; ++k) o.items[letters[k]] = row[k];
-    o.skin = (i * 3 + 1) % static_cast<int>(Pal().skin.size());
-    o.hairColor[0] = o.hairColor[1] = o.hairColor[2] = (i % 3 == 2) ? 1 + i : 0;
-    outfits.push_back(o);
-    ++i;
-  }
+  Outfit o;
+  for (int k = 0; k < 22; ++k) o.items[letters[k]] = kSamplePicks[i][k];
+  o.skin = (i * 3 + 1) % static_cast<int>(Pal().skin.size());
+  o.hairColor[0] = o.hairColor[1] = o.hairColor[2] = (i % 3 == 2) ? 1 + i : 0;
+  return o;
+}
+
+void Samples(const fs::path& dir, const Built& b) {
+  std::vector<Outfit> outfits;
+  for (int i = 0; i < static_cast<int>(std::size(kSamplePicks)); ++i) outfits.push_back(SampleOutfit(i));
   const double ppu = 0.55;
   int w = static_cast<int>(kStage.W() * ppu), h = static_cast<int>(kStage.H() * ppu);
   SurfacePtr sheet = NewSurface(4 * w + 50, 2 * h + 30);
@@ -244,7 +246,34 @@ void Samples(const fs::path& dir, const Built& b) {
   WritePng(sheet.get(), dir / "dressed_samples.png");
 }
 
+// Three dressed friends for the main menu, the middle one in front, without pets or backdrop.
+void MenuFriends(const fs::path& out, const Built& b) {
+  const int W = 1280, H = 760;
+  const double ppu = 0.78;
+  SurfacePtr art = NewSurface(W, H);
+  cairo_t* cr = cairo_create(art.get());
+  const struct {
+    int sample;
+    double cx;
+  } friends[] = {{3, 320}, {5, 960}, {1, 640}};
+  for (const auto& f : friends) {
+    Outfit o = SampleOutfit(f.sample);
+    for (char c : {'U', 'X', 'S'}) o.items[c] = -1;
+    Layer l = RenderOutfit(b, o, ppu, false);
+    const double w = cairo_image_surface_get_width(l.surface.get());
+    const double h = cairo_image_surface_get_height(l.surface.get());
+    cairo_set_source_surface(cr, l.surface.get(), f.cx - w / 2, H - h);
+    cairo_paint(cr);
+  }
+  cairo_destroy(cr);
+  WritePng(art.get(), out / "UI" / "Menu" / "Friends.png");
+}
+
 }  // namespace
+
+void AddMenuArtJobs(const fs::path& out, const Built& b, Jobs& jobs) {
+  jobs.Add([&out, &b] { MenuFriends(out, b); });
+}
 
 void AddReviewJobs(const fs::path& dir, const Built& b, Jobs& jobs) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) jobs.Add([&dir, &b, letter] { Sheet(dir, b, letter); });

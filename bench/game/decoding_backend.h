@@ -45,6 +45,7 @@ class DecodingBackend : public HeadlessBackend {
     if (!DecodePng(file, t->rgba, t->width, t->height)) return nullptr;
     return t;
   }
+  bool ConcurrentTextureLoads() const override { return true; }
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override {
     auto clip = std::make_shared<AudioClip>();
     clip->file = file;

@@ -1,9 +1,12 @@
 // Resource loading by path, with a cache and the release of unused resources.
 #include "engine/resources/resources.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -81,6 +84,32 @@ std::shared_ptr<Sprite> Resources::LoadSpriteFile(const fs::path& file, std::str
   return s;
 }
 
+void Resources::LoadTexturesTogether(const std::vector<fs::path>& files) {
+  std::vector<fs::path> todo;
+  std::error_code ec;
+  for (const fs::path& f : files)
+    if (!textures_.count(f.string()) && std::find(todo.begin(), todo.end(), f) == todo.end() && fs::exists(f, ec))
+      todo.push_back(f);
+  const size_t threads = std::min<size_t>(todo.size(), std::max(1u, std::thread::hardware_concurrency()));
+  if (threads < 2 || !loader_.ConcurrentTextureLoads()) return;  // LoadSpriteFile loads them one by one
+  // An animated item brings several full-size pictures at once, and decoding them is most of
+  // its first use: the frames are decoded side by side, then cached here on this thread.
+  std::vector<std::shared_ptr<Texture>> done(todo.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  for (size_t t = 0; t < threads; ++t)
+    workers.emplace_back([&] {
+      for (size_t i; (i = next.fetch_add(1)) < todo.size();) done[i] = loader_.LoadTexture(todo[i]);
+    });
+  for (auto& w : workers) w.join();
+  for (size_t i = 0; i < todo.size(); ++i) {
+    CountRead(todo[i]);
+    if (!done[i]) continue;
+    done[i]->file = todo[i];
+    textures_[todo[i].string()] = done[i];
+  }
+}
+
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
   auto s = LoadSpriteFile(File(path, ".png"), BaseName(path));
@@ -118,7 +147,11 @@ std::shared_ptr<AnimationController> Resources::LoadAnimator(std::string_view pa
   a->name = BaseName(path);
   a->fps = j.value("fps", 8.f);
   a->loop = j.value("loop", true);
-  for (auto& f : j.value("frames", nlohmann::json::array())) {
+  const nlohmann::json frames = j.value("frames", nlohmann::json::array());
+  std::vector<fs::path> frame_files;
+  for (auto& f : frames) frame_files.push_back(file.parent_path() / f.value("file", ""));
+  LoadTexturesTogether(frame_files);
+  for (auto& f : frames) {
     std::string name = f.value("name", "");
     auto sprite = LoadSpriteFile(file.parent_path() / f.value("file", ""), name);
     if (!sprite) {

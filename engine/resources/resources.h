@@ -79,6 +79,9 @@ class ResourceLoader {
   virtual ~ResourceLoader() = default;
   virtual std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) = 0;
   virtual std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) = 0;
+  // True when LoadTexture may run on several threads at once (it touches no renderer and no
+  // shared state): the frames of an animation are then decoded side by side.
+  virtual bool ConcurrentTextureLoads() const { return false; }
 };
 
 class Resources {
@@ -123,6 +126,9 @@ class Resources {
   std::filesystem::path File(std::string_view path, std::string_view extension) const;
   void LogMissing(std::string_view kind, std::string_view path);
   std::shared_ptr<Sprite> LoadSpriteFile(const std::filesystem::path& file, std::string name);
+  // Decodes the files not in the texture cache yet into it, several at a time where the loader
+  // allows.
+  void LoadTexturesTogether(const std::vector<std::filesystem::path>& files);
   void CountRead(const std::filesystem::path& file) {
     ++file_reads_;
     if (onFileRead) onFileRead(file);

@@ -62,6 +62,7 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   void Present(Engine& engine) override;
   bool QuitRequested() const override { return quitCalls > 0; }
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
+  bool ConcurrentTextureLoads() const override { return true; }
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
 
   // --- SystemServices ---

@@ -95,6 +95,8 @@ class SdlBackend : public Backend {
   void Present(Engine& engine) override;
   bool QuitRequested() const override;
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
+  // Decoding touches no renderer: textures upload when first drawn.
+  bool ConcurrentTextureLoads() const override { return true; }
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
 
   // --- Hooks ---

@@ -110,7 +110,7 @@ void GameController::OnClickItem(int iClickedIndex) {
     // Eyebrows, eyes, mouth and front hair are always worn; an empty slot leaves nothing to undo
     // and keeps the step recorded before.
     bool always_worn = c == category::Eyebrows || c == category::Eyes || c == category::Mouth || c == category::HairFront;
-    if (always_worn || slot->activeSelf()) RecordUndoStep(*slot);
+    if ((always_worn || slot->activeSelf()) && ShowsItemOfCurrentCategory(*slot)) RecordUndoStep(*slot);
     ApplyClothes(*slot, iClickedIndex);
   }
   bRedo = false;

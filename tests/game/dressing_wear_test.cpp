@@ -385,9 +385,14 @@ TEST_F(Wearing, MultiItemsRelayTheirPointerEventsToTheDragAndDropInput) {
     for (auto kind : order) trigger->Fire(kind, PointerData{});
     EXPECT_EQ(dd.calls, (std::vector<std::string>{"down", "up", "begin", "drag"}));
   }
-  // Slots get no bindings of their own.
+  // Wearing adds no bindings to a slot (the scene binds the draggable slots once).
+  auto bindings = [this] {
+    auto* t = gc->GO_Shirt->GetComponent<EventTrigger>();
+    return t ? t->triggers.size() : size_t{0};
+  };
+  const size_t slot_bindings = bindings();
   Wear(category::Tops, 1);
-  EXPECT_EQ(gc->GO_Shirt->GetComponent<EventTrigger>(), nullptr);
+  EXPECT_EQ(bindings(), slot_bindings);
   // Without a drag-and-drop input the relays do nothing.
   gc->DD.reset();
   pet.GetComponent<EventTrigger>()->Fire(PointerEventKind::PointerDown, PointerData{});

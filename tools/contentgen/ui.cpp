@@ -366,8 +366,8 @@ void AtlasUi(const fs::path& out) {
   tool(85, 31, kAccent, false);
   tool(88, 32, Hex(0x8FB8F0), false);
   tool(89, 33, Hex(0x8FB8F0), false);
-  tool(90, 34, Hex(0xB8A8D0), true);
-  tool(91, 34, Hex(0xA78BEA), false);
+  tool(90, 34, Hex(0xA78BEA), false);
+  tool(91, 34, Hex(0xB8A8D0), true);
   tool(94, 35, Hex(0xFFA86E), true);
   tool(95, 35, Hex(0xFFA86E), false);
   tool(96, 36, Hex(0xFFA86E), true);

@@ -199,8 +199,63 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   // --- Full-screen mode, pictures, GIFs and sharing ---
   void OnClickFullScreen();
   void OnClickFullScreenCancel();
+  void OnClickPicture();
+  void ProcessPicture();
+  void OnClickMovie();
+  void ProcessMovie();
   void OnClickShare();
+  void ProcessShare();
   void OnClickSaveLoad();
+  // Save/load window (saves/save_load_window_game.cpp): the menu slid back in, the window closed.
+  void CallbackSaveLoad();
+  void SaveLoadExit();
+  bool GetSaveLoad() const { return bSaveLoad; }
+
+  // --- Multi items (multi_items.cpp): categories 18..22, each tap a new object ---
+  // Renumbers the current category's items: names prefix + index, depth index + the kind's base;
+  // the last item's position stays in V_ClothesPosition. Other categories are left alone.
+  void ChangeItemsName();
+  // The same for multi-item category iCategory (18..22); any other value does nothing.
+  void LoadChangeItemsName(int iCategory);
+  // Destroys every multi item of every kind and empties all object and mirror lists.
+  void InitMultiItems();
+  // Recreates a stored item while an outfit loads: the kind's mirror flag for it must already be
+  // the last of its mirror list. iIndex is the catalogue index (a bubble's even entry); sText the
+  // bubble's text. No limit check; the kind is renumbered by the loader afterwards.
+  void LoadMultiItems(int iCategory, int iIndex, int iPositionX, int iPositionY, const std::string& sText);
+  const std::vector<ObjectRef>& GetListEtcFront() const { return L_EtcFront; }
+  const std::vector<ObjectRef>& GetListEtcBack() const { return L_EtcBack; }
+  const std::vector<ObjectRef>& GetListPet() const { return L_Pet; }
+  const std::vector<ObjectRef>& GetListSpeechBubble() const { return L_SpeechBubble; }
+  const std::vector<ObjectRef>& GetListFont() const { return L_Font; }
+  void AddListMEtcFront(bool bParam) { L_MEtcFront.push_back(bParam); }
+  void AddListMEtcBack(bool bParam) { L_MEtcBack.push_back(bParam); }
+  void AddListMPet(bool bParam) { L_MPet.push_back(bParam); }
+  void AddListMSpeechBubble(bool bParam) { L_MSpeechBubble.push_back(bParam); }
+  void AddListMFont(bool bParam) { L_MFont.push_back(bParam); }
+  // Mirror flag of item iIndex of the kind; false for an index out of range.
+  bool GetListMEtcFront(int iIndex) const { return FlagAt(L_MEtcFront, iIndex); }
+  bool GetListMEtcBack(int iIndex) const { return FlagAt(L_MEtcBack, iIndex); }
+  bool GetListMPet(int iIndex) const { return FlagAt(L_MPet, iIndex); }
+  bool GetListMSpeechBubble(int iIndex) const { return FlagAt(L_MSpeechBubble, iIndex); }
+  bool GetListMFont(int iIndex) const { return FlagAt(L_MFont, iIndex); }
+  // The object list and mirror list of multi-item category 18..22, or nullptr for other values.
+  std::vector<ObjectRef>* MultiItemList(int iCategory);
+  std::vector<bool>* MultiMirrorList(int iCategory);
+  // Makes the component types the item templates name known to the template loader (the
+  // scene calls it when it is built; later calls do nothing).
+  static void RegisterItemComponentTypes();
+  static bool FlagAt(const std::vector<bool>& flags, int i) {
+    return i >= 0 && static_cast<size_t>(i) < flags.size() && flags[static_cast<size_t>(i)];
+  }
+
+  // --- Drag and drop (editing/drag_drop.cpp) ---
+  // An item was picked up: it is drawn above its siblings, the trash area replaces the tab row.
+  void DragBegin(GameObject& GO_Icon);
+  // The held item was released: back at its drawing place; removed when over the trash area;
+  // bSpeechBubbleEdit opens the text entry of a bubble that stays.
+  void DragEnd(GameObject& GO_Icon, bool bSpeechBubbleEdit);
+  void DeleteIcon(bool bFlag) { bDelete = bFlag; }
 
   // --- Multi items, reset and deletion, undo/redo (their own files) ---
   void OnClickInit();
@@ -211,11 +266,16 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   void OnClickMultiItems(int iClickedIndex) override;
   void Init();
   void DeleteAllItems();
+  // Removes every item of multi-item category 18..22: destroys its objects and empties its object
+  // and mirror lists. Other values do nothing.
+  void RemoveMultiItems(int iCategory);
   void ResetUndoRedo();
   int GetMaxItemCount() const { return iMaxItemCount; }
   bool GetMirror(int iCategory) const {
     return iCategory >= 0 && static_cast<size_t>(iCategory) < bMirror.size() && bMirror[static_cast<size_t>(iCategory)];
   }
+  // Sets the mirror flag of slot category 0..17 (outfit loading); other values do nothing.
+  void SetMirror(int iCategory, bool bParam);
 
   // The slot object a category 0..17 drives (the base object for hair and coats), or nullptr.
   GameObject* SlotObject(int category) const;
@@ -259,6 +319,16 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   void RecordUndoStep(GameObject& slot);
   // Catalogue index, in the current category, of the item `slot` shows; 0 when none matches.
   int ShownItemIndex(const GameObject& slot) const;
+  // Undo, redo and mirror: records what `slot` shows now as the redo step; the undo (or redo)
+  // button's action: puts its stored step (catalogue index, flip, position) back on the current
+  // category's slot, first recording what the slot shows as the other step, and empties it;
+  // shows the mirror toggle's state on its button.
+  void RecordRedoStep(GameObject& slot);
+  void TakeStep(bool undo);
+  // Whether `slot` shows an item of the current category. The two lower-body categories share
+  // one slot: an item of the other one is not a step of this one (undo could not put it back).
+  bool ShowsItemOfCurrentCategory(const GameObject& slot) const;
+  void ShowMirrorToggle();
   // The base, line and accessory objects and the colour index of hair flag 0 (front), 1 (back)
   // or 2 (added hair); false for any other flag or a missing object.
   bool HairSlotOf(int flag, GameObject*& base, GameObject*& line, GameObject*& acc, int*& color_index);

@@ -4,17 +4,4 @@
 
 namespace ld {
 
-void GameController::OnClickFullScreen() {}
-void GameController::OnClickFullScreenCancel() {}
-void GameController::OnClickShare() {}
-void GameController::OnClickSaveLoad() {}
-void GameController::OnClickInit() {}
-void GameController::OnClickDelete() {}
-void GameController::OnClickMirror() {}
-void GameController::OnClickUndo() {}
-void GameController::OnClickRedo() {}
-void GameController::OnClickMultiItems(int) {}
-void GameController::Init() {}
-void GameController::DeleteAllItems() {}
-
 }  // namespace ld

@@ -11,12 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "capture/capture_scene.h"
 #include "catalogue/item_picker.h"
 #include "catalogue/naming.h"
+#include "editing/drag_drop.h"
+#include "saves/save_load_controller.h"
 #include "engine/engine.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/rect_mask.h"
@@ -196,6 +200,7 @@ void BuildGameScene(Scene& scene) {
   GameObject& canvas = b.Object(nullptr, "Canvas", {0, 0}, {kCanvasW, kCanvasH});
   GameObject& sounds = CreateSoundObject(scene, &canvas);
 
+  GameController::RegisterItemComponentTypes();
   GameObject& controller_obj = b.Object(&canvas, "GameController", {0, 0}, {0, 0});
   GameController& gc = controller_obj.AddComponent<GameController>();
   gc.SC_Sounds = sounds.GetComponent<SoundsController>()->HandleAs<SoundsController>();
@@ -265,10 +270,24 @@ void BuildGameScene(Scene& scene) {
   slot("AccEarring", gc.GO_AccEarring).AddComponent<Animator>();
   slot("AccGlass", gc.GO_AccGlass).AddComponent<Animator>();
   slot("AccHairband", gc.GO_AccHairband).AddComponent<Animator>();
-  // Colliders on the draggable slots (sized when an item is worn).
+  // Colliders on the draggable slots (sized when an item is worn); their presses and drags go to
+  // the drag-and-drop input like those of the multi items.
   for (int c = 0; c < kSingleSlotCount; ++c)
     if (Category(c).draggable)
-      if (GameObject* o = gc.SlotObject(c); o && !o->GetComponent<BoxCollider>()) o->AddComponent<BoxCollider>();
+      if (GameObject* o = gc.SlotObject(c); o && !o->GetComponent<BoxCollider>()) {
+        o->AddComponent<BoxCollider>();
+        o->GetComponent<Image>()->raycastTarget = true;
+        auto& trigger = o->AddComponent<EventTrigger>();
+        auto relay = [h = gc.HandleAs<GameController>()](void (GameController::*fn)()) {
+          return [h, fn](const PointerData&) {
+            if (h) (h.get()->*fn)();
+          };
+        };
+        trigger.Add(PointerEventKind::PointerDown, relay(&GameController::OnPointerDown));
+        trigger.Add(PointerEventKind::PointerUp, relay(&GameController::OnPointerUp));
+        trigger.Add(PointerEventKind::BeginDrag, relay(&GameController::OnDragBegin));
+        trigger.Add(PointerEventKind::Drag, relay(&GameController::OnDrag));
+      }
   for (auto [name, field] : {std::pair<const char*, Handle<GameObject>*>{"Pet", &gc.GO_Pet},
                              {"EtcFront", &gc.GO_EtcFront},
                              {"SpeechBubble", &gc.GO_SpeechBubble},
@@ -281,19 +300,27 @@ void BuildGameScene(Scene& scene) {
   // --- Side buttons (they slide with the clothes menu) ---
   const float left = -kCanvasW / 2 + 64, right = kCanvasW / 2 - 64;
   gc.GO_ButtonMenu = b.SideButton(canvas, "ButtonMenu", {left, 40}, b.res.LoadSprite("UI/Game/ButtonMenu"), on(&GameController::OnClickMenu)).handle();
-  gc.GO_ButtonMirror = b.SideButton(canvas, "ButtonMirror", {left, -70}, b.UiSprite("90"), on(&GameController::OnClickMirror)).handle();
+  gc.GO_ButtonMirror = b.SideButton(canvas, "ButtonMirror", {left, -70}, b.UiSprite("91"), on(&GameController::OnClickMirror)).handle();
   gc.GO_ButtonUndo = b.SideButton(canvas, "ButtonUndo", {left, -180}, b.UiSprite("94"), on(&GameController::OnClickUndo)).handle();
   gc.GO_ButtonRedo = b.SideButton(canvas, "ButtonRedo", {left, -290}, b.UiSprite("96"), on(&GameController::OnClickRedo)).handle();
   gc.GO_ButtonColor = b.SideButton(canvas, "ButtonColor", {right, 40}, b.res.LoadSprite("UI/Game/ButtonColor"), on(&GameController::OnClickColor)).handle();
   gc.GO_ButtonLayer = b.SideButton(canvas, "ButtonLayer", {right, -70}, b.UiSprite("88"), on(&GameController::OnClickLayer)).handle();
   gc.GO_ButtonDelete = b.SideButton(canvas, "ButtonDelete", {right, -180}, b.res.LoadSprite("UI/Game/ButtonDelete"), on(&GameController::OnClickDelete)).handle();
   gc.GO_ButtonToggle = b.SideButton(canvas, "ButtonToggle", {right, -290}, b.UiSprite("84"), on(&GameController::OnClickToggleMenu)).handle();
-  GameObject& trash = b.Object(&canvas, "TrashArea", {0, -270}, {200, 120});
+  // The trash area takes the place of the tab row while an item is held.
+  const Vec2 trash_size{kCanvasW / 2, kTabRowHeight};
+  GameObject& trash = b.Object(&canvas, "TrashArea", {0, kMenuTop - kTabRowHeight / 2}, trash_size);
   b.Picture(trash, "UI/Game/TrashArea").preserveAspect = true;
   auto& trash_box = trash.AddComponent<BoxCollider>();
-  trash_box.size = {200, 120};
+  trash_box.size = trash_size;
   trash_box.isTrigger = true;
   gc.GO_TrashArea = trash.handle();
+  auto& trash_area = trash.AddComponent<Trash>();
+  trash_area.GC_Controller = gc.HandleAs<GameController>();
+  auto& drag_drop = controller_obj.AddComponent<DragDropController>();
+  drag_drop.GC_Controller = gc.HandleAs<GameController>();
+  drag_drop.T_Trash = trash_area.HandleAs<Trash>();
+  gc.DD = drag_drop.handle();
 
   // --- Colour window with the skin and hair palettes ---
   GameObject& color_window = b.Object(&canvas, "WindowColor", {right - 60, 240}, {200, 440});
@@ -337,8 +364,8 @@ void BuildGameScene(Scene& scene) {
 
   // --- Full-screen mode and capture ---
   gc.GO_ButtonFullScreenCancel = b.SideButton(canvas, "ButtonFullScreenCancel", {right, 560}, b.res.LoadSprite("UI/Game/ButtonFullScreenCancel"), on(&GameController::OnClickFullScreenCancel)).handle();
-  gc.GO_ButtonPicture = b.SideButton(canvas, "ButtonPicture", {-90, -560}, b.res.LoadSprite("UI/Game/ButtonPicture"), [] {}).handle();
-  gc.GO_ButtonMovie = b.SideButton(canvas, "ButtonMovie", {90, -560}, b.res.LoadSprite("UI/Game/ButtonMovie"), [] {}).handle();
+  gc.GO_ButtonPicture = b.SideButton(canvas, "ButtonPicture", {-90, -560}, b.res.LoadSprite("UI/Game/ButtonPicture"), on(&GameController::OnClickPicture)).handle();
+  gc.GO_ButtonMovie = b.SideButton(canvas, "ButtonMovie", {90, -560}, b.res.LoadSprite("UI/Game/ButtonMovie"), on(&GameController::OnClickMovie)).handle();
   gc.GO_ButtonPicture->SetActive(false);
   gc.GO_ButtonMovie->SetActive(false);
   GameObject& flash = b.Object(&canvas, "Flash", {0, 0}, {kCanvasW, kCanvasH});
@@ -402,9 +429,13 @@ void BuildGameScene(Scene& scene) {
   gc.GO_WindowSetting = BuildSettingsWindow(ctx).handle();
   gc.GO_WindowTutorial = BuildTutorialWindow(ctx).handle();
   gc.GO_WindowMoreApps = BuildMoreAppsWindow(ctx).handle();
+  AttachSaveLoad(gc.gameObject(), gc);  // saved outfits: the slots' controller beside the screen's
+  BuildSaveLoadWindow(ctx);
   GameObject& info = BuildInfoWindow(ctx);
   gc.GO_WindowInfo = info.handle();
   if (auto* ic = info.GetComponent<InfoController>()) gc.IC_Info = ic->HandleAs<InfoController>();
+  // --- Full-screen mode, pictures, GIFs and sharing ---
+  AttachCapture(gc.gameObject(), gc);
 }
 
 void RegisterGameScene(SceneManager& scenes) { scenes.Register("04.Game", BuildGameScene); }

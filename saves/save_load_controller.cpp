@@ -10,6 +10,7 @@
 #include "catalogue/category.h"
 #include "engine/engine.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -152,7 +153,9 @@ void SaveLoadController::OnFirstRun() {
 void SaveLoadController::OnDestroy() {
   GC_Controller = {};
   for (const auto& slot : kSlots) this->*slot.object = {};
+  DropWindowReferences();
   S_Singleton = nullptr;
+  if (auto* e = Engine::Current()) e->resources().UnloadUnused();
 }
 
 void SaveLoadController::ReadSlotTexts() {

@@ -3,6 +3,9 @@
 // runs tests.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
@@ -23,6 +26,9 @@ class Backend : public ResourceLoader {
   virtual void Present(Engine& engine) = 0;
   // The user asked to close the program (window closed, quit called).
   virtual bool QuitRequested() const = 0;
+  // Reads the game screen of the frame drawn last (8-bit RGBA rows, top row first, opaque).
+  // false when the platform cannot read its screen back or nothing has been drawn yet.
+  virtual bool CaptureScreen(std::vector<uint8_t>& /*rgba*/, int& /*width*/, int& /*height*/) { return false; }
 };
 
 }  // namespace ld

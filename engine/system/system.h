@@ -18,6 +18,8 @@ class SystemServices {
   virtual Platform platform() const = 0;
   virtual std::tm LocalTime() const = 0;
   virtual void OpenUrl(std::string_view url) = 0;
+  // Opens a folder of the game's own files in the desktop's file manager (nothing elsewhere).
+  virtual void OpenFolder(std::string_view /*path*/) {}
   virtual void Quit() = 0;
   // true: the screen never sleeps while the game runs.
   virtual void SetScreenNeverSleeps(bool never) = 0;

@@ -1,6 +1,7 @@
 // Headless backend for tests.
 #include "engine/backend/headless/headless_backend.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/audio/audio.h"
@@ -57,6 +58,29 @@ double HeadlessBackend::BeginFrame(Input& input) {
 }
 
 void HeadlessBackend::Present(Engine&) { ++presentedFrames; }
+
+bool HeadlessBackend::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!screenCapture || presentedFrames == 0 || screenWidth <= 0 || screenHeight <= 0) return false;
+  ++screenCaptures;
+  width = screenWidth;
+  height = screenHeight;
+  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  // Soft bands of colour with a square that moves one pixel to the right per frame drawn.
+  const int square = std::max(8, width / 8);
+  const int left = presentedFrames % std::max(1, width - square);
+  const int top = height / 2 - square / 2;
+  uint8_t* p = rgba.data();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x, p += 4) {
+      const bool in_square = x >= left && x < left + square && y >= top && y < top + square;
+      p[0] = in_square ? 230 : static_cast<uint8_t>(255 * x / width);
+      p[1] = in_square ? 40 : static_cast<uint8_t>(255 * y / height);
+      p[2] = in_square ? 90 : 160;
+      p[3] = 255;
+    }
+  }
+  return true;
+}
 
 std::shared_ptr<Texture> HeadlessBackend::LoadTexture(const std::filesystem::path& file) {
   // Only the size is needed headless: read it from the PNG header.

@@ -46,11 +46,16 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   };
   std::vector<AudioEvent> audioEvents;
   std::vector<std::string> openedUrls;
+  std::vector<std::string> openedFolders;
   std::vector<log::Line> logLines;
   int quitCalls = 0;
   int targetFrameRate = 0;
   bool screenNeverSleeps = false;
   int presentedFrames = 0;
+  // Screen capture: a synthetic picture of the screen's size that changes with every frame drawn
+  // (see CaptureScreen), so pictures and GIFs can be checked. false: the screen cannot be read.
+  bool screenCapture = true;
+  int screenCaptures = 0;
   // Clips started with Play, by event order, optionally only those of one player object.
   std::vector<std::string> PlayedClips(std::string_view source = {}) const;
   float VolumeOf(const AudioSource& s) const;
@@ -61,6 +66,7 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   double BeginFrame(Input& input) override;
   void Present(Engine& engine) override;
   bool QuitRequested() const override { return quitCalls > 0; }
+  bool CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
   bool ConcurrentTextureLoads() const override { return true; }
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
@@ -70,6 +76,7 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   Platform platform() const override { return platformKind; }
   std::tm LocalTime() const override { return now; }
   void OpenUrl(std::string_view url) override { openedUrls.emplace_back(url); }
+  void OpenFolder(std::string_view path) override { openedFolders.emplace_back(path); }
   void Quit() override { ++quitCalls; }
   void SetScreenNeverSleeps(bool never) override { screenNeverSleeps = never; }
   void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }

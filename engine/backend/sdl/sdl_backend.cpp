@@ -84,6 +84,17 @@ class SdlSystem final : public SystemServices {
     if (SDL_OpenURL(std::string(url).c_str()) != 0)
       log::Warn("system", "cannot open '" + std::string(url) + "': " + SDL_GetError());
   }
+  // Only absolute paths of existing folders, opened as file links by the desktop's opener.
+  void OpenFolder(std::string_view path) override {
+    std::error_code ec;
+    const std::filesystem::path folder(path);
+    if (path.empty() || !folder.is_absolute() || !std::filesystem::is_directory(folder, ec)) {
+      log::Warn("system", "not opening '" + std::string(path) + "': no such folder");
+      return;
+    }
+    if (SDL_OpenURL(("file://" + folder.string()).c_str()) != 0)
+      log::Warn("system", "cannot open '" + std::string(path) + "': " + SDL_GetError());
+  }
   void Quit() override { quit = true; }
   void SetScreenNeverSleeps(bool never) override {
     if (never)

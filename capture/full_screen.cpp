@@ -1,0 +1,177 @@
+// Full-screen mode and pictures: the character without the editing interface, and a PNG of the
+// screen saved into the gallery.
+#include <vector>
+
+#include "capture/capture_flow.h"
+#include "capture/gallery.h"
+#include "capture/permission_check.h"
+#include "capture/png_encode.h"
+#include "engine/engine.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "game/game_controller.h"
+#include "messages/info_controller.h"
+#include "shell/sounds_controller.h"
+
+namespace ld {
+namespace {
+
+constexpr float kMoveSeconds = 0.3f;
+constexpr float kGroupFullScreenY = 30;  // also the group's place while the clothes menu is hidden
+constexpr float kGroupMenuShownY = 155;
+constexpr float kFlashSeconds = 0.05f;
+constexpr float kAfterPictureSeconds = 1;
+
+}  // namespace
+
+void GameController::OnClickFullScreen() {
+  using capture::SetShown;
+  if (SC_Sounds) SC_Sounds->PlayClick();
+  bFullScreen = true;
+  SetShown(GO_MenuPanel, false);
+  SetShown(GO_SubMenu, false);
+  bMenu = false;
+  if (!bShare) {
+    SetShown(GO_ButtonPicture, true);
+    SetShown(GO_ButtonMovie, true);
+  }
+  for (auto* o : {&GO_ButtonDelete, &GO_ButtonUndo, &GO_ButtonRedo, &GO_ButtonMenu, &GO_WindowColor, &GO_ButtonColor,
+                  &GO_ButtonLayer, &GO_ButtonToggle, &GO_ButtonMirror, &GO_MenuCategory, &GO_MenuClothes})
+    SetShown(*o, false);
+  HideBanner();
+  if (iMenuClothes == 1 && GO_GameObjects) {
+    tween::MoveLocalY(*GO_GameObjects, kGroupFullScreenY, kMoveSeconds)
+        .SetEase(Ease::OutCirc)
+        .OnComplete([h = HandleAs<GameController>()] {
+          if (h) capture::CallbackFullScreen(*h);
+        });
+  } else {
+    StartRoutine("share", capture::ShareRoutine(HandleAs<GameController>()));
+  }
+}
+
+void GameController::OnClickFullScreenCancel() {
+  using capture::SetShown;
+  if (!bFullScreen || bPicture || bMovie) return;
+  if (SC_Sounds) SC_Sounds->PlayClick();
+  SetShown(GO_ButtonPicture, false);
+  SetShown(GO_ButtonMovie, false);
+  bFullScreen = false;
+  ShowBanner();
+  if (iMenuClothes == 1 && GO_GameObjects) {
+    tween::MoveLocalY(*GO_GameObjects, kGroupMenuShownY, kMoveSeconds)
+        .SetEase(Ease::OutCirc)
+        .OnComplete([h = HandleAs<GameController>()] {
+          if (h) capture::CallbackFullScreenCancel(*h);
+        });
+  } else {
+    capture::RestoreEditingInterface(*this);
+  }
+}
+
+void GameController::OnClickPicture() {
+  if (bPicture || bMovie || !bFullScreen) return;
+  if (capture::MayWriteGallery(*this)) {
+    ProcessPicture();
+    return;
+  }
+  Media().RequestGalleryPermission();
+  if (IC_Info) IC_Info->FailedPermission();
+}
+
+void GameController::ProcessPicture() {
+  using capture::SetShown;
+  if (bPicture || bMovie) return;  // one picture or GIF at a time
+  bPicture = true;
+  if (SC_Sounds) SC_Sounds->PlayCamera();
+  SetShown(GO_Flash, true);
+  SetShown(GO_ButtonPicture, false);
+  SetShown(GO_ButtonMovie, false);
+  bool ok = true;
+  std::string folder = capture::GalleryFolder(*this, kPictureFolder, ok);
+  if (!ok) {
+    SetShown(GO_Flash, false);
+    capture::FinishPicture(*this, false);
+    return;
+  }
+  StartRoutine("TakePicture", capture::TakePicture(HandleAs<GameController>(), std::move(folder)));
+}
+
+namespace capture {
+
+void CallbackFullScreen(GameController& gc) {
+  if (!gc.bFullScreen) return;  // left again before the movement ended
+  SetShown(gc.GO_ButtonFullScreenCancel, true);
+  if (gc.bShare) StartShareScreenshot(gc);
+}
+
+void CallbackFullScreenCancel(GameController& gc) {
+  if (gc.bFullScreen) return;  // entered again before the movement ended
+  RestoreEditingInterface(gc);
+}
+
+void RestoreEditingInterface(GameController& gc) {
+  const int c = gc.iCurrentCategory;
+  SetShown(gc.GO_ButtonFullScreenCancel, false);
+  SetShown(gc.GO_ButtonDelete, true);
+  if (c >= 0 && c <= 17) {
+    SetShown(gc.GO_ButtonUndo, true);
+    SetShown(gc.GO_ButtonRedo, true);
+  }
+  SetShown(gc.GO_ButtonMenu, true);
+  if (c < 7 || c == 10) {
+    if (gc.bColorToggle) SetShown(gc.GO_WindowColor, true);
+    SetShown(gc.GO_ButtonColor, true);
+  }
+  if (c == 7 || c == 12 || c == 13) SetShown(gc.GO_ButtonLayer, true);
+  for (auto* o : {&gc.GO_ButtonToggle, &gc.GO_ButtonMirror, &gc.GO_MenuCategory, &gc.GO_MenuClothes}) SetShown(*o, true);
+}
+
+Routine TakePicture(Handle<GameController> h, std::string sPath) {
+  if (!h) co_return;
+  if (h->GO_Flash)
+    if (auto* img = h->GO_Flash->GetComponent<Image>()) img->color = Color{1, 1, 1, 1};
+  co_await WaitSeconds(kFlashSeconds);
+  if (!h) co_return;
+  SetShown(h->GO_Flash, false);
+  co_await WaitEndOfFrame();
+  if (!h) co_return;
+  const std::string name = NowFileName();
+  const std::string file = sPath + "/" + name + ".png";
+  bool saved = false;
+  {
+    std::vector<uint8_t> rgba, png;
+    int w = 0, hgt = 0;
+    if (Engine::Get().backend().CaptureScreen(rgba, w, hgt) && EncodePng(rgba, w, hgt, png)) {
+      if (AndroidApi(*h) < 29) {
+        saved = WriteFileBytes(file, png);
+      } else if (auto* bridge = BridgeOf(*h)) {
+        bridge->SaveImageAndroid(name + ".png", png);
+        saved = true;  // the plugin reports no failure back
+      }
+    }
+  }  // the screen's pixels are freed at once
+  if (!saved) {
+    FinishPicture(*h, false);
+    co_return;
+  }
+  co_await WaitSeconds(kAfterPictureSeconds);
+  if (!h) co_return;
+  // Android 9 and older would announce the file to the media scanner here; builds without an
+  // Android bridge have no scanner to tell.
+  FinishPicture(*h, true);
+}
+
+void FinishPicture(GameController& gc, bool saved) {
+  gc.bPicture = false;
+  SetShown(gc.GO_ButtonPicture, true);
+  SetShown(gc.GO_ButtonMovie, true);
+  if (!gc.IC_Info) return;
+  if (saved)
+    gc.IC_Info->CompletePicture();
+  else
+    gc.IC_Info->FailedPermission();  // "Failed to create the image" and a hint at the app's access
+}
+
+}  // namespace capture
+}  // namespace ld

@@ -1,0 +1,54 @@
+// Where pictures and GIF files go, and the media plugin that stores them: the gallery-permission
+// check and request, and saving bytes into the gallery under a folder or album. The desktop
+// keeps them in the user's pictures folder; a phone build puts its own plugin in place.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ld {
+
+// The user's pictures folder: XDG_PICTURES_DIR from user-dirs.dirs (under XDG_CONFIG_HOME, else
+// ~/.config), else ~/Pictures. Empty when there is no home folder.
+std::filesystem::path UserPicturesDir();
+
+// Pictures and GIF files of the game, below the gallery root.
+inline constexpr const char* kPictureFolder = "LumeoDiru/Pictures";
+inline constexpr const char* kMovieFolder = "LumeoDiru/Movies";
+inline constexpr const char* kAlbumName = "LumeoDiru";
+
+// Writes `bytes` to `file` through a temporary file beside it, so a failed write never leaves
+// half a picture behind. false (and one log line) on any failure.
+bool WriteFileBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+// Creates `folder` when missing; false when it cannot be made or is not a folder.
+bool EnsureFolder(const std::filesystem::path& folder);
+
+class MediaPlugin {
+ public:
+  virtual ~MediaPlugin() = default;
+  virtual bool HasGalleryPermission() = 0;
+  virtual void RequestGalleryPermission() = 0;
+  // Stores `bytes` as `name` + `extension` in `folder` (a path) or album (a name). The path of
+  // the stored file, or empty on failure.
+  virtual std::filesystem::path SaveToGallery(const std::vector<uint8_t>& bytes, const std::string& folder,
+                                              const std::string& name, const std::string& extension) = 0;
+};
+
+// The desktop's: always permitted; folders are paths, an album name is a folder of the user's
+// pictures folder.
+class DesktopMediaPlugin : public MediaPlugin {
+ public:
+  bool HasGalleryPermission() override { return true; }
+  void RequestGalleryPermission() override {}
+  std::filesystem::path SaveToGallery(const std::vector<uint8_t>& bytes, const std::string& folder,
+                                      const std::string& name, const std::string& extension) override;
+};
+
+// The plugin in use (the desktop's unless one was set). SetMediaPlugin(nullptr) goes back to it.
+MediaPlugin& Media();
+void SetMediaPlugin(MediaPlugin* plugin);
+
+}  // namespace ld

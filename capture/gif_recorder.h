@@ -1,0 +1,89 @@
+// The GIF recorder: records the game screen for a set time at a set frame rate, then encodes the
+// frames into a GIF file on a worker thread (the game keeps running) and reports back on the main
+// thread: save progress 0..1, then the file's path, or a failure.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/routine/routine.h"
+#include "engine/scene/object.h"
+
+namespace ld {
+
+class GifRecorder : public Component {
+ public:
+  struct Settings {
+    bool autoAspect = true;  // height follows the screen's aspect for the width
+    int width = 0, height = 0;
+    float seconds = 4;
+    int framesPerSecond = 10;
+    int repeat = 1;    // loop count; negative: no loop extension
+    int quality = 15;  // 1 best .. 100 fastest
+  };
+  // What the recorder measured (the last recording and save).
+  struct Stats {
+    int frames = 0;
+    double captureSecondsTotal = 0, captureSecondsMax = 0;  // reading and scaling each frame
+    double encodeSeconds = 0;                               // on the worker thread
+    size_t fileBytes = 0;
+  };
+
+  ~GifRecorder() override;
+
+  void Setup(const Settings& settings) { settings_ = settings; }
+  const Settings& settings() const { return settings_; }
+
+  // Starts recording the screen: one frame at the end of every 1/fps seconds of real time. When
+  // the buffer holds seconds x fps frames, recording stops and `on_buffer_full` runs. A screen
+  // that cannot be read ends the recording at once through `on_failed`.
+  void Record(std::function<void()> on_buffer_full, std::function<void(const std::string&)> on_failed);
+  // Encodes the recorded frames and writes the recorder's file (named `file_name` + ".gif", or a
+  // name of its own when empty). Callbacks on the main thread.
+  void Save(std::function<void(float)> on_progress, std::function<void(const std::filesystem::path&)> on_saved,
+            std::function<void(const std::string&)> on_failed, const std::string& file_name = {});
+  // Drops the recorded frames.
+  void FlushMemory();
+
+  bool recording() const { return recording_; }
+  bool saving() const { return static_cast<bool>(job_); }
+  size_t frameCount() const { return frames_.size(); }
+  int expectedFrames() const;
+  const Stats& stats() const { return stats_; }
+  // Where the recorder keeps its own files.
+  static std::filesystem::path WorkFolder();
+
+ protected:
+  void OnFrame() override;
+  void OnDestroy() override;
+
+ private:
+  struct Job;
+  Routine RecordFrames();
+  bool CaptureOne();
+  void Finish();
+  void Fail(const std::string& why);
+
+  Settings settings_;
+  Stats stats_;
+  bool recording_ = false;
+  int width_ = 0, height_ = 0;  // of the recorded frames
+  std::vector<std::vector<uint8_t>> frames_;
+  std::vector<uint8_t> scratch_;
+  std::function<void()> on_buffer_full_;
+  std::function<void(const std::string&)> on_record_failed_;
+  std::shared_ptr<Job> job_;
+};
+
+// Scales an RGBA picture down by averaging the source pixels under each target pixel (a copy
+// when the sizes match).
+void ScaleRgbaDown(const std::vector<uint8_t>& src, int sw, int sh, std::vector<uint8_t>& dst, int dw, int dh);
+
+}  // namespace ld

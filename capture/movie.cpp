@@ -1,0 +1,145 @@
+// Animated GIF recording: four seconds of the screen at ten frames per second, saved into the
+// gallery, with a recording overlay and the save progress.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "capture/capture_flow.h"
+#include "capture/gallery.h"
+#include "capture/gif_recorder.h"
+#include "capture/permission_check.h"
+#include "engine/engine.h"
+#include "engine/ui/text.h"
+#include "game/game_controller.h"
+#include "messages/info_controller.h"
+#include "messages/text_table.h"
+#include "messages/texts.h"
+#include "shell/sounds_controller.h"
+
+namespace ld {
+namespace {
+
+// One recording, from its full buffer until its file is stored.
+struct MovieRecord {
+  Handle<GameController> controller;
+  std::string sFolderName;
+  std::string sMovieFileName;
+};
+
+void ShowProgress(GameController& gc, float progress) {
+  if (gc.Txt_Progress) gc.Txt_Progress->SetText(capture::ProgressText(capture::LanguageIndex(gc), progress));
+}
+
+// Ends the recording state, with the GIF message or the failure message.
+void EndMovie(GameController& gc, bool saved) {
+  using capture::SetShown;
+  gc.bMovie = false;
+  SetShown(gc.GO_ButtonPicture, true);
+  SetShown(gc.GO_ButtonMovie, true);
+  SetShown(gc.GO_RecordingBackground, false);
+  SetShown(gc.GO_Recording, false);
+  if (!gc.IC_Info) return;
+  if (saved)
+    gc.IC_Info->CompleteMovie();
+  else
+    gc.IC_Info->FailMovie();
+}
+
+void MovieFailed(const Handle<GameController>& h) {
+  if (!h) return;
+  if (auto* recorder = capture::RecorderOf(*h)) recorder->FlushMemory();
+  EndMovie(*h, false);
+}
+
+// The recorder's file is stored: its bytes go to the gallery folder or to the Android plugin.
+void MovieSaved(const std::shared_ptr<MovieRecord>& record, const std::filesystem::path& path) {
+  const Handle<GameController>& h = record->controller;
+  if (!h) return;
+  GameController& gc = *h;
+  if (auto* recorder = capture::RecorderOf(gc)) recorder->FlushMemory();
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bool saved = !bytes.empty();
+  if (saved && capture::AndroidApi(gc) < 29) {
+    saved = !Media().SaveToGallery(bytes, record->sFolderName, record->sMovieFileName, ".gif").empty();
+  } else if (saved) {
+    if (auto* bridge = capture::BridgeOf(gc)) bridge->SaveImageAndroid(record->sMovieFileName + ".gif", bytes);
+    else saved = false;
+  }
+  EndMovie(gc, saved);
+}
+
+}  // namespace
+
+void GameController::OnClickMovie() {
+  if (bPicture || bMovie || !bFullScreen) return;
+  if (capture::MayWriteGallery(*this)) {
+    ProcessMovie();
+    return;
+  }
+  Media().RequestGalleryPermission();
+  if (IC_Info) IC_Info->FailedPermission();
+}
+
+void GameController::ProcessMovie() {
+  using capture::SetShown;
+  if (bPicture || bMovie) return;  // one picture or GIF at a time
+  GifRecorder* recorder = capture::RecorderOf(*this);
+  if (SC_Sounds) SC_Sounds->PlayClick();
+  bMovie = true;
+  SetShown(GO_ButtonPicture, false);
+  SetShown(GO_ButtonMovie, false);
+  SetShown(GO_RecordingBackground, true);
+  SetShown(GO_Recording, true);
+  if (Txt_Recording) Txt_Recording->SetText(GameTexts().Get("capture_recording", capture::LanguageIndex(*this)));
+  ShowProgress(*this, 0);
+  if (!recorder) {
+    EndMovie(*this, false);
+    return;
+  }
+  recorder->Setup({gifSettings.autoAspect, gifSettings.width, gifSettings.height, gifSettings.seconds,
+                   gifSettings.framesPerSecond, gifSettings.repeat, gifSettings.quality});
+  auto h = HandleAs<GameController>();
+  recorder->Record([h] { if (h) capture::CallbackProcessMovie(*h); }, [h](const std::string&) { MovieFailed(h); });
+}
+
+namespace capture {
+
+std::string ProgressText(int language, float progress) {
+  // A hair below the next whole number counts as that number: 0.43 is 43, not 44.
+  const int percent = static_cast<int>(std::ceil(std::clamp(progress, 0.f, 1.f) * 100.f - 1e-3f));
+  std::string text = GameTexts().Get("capture_progress", language);
+  return Format(text.empty() ? "{0} %" : text, percent);
+}
+
+void CallbackProcessMovie(GameController& gc) {
+  auto record = std::make_shared<MovieRecord>();
+  record->controller = gc.HandleAs<GameController>();
+  record->sMovieFileName = NowFileName();
+  bool ok = true;
+  if (OnAndroid()) {
+    if (AndroidApi(gc) <= kLastDirectWriteApi) record->sFolderName = GalleryFolder(gc, kMovieFolder, ok);
+  } else if (Engine::Get().system().platform() == Platform::IOS) {
+    record->sFolderName = kAlbumName;
+  } else {
+    record->sFolderName = GalleryFolder(gc, kMovieFolder, ok);
+  }
+  GifRecorder* recorder = RecorderOf(gc);
+  if (!ok || !recorder) {
+    MovieFailed(record->controller);
+    return;
+  }
+  auto h = record->controller;
+  recorder->Save(
+      [h](float progress) {
+        if (h) ShowProgress(*h, progress);
+      },
+      [record](const std::filesystem::path& path) { MovieSaved(record, path); },
+      [h](const std::string&) { MovieFailed(h); });
+}
+
+}  // namespace capture
+}  // namespace ld

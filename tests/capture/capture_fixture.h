@@ -1,0 +1,184 @@
+// The game screen with a home folder of its own (pictures, GIFs and shares land in it), and the
+// helpers the capture tests share: running time, the info popup's text, the sounds played,
+// decoding the files written.
+#pragma once
+
+#include <gif_lib.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "capture/capture_flow.h"
+#include "capture/gallery.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "messages/info_controller.h"
+#include "messages/text_table.h"
+#include "messages/texts.h"
+#include "support/game_scene_fixture.h"
+
+namespace ld::testing {
+
+inline bool Shown(const Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+// Sets an environment variable for the life of the object (unset when `value` is null).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// A media plugin whose permission the test decides; it stores like the desktop's.
+class FakeMedia : public DesktopMediaPlugin {
+ public:
+  bool granted = true;
+  int requests = 0;
+  bool HasGalleryPermission() override { return granted; }
+  void RequestGalleryPermission() override { ++requests; }
+};
+
+struct DecodedGif {
+  bool ok = false;
+  int width = 0, height = 0, frames = 0;
+  bool hasLoop = false;
+  int loopCount = -1;
+  std::vector<int> delays;  // hundredths of a second, per frame
+};
+
+inline DecodedGif DecodeGifFile(const std::filesystem::path& file) {
+  DecodedGif d;
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
+  if (!gif) return d;
+  if (DGifSlurp(gif) == GIF_OK) {
+    d.ok = true;
+    d.width = gif->SWidth;
+    d.height = gif->SHeight;
+    d.frames = gif->ImageCount;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      const SavedImage& img = gif->SavedImages[i];
+      GraphicsControlBlock gcb{};
+      d.delays.push_back(DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK ? gcb.DelayTime : -1);
+      for (int e = 0; e + 1 < img.ExtensionBlockCount; ++e) {
+        const ExtensionBlock& app = img.ExtensionBlocks[e];
+        const ExtensionBlock& sub = img.ExtensionBlocks[e + 1];
+        if (app.Function == APPLICATION_EXT_FUNC_CODE && app.ByteCount == 11 &&
+            std::string(reinterpret_cast<const char*>(app.Bytes), 11) == "NETSCAPE2.0" && sub.ByteCount == 3) {
+          d.hasLoop = true;
+          d.loopCount = sub.Bytes[1] | (sub.Bytes[2] << 8);
+        }
+      }
+    }
+  }
+  DGifCloseFile(gif, &error);
+  return d;
+}
+
+struct DecodedPng {
+  bool ok = false;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+inline DecodedPng DecodePngFile(const std::filesystem::path& file) {
+  DecodedPng d;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return d;
+  image.format = PNG_FORMAT_RGBA;
+  d.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, d.rgba.data(), 0, nullptr)) {
+    d.ok = true;
+    d.width = static_cast<int>(image.width);
+    d.height = static_cast<int>(image.height);
+  }
+  png_image_free(&image);
+  return d;
+}
+
+class CaptureTest : public GameSceneTest {
+ protected:
+  CaptureTest()
+      : home_((dir.path() / "home").string()),
+        env_home_("HOME", home_.c_str()),
+        env_config_("XDG_CONFIG_HOME", nullptr),
+        env_cache_("XDG_CACHE_HOME", nullptr) {
+    std::filesystem::create_directories(home_);
+    SetMediaPlugin(&media);
+    // 14:05:09 on 3 March 2024.
+    backend.now.tm_year = 124;
+    backend.now.tm_mon = 2;
+    backend.now.tm_mday = 3;
+    backend.now.tm_hour = 14;
+    backend.now.tm_min = 5;
+    backend.now.tm_sec = 9;
+  }
+  ~CaptureTest() override { SetMediaPlugin(nullptr); }
+
+  void OpenScreen() {
+    Open();
+    ic = gc->IC_Info.get();
+    ASSERT_NE(ic, nullptr);
+  }
+  void Run(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
+  // Enters full-screen mode from the side menu and lets the movement end.
+  void EnterFullScreen() {
+    gc->OnClickFullScreen();
+    Run(0.5f);
+  }
+  void Press(const Handle<GameObject>& button) {
+    ASSERT_TRUE(Shown(button));
+    button->GetComponent<Button>()->Click();
+  }
+  std::string InfoText() const { return ic && ic->Txt_Info ? ic->Txt_Info->text() : "<no label>"; }
+  bool InfoShown() const { return Shown(gc->GO_WindowInfo); }
+  static std::string English(const char* id) { return GameTexts().Get(id, 0); }
+  size_t SoundMark() const { return backend.PlayedClips().size(); }
+  std::vector<std::string> SoundsSince(size_t mark) const {
+    auto all = backend.PlayedClips();
+    return {all.begin() + static_cast<long>(mark), all.end()};
+  }
+  std::filesystem::path Home() const { return home_; }
+  std::filesystem::path PicturesFolder() const { return Home() / "Pictures" / "LumeoDiru" / "Pictures"; }
+  std::filesystem::path MoviesFolder() const { return Home() / "Pictures" / "LumeoDiru" / "Movies"; }
+  // Makes the game's folder in the pictures folder impossible to create.
+  void BlockGalleryFolder() {
+    std::filesystem::create_directories(Home() / "Pictures");
+    std::ofstream(Home() / "Pictures" / "LumeoDiru") << "not a folder";
+  }
+  static std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(folder, ec)) files.push_back(e.path());
+    return files;
+  }
+
+  FakeMedia media;
+  InfoController* ic = nullptr;
+
+ private:
+  std::string home_;
+  ScopedEnv env_home_, env_config_, env_cache_;
+};
+
+}  // namespace ld::testing

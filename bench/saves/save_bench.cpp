@@ -16,6 +16,8 @@
 #include "engine/scene/scene.h"
 #include "saves/save_load_controller.h"
 #include "saves/save_text.h"
+#include "game/game_controller.h"
+#include "scenes/game_scene.h"
 
 namespace {
 
@@ -160,5 +162,61 @@ void BM_UpgradeOf2997UsedSlots(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UpgradeOf2997UsedSlots)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+
+}  // namespace
+
+namespace {
+
+// The content this build generated: the "content" folder of the nearest build folder above this
+// program.
+std::filesystem::path BuildContentDir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  for (auto d = exe.parent_path(); !ec && !d.empty() && d != d.root_path(); d = d.parent_path())
+    if (std::filesystem::exists(d / "content" / "Data")) return d / "content";
+  return "content";
+}
+
+// A page turn of the save/load window on the real game screen, both pages holding three full
+// records: the three previews of the new page, each decoding its record and dressing its miniature.
+void BM_PageTurnWithThreeFullSlots(benchmark::State& state) {
+  ld::log::SetEcho(false);
+  char pattern[] = "/tmp/ld-page-bench-XXXXXX";
+  if (!mkdtemp(pattern)) std::abort();
+  const std::filesystem::path dir = pattern;
+  ld::HeadlessBackend backend;
+  {
+    ld::Engine engine(backend, BuildContentDir(), dir / "prefs.sqlite3");
+    auto& prefs = engine.prefs();
+    prefs.SetBool("Tutorial", false);
+    prefs.SetBool(ld::SaveLoadController::kRefreshData, true);
+    const std::string text = ld::EncodeSaveText(FullRecord());
+    for (int i = 0; i < 6; ++i) prefs.SetString(ld::SaveLoadController::SlotKey(i), text);
+    ld::RegisterGameScene(engine.scenes());
+    engine.scenes().LoadSceneNow("04.Game");
+    engine.Step();
+    ld::SaveLoadController* sl = nullptr;
+    auto& scene = engine.scenes().active();
+    for (size_t i = 0; i < scene.rootCount() && !sl; ++i)
+      if (auto* gc = scene.root(i)->GetComponentInChildren<ld::GameController>(true))
+        sl = dynamic_cast<ld::SaveLoadController*>(gc->SL_Controller.get());
+    if (!sl || !sl->GO_SaveLoad) {
+      state.SkipWithError("no save/load window on the game screen (content missing?)");
+    } else {
+      sl->InitSaveLoad();
+      bool forward = true;
+      const int decodes = sl->iPreviewDecodes;
+      for (auto _ : state) {
+        forward ? sl->OnClickNext() : sl->OnClickBefore();
+        forward = !forward;
+      }
+      state.counters["decodes_per_turn"] =
+          static_cast<double>(sl->iPreviewDecodes - decodes) / static_cast<double>(state.iterations());
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_PageTurnWithThreeFullSlots)->Unit(benchmark::kMillisecond);
 
 }  // namespace

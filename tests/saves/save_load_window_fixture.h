@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/engine.h"
@@ -14,7 +16,10 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/dressing_fixture.h"
+#include "catalogue/naming.h"
 #include "messages/info_controller.h"
+#include "messages/text_table.h"
+#include "messages/texts.h"
 #include "saves/save_load_controller.h"
 #include "saves/save_text.h"
 #include "shell/singleton.h"
@@ -65,6 +70,34 @@ class SaveLoadScreen : public DressingTest {
     auto r = DecodeSaveText(prefs().GetString(SaveLoadController::SlotKey(slot), "empty"), kLimit);
     EXPECT_TRUE(r) << "slot " << slot << " holds no record";
     return r ? *r : SaveData();
+  }
+  // The fields in which two records differ, each as "name: a | b".
+  static std::vector<std::string> Differences(const SaveData& a, const SaveData& b) {
+    std::vector<std::string> texts_a, texts_b, names;
+    auto text = [](const auto& f) {
+      std::ostringstream out;
+      using T = std::decay_t<decltype(f)>;
+      if constexpr (std::is_same_v<T, NullableString>) {
+        out << (f ? *f : "<null>");
+      } else if constexpr (requires { f.size(); }) {
+        for (size_t i = 0; i < f.size(); ++i) {
+          if constexpr (std::is_same_v<T, StringArray>) out << (f[i] ? *f[i] : "<null>") << ',';
+          else out << f[i] << ',';
+        }
+      } else {
+        out << f;
+      }
+      return out.str();
+    };
+    ForEachSaveDataField(a, [&](const char* name, const auto& f) {
+      names.push_back(name);
+      texts_a.push_back(text(f));
+    });
+    ForEachSaveDataField(b, [&](const char*, const auto& f) { texts_b.push_back(text(f)); });
+    std::vector<std::string> out;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (texts_a[i] != texts_b[i]) out.push_back(names[i] + ": " + texts_a[i].substr(0, 80) + " | " + texts_b[i].substr(0, 80));
+    return out;
   }
   bool Free(int slot) const { return sl->sSaveData[static_cast<size_t>(slot)] == "empty"; }
 

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "messages/texts.h"
 #include "scenes/window_frame.h"
 #include "shell/popup_window.h"
 
@@ -32,6 +33,19 @@ Text& Caption(GameObject& o, float font_size, Color color, TextAlign align, bool
   t.color = color;
   t.align = align;
   t.bold = bold;
+  return t;
+}
+
+void TrCaption::OnShow() {
+  if (auto* t = GetComponent<Text>()) t->SetText(Tr(id));
+}
+
+Text& ButtonCaption(GameObject& button, const std::string& id, Vec2 pos, Vec2 size, float font_size) {
+  GameObject& o = Child(button, "Caption", pos, size);
+  Text& t = Caption(o, font_size, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  t.wrap = false;
+  t.raycastTarget = false;
+  o.AddComponent<TrCaption>().id = id;
   return t;
 }
 

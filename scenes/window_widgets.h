@@ -24,6 +24,17 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec2 pos, Vec2 si
 Image& Art(GameObject& o, const std::string& path, Color stand_in);
 // A text label filling the object.
 Text& Caption(GameObject& o, float font_size, Color color, TextAlign align, bool bold = false);
+// A caption that writes text `id` in the current language each time its window opens.
+class TrCaption : public Component {
+ public:
+  std::string id;
+
+ protected:
+  void OnShow() override;
+};
+// A caption object with a TrCaption over a button (the art leaves room for it).
+Text& ButtonCaption(GameObject& button, const std::string& id, Vec2 pos, Vec2 size, float font_size);
+
 // The dim full-screen backdrop behind a window: takes every tap meant for the screen behind.
 void Backdrop(GameObject& panel);
 // A button with art that calls `on_click`.

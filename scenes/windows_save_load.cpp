@@ -187,10 +187,13 @@ GameObject& BuildSaveLoadWindow(WindowContext& ctx) {
   }
 
   // --- Bottom row: save, load, delete ---
-  ArtButton(w, "ButtonSave", {-170, kButtonsY}, {200, 87}, "UI/SaveLoad/ButtonSave", HtmlColor("#6CCB8E"),
-            on(&SaveLoadController::OnClickSave));
-  ArtButton(w, "ButtonLoad", {60, kButtonsY}, {200, 87}, "UI/SaveLoad/ButtonLoad", HtmlColor("#8FB8F0"),
-            on(&SaveLoadController::OnClickLoad));
+  // The captions sit right of the icon drawn at the art's left end.
+  GameObject& save = ArtButton(w, "ButtonSave", {-170, kButtonsY}, {200, 87}, "UI/SaveLoad/ButtonSave",
+                               HtmlColor("#6CCB8E"), on(&SaveLoadController::OnClickSave));
+  ButtonCaption(save, "button_save", {30, 2}, {112, 56}, 30);
+  GameObject& load = ArtButton(w, "ButtonLoad", {60, kButtonsY}, {200, 87}, "UI/SaveLoad/ButtonLoad",
+                               HtmlColor("#8FB8F0"), on(&SaveLoadController::OnClickLoad));
+  ButtonCaption(load, "button_load", {30, 2}, {112, 56}, 30);
   ArtButton(w, "ButtonDelete", {255, kButtonsY}, {87, 87}, "UI/SaveLoad/ButtonDelete", HtmlColor("#E8707A"),
             on(&SaveLoadController::OnClickDeleteData));
 

@@ -528,8 +528,9 @@ void SceneArt(const fs::path& out) {
   }));
   Save(out, "UI/SaveLoad/Page", RoundButton(80, Hex(0xE8D8F0), -1));
   Save(out, "UI/SaveLoad/PageCurrent", RoundButton(80, kAccent, -1));
-  Save(out, "UI/SaveLoad/ButtonSave", LabelButton(220, 96, Hex(0x6CCB8E), "SAVE", -1));
-  Save(out, "UI/SaveLoad/ButtonLoad", LabelButton(220, 96, Hex(0x8FB8F0), "LOAD", -1));
+  // The box icon at the left; the window writes the caption in the player's language.
+  Save(out, "UI/SaveLoad/ButtonSave", LabelButton(220, 96, Hex(0x6CCB8E), "", 47));
+  Save(out, "UI/SaveLoad/ButtonLoad", LabelButton(220, 96, Hex(0x8FB8F0), "", 47));
   Save(out, "UI/SaveLoad/ButtonDelete", RoundButton(96, Hex(0xE8707A), 39));
   Save(out, "UI/SaveLoad/SearchBox", Panel(420, 80, Hex(0xFFFFFF), Hex(0xE8C8DA), 30));
   // More games.

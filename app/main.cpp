@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
   so.throttle = o.throttle;
   so.vsync = o.throttle;
   so.fontDir = o.fontDir;
+  // A soft plum beside the canvas sits quietly next to every backdrop of the game.
+  so.barRed = 0xE6, so.barGreen = 0xD3, so.barBlue = 0xE0;
   ld::SdlBackend backend(so);
   if (!backend.ok() && o.frames < 0) {
     std::fprintf(stderr, "lumeodiru: no window could be opened (is a display available?)\n");

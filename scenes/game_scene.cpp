@@ -217,7 +217,8 @@ void BuildGameScene(Scene& scene) {
 
   // --- Background (covers the canvas; pictures tile) ---
   GameObject& background = b.Object(&canvas, "Background", {0, 0}, {kCanvasW, kCanvasH});
-  b.Plain(background, Hex("#FDEFF4")).raycastTarget = false;
+  // Background 0 of the catalogue, which a reset or a saved outfit without a choice shows too.
+  b.Plain(background, Hex("#FFE4EE")).raycastTarget = false;
   gc.GO_Background = background.handle();
 
   // --- The character ---

@@ -92,7 +92,19 @@ class SdlSystem final : public SystemServices {
       log::Warn("system", "not opening '" + std::string(path) + "': no such folder");
       return;
     }
-    if (SDL_OpenURL(("file://" + folder.string()).c_str()) != 0)
+    // A file link: every byte but letters, digits, '/', '-', '.', '_' and '~' percent-encoded.
+    std::string link = "file://";
+    static const char kHex[] = "0123456789ABCDEF";
+    for (unsigned char ch : folder.string()) {
+      if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+        link += static_cast<char>(ch);
+      } else {
+        link += '%';
+        link += kHex[ch >> 4];
+        link += kHex[ch & 15];
+      }
+    }
+    if (SDL_OpenURL(link.c_str()) != 0)
       log::Warn("system", "cannot open '" + std::string(path) + "': " + SDL_GetError());
   }
   void Quit() override { quit = true; }
@@ -333,7 +345,7 @@ struct SdlBackend::Impl {
     if (layout.scale > 0) events.pixelsPerUnit = layout.scale;
     if (FollowTextInput(events) && !textInput) engine.input().composition.clear();
     if (!ctx->renderer || minimized || layout.scale <= 0) return;
-    SDL_SetRenderDrawColor(ctx->renderer, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(ctx->renderer, options.barRed, options.barGreen, options.barBlue, 255);
     SDL_RenderSetClipRect(ctx->renderer, nullptr);
     SDL_RenderClear(ctx->renderer);
     if (recordDraws) {

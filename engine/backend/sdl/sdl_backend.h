@@ -52,6 +52,8 @@ struct SdlOptions {
   // frames run as fast as the machine allows (tests, benchmarks).
   bool throttle = true;
   bool vsync = true;
+  // The colour of the bars beside or above the canvas when the window's shape differs from it.
+  uint8_t barRed = 0, barGreen = 0, barBlue = 0;
   // Folder with the font files (NotoSans-Regular.ttf, NotoSansThai-Regular.ttf,
   // NotoSansCJK-Regular.ttc, their -Bold variants). Empty: $LUMEODIRU_FONT_DIR, then the
   // content's Fonts/ folder, then the system's fonts through fontconfig.

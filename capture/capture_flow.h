@@ -24,6 +24,7 @@ inline constexpr int kOneStore = 1;
 inline constexpr int kAppStore = 2;
 // Android API levels that change where files go and whether a permission is asked.
 inline constexpr int kLastDirectWriteApi = 28;     // up to here files are written into shared storage
+inline constexpr int kPluginStoresApi = 29;        // from here the Android plugin stores them
 inline constexpr int kNoPermissionNeededApi = 33;  // from here the Google Play build asks nothing
 
 void SetShown(const Handle<GameObject>& o, bool shown);

@@ -143,7 +143,7 @@ Routine TakePicture(Handle<GameController> h, std::string sPath) {
     std::vector<uint8_t> rgba, png;
     int w = 0, hgt = 0;
     if (Engine::Get().backend().CaptureScreen(rgba, w, hgt) && EncodePng(rgba, w, hgt, png)) {
-      if (AndroidApi(*h) < 29) {
+      if (AndroidApi(*h) < kPluginStoresApi) {
         saved = WriteFileBytes(file, png);
       } else if (auto* bridge = BridgeOf(*h)) {
         bridge->SaveImageAndroid(name + ".png", png);
@@ -157,8 +157,11 @@ Routine TakePicture(Handle<GameController> h, std::string sPath) {
   }
   co_await WaitSeconds(kAfterPictureSeconds);
   if (!h) co_return;
-  // Android 9 and older would announce the file to the media scanner here; builds without an
-  // Android bridge have no scanner to tell.
+  // Android 9 and older: the gallery shows the file once the media scanner has heard of it. A
+  // failed announcement changes nothing: the file is in its folder.
+  if (OnAndroid() && AndroidApi(*h) < kPluginStoresApi)
+    if (AndroidBridge* bridge = CurrentAndroidBridge())
+      bridge->SendBroadcast("android.intent.action.MEDIA_SCANNER_SCAN_FILE", "file://" + file);
   FinishPicture(*h, true);
 }
 

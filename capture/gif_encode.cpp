@@ -5,6 +5,7 @@
 #include <libimagequant.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace ld {
@@ -49,6 +50,35 @@ Rect ChangedRect(const std::vector<uint8_t>& prev, const std::vector<uint8_t>& c
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// The same for two RGBA frames.
+Rect ChangedRectRgba(const std::vector<uint8_t>& prev, const std::vector<uint8_t>& cur, int w, int h) {
+  const size_t stride = static_cast<size_t>(w) * 4;
+  int y0 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    if (std::memcmp(prev.data() + stride * y, cur.data() + stride * y, stride) != 0) {
+      if (y0 < 0) y0 = y;
+      y1 = y;
+    }
+  }
+  if (y0 < 0) return {};
+  int x0 = w, x1 = -1;
+  for (int y = y0; y <= y1; ++y) {
+    const uint32_t* a = reinterpret_cast<const uint32_t*>(prev.data() + stride * y);
+    const uint32_t* b = reinterpret_cast<const uint32_t*>(cur.data() + stride * y);
+    for (int x = 0; x < x0; ++x)
+      if (a[x] != b[x]) {
+        x0 = x;
+        break;
+      }
+    for (int x = w - 1; x > x1; --x)
+      if (a[x] != b[x]) {
+        x1 = x;
+        break;
+      }
+  }
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 struct LiqDeleter {
   void operator()(liq_attr* p) const { liq_attr_destroy(p); }
   void operator()(liq_histogram* p) const { liq_histogram_destroy(p); }
@@ -84,11 +114,25 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
   liq_set_max_colors(attr.get(), kTransparent);
   liq_set_speed(attr.get(), SpeedOf(o.quality));
   LiqPtr<liq_histogram> hist(liq_histogram_create(attr.get()));
+  // Later frames only add what changed since the frame before: the game screen mostly stands
+  // still, and only its moving parts need colours read and mapped again.
+  std::vector<Rect> changed(frames.size(), Rect{0, 0, w, h});
+  for (size_t i = 1; i < frames.size(); ++i) changed[i] = ChangedRectRgba(frames[i - 1], frames[i], w, h);
+  auto image_of = [&](size_t i, std::vector<const void*>& rows) {
+    const Rect& r = changed[i];
+    rows.resize(static_cast<size_t>(r.height));
+    for (int y = 0; y < r.height; ++y)
+      rows[static_cast<size_t>(y)] = frames[i].data() + (static_cast<size_t>(r.top + y) * w + r.left) * 4;
+    return LiqPtr<liq_image>(liq_image_create_rgba_rows(attr.get(), const_cast<void**>(rows.data()), r.width, r.height, 0));
+  };
   const float histogram_share = 0.3f;
+  std::vector<const void*> rows;
   for (size_t i = 0; i < frames.size(); ++i) {
-    LiqPtr<liq_image> img(liq_image_create_rgba(attr.get(), frames[i].data(), w, h, 0));
-    if (!img || liq_histogram_add_image(hist.get(), attr.get(), img.get()) != LIQ_OK)
-      return Fail(error, "cannot read the colours of a frame");
+    if (changed[i].width > 0) {
+      LiqPtr<liq_image> img = image_of(i, rows);
+      if (!img || liq_histogram_add_image(hist.get(), attr.get(), img.get()) != LIQ_OK)
+        return Fail(error, "cannot read the colours of a frame");
+    }
     report(histogram_share * static_cast<float>(i + 1) / static_cast<float>(frames.size()));
   }
   liq_result* raw_result = nullptr;
@@ -98,16 +142,33 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
   // Light dithering: smooth gradients without much shimmer where the picture moves.
   liq_set_dithering_level(result.get(), 0.5f);
 
-  std::vector<std::vector<uint8_t>> indexed(frames.size(), std::vector<uint8_t>(pixels));
-  const liq_palette* palette = nullptr;
+  std::vector<std::vector<uint8_t>> indexed(frames.size());
+  // Each remapping keeps its palette in storage of its own (the colours are the same for all),
+  // so the palette is copied, not pointed at.
+  liq_palette palette{};
+  bool have_palette = false;
+  std::vector<unsigned char*> out_rows;
   for (size_t i = 0; i < frames.size(); ++i) {
-    LiqPtr<liq_image> img(liq_image_create_rgba(attr.get(), frames[i].data(), w, h, 0));
-    if (!img || liq_write_remapped_image(result.get(), img.get(), indexed[i].data(), pixels) != LIQ_OK)
-      return Fail(error, "cannot reduce the colours of a frame");
-    if (!palette) palette = liq_get_palette(result.get());
+    const Rect& r = changed[i];
+    if (i == 0)
+      indexed[i].assign(pixels, 0);
+    else
+      indexed[i] = indexed[i - 1];
+    if (r.width > 0) {
+      LiqPtr<liq_image> img = image_of(i, rows);
+      out_rows.resize(static_cast<size_t>(r.height));
+      for (int y = 0; y < r.height; ++y)
+        out_rows[static_cast<size_t>(y)] = indexed[i].data() + static_cast<size_t>(r.top + y) * w + r.left;
+      if (!img || liq_write_remapped_image_rows(result.get(), img.get(), out_rows.data()) != LIQ_OK)
+        return Fail(error, "cannot reduce the colours of a frame");
+      if (!have_palette) {
+        palette = *liq_get_palette(result.get());
+        have_palette = true;
+      }
+    }
     report(histogram_share + 0.5f * static_cast<float>(i + 1) / static_cast<float>(frames.size()));
   }
-  if (!palette) return Fail(error, "no palette");
+  if (!have_palette) return Fail(error, "no palette");
 
   int gif_error = 0;
   GifFileType* gif = EGifOpen(&out, AppendBytes, &gif_error);
@@ -124,10 +185,10 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
   for (int c = 0; c < 256; ++c) {
     GifColorType& g = map->Colors[c];
     g.Red = g.Green = g.Blue = 0;
-    if (c < static_cast<int>(palette->count)) {
-      g.Red = palette->entries[c].r;
-      g.Green = palette->entries[c].g;
-      g.Blue = palette->entries[c].b;
+    if (c < static_cast<int>(palette.count)) {
+      g.Red = palette.entries[c].r;
+      g.Green = palette.entries[c].g;
+      g.Blue = palette.entries[c].b;
     }
   }
   const int screen_ok = EGifPutScreenDesc(gif, w, h, 8, 0, map);
@@ -144,7 +205,7 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
   }
 
   const int delay = std::max(1, 100 / std::max(1, o.framesPerSecond));  // hundredths of a second
-  std::vector<uint8_t> rows;
+  std::vector<uint8_t> line;
   for (size_t i = 0; i < indexed.size(); ++i) {
     Rect r{0, 0, w, h};
     const bool delta = i > 0;
@@ -162,12 +223,12 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_ERROR ||
         EGifPutImageDesc(gif, r.left, r.top, r.width, r.height, false, nullptr) == GIF_ERROR)
       return close_failed("cannot write a frame");
-    rows.resize(static_cast<size_t>(r.width));
+    line.resize(static_cast<size_t>(r.width));
     for (int y = r.top; y < r.top + r.height; ++y) {
       const uint8_t* cur = indexed[i].data() + static_cast<size_t>(y) * w + r.left;
       const uint8_t* prev = delta ? indexed[i - 1].data() + static_cast<size_t>(y) * w + r.left : nullptr;
-      for (int x = 0; x < r.width; ++x) rows[static_cast<size_t>(x)] = prev && prev[x] == cur[x] ? kTransparent : cur[x];
-      if (EGifPutLine(gif, rows.data(), r.width) == GIF_ERROR) return close_failed("cannot write a frame");
+      for (int x = 0; x < r.width; ++x) line[static_cast<size_t>(x)] = prev && prev[x] == cur[x] ? kTransparent : cur[x];
+      if (EGifPutLine(gif, line.data(), r.width) == GIF_ERROR) return close_failed("cannot write a frame");
     }
     report(0.8f + 0.2f * static_cast<float>(i + 1) / static_cast<float>(indexed.size()));
   }

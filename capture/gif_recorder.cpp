@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 using Clock = std::chrono::steady_clock;
+constexpr int kMaxWidth = 720;
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 }  // namespace
 
@@ -61,7 +62,10 @@ fs::path GifRecorder::WorkFolder() {
 }
 
 void GifRecorder::Record(std::function<void()> on_buffer_full, std::function<void(const std::string&)> on_failed) {
-  if (recording_ || job_) return;
+  if (recording_ || job_) {
+    if (on_failed) on_failed("the recorder is busy");
+    return;
+  }
   FlushMemory();
   stats_ = {};
   on_buffer_full_ = std::move(on_buffer_full);
@@ -103,9 +107,10 @@ bool GifRecorder::CaptureOne() {
   int cw = 0, ch = 0;
   if (!Engine::Get().backend().CaptureScreen(scratch_, cw, ch) || cw <= 0 || ch <= 0) return false;
   if (width_ == 0) {
-    // The size of the GIF: the settings' width (never wider than the screen), and a height that
-    // keeps the screen's shape when asked to, else the settings' height.
-    width_ = settings_.width > 0 ? std::min(settings_.width, cw) : cw;
+    // The size of the GIF: the settings' width, never wider than the screen nor than the game's
+    // own canvas (a large display would make GIFs of hundreds of megabytes to record and many
+    // to share), and a height that keeps the screen's shape when asked to, else the settings'.
+    width_ = std::min({settings_.width > 0 ? settings_.width : cw, cw, kMaxWidth});
     if (settings_.autoAspect || settings_.height <= 0)
       height_ = std::max(1, static_cast<int>(std::lround(static_cast<double>(width_) * ch / cw)));
     else

@@ -63,11 +63,12 @@ void MovieSaved(const std::shared_ptr<MovieRecord>& record, const std::filesyste
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   bool saved = !bytes.empty();
-  if (saved && capture::AndroidApi(gc) < 29) {
+  if (saved && capture::AndroidApi(gc) < capture::kPluginStoresApi) {
     saved = !Media().SaveToGallery(bytes, record->sFolderName, record->sMovieFileName, ".gif").empty();
   } else if (saved) {
-    if (auto* bridge = capture::BridgeOf(gc)) bridge->SaveImageAndroid(record->sMovieFileName + ".gif", bytes);
-    else saved = false;
+    PermissionCheck* bridge = capture::BridgeOf(gc);
+    if (bridge) bridge->SaveImageAndroid(record->sMovieFileName + ".gif", bytes);
+    saved = bridge != nullptr;
   }
   EndMovie(gc, saved);
 }

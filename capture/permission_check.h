@@ -37,6 +37,9 @@ class AndroidBridge {
  public:
   virtual ~AndroidBridge() = default;
   virtual std::unique_ptr<AndroidObject> CallStaticObject(const std::string& class_name, const std::string& method) = 0;
+  // Sends a broadcast intent with `action` and the data URI `uri` from the current activity;
+  // false when it could not be sent.
+  virtual bool SendBroadcast(const std::string& action, const std::string& uri) = 0;
 };
 
 // The bridge of this build: none on the desktop. Tests may set one.

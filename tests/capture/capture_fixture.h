@@ -6,15 +6,19 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capture/capture_flow.h"
 #include "capture/gallery.h"
+#include "capture/gif_recorder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "messages/info_controller.h"
@@ -63,6 +67,13 @@ struct DecodedGif {
   bool hasLoop = false;
   int loopCount = -1;
   std::vector<int> delays;  // hundredths of a second, per frame
+  // Every frame as shown (RGB, the frames before it drawn underneath).
+  std::vector<std::vector<uint8_t>> shown;
+  // RGB of frame f at (x, y).
+  std::array<int, 3> At(int f, int x, int y) const {
+    const uint8_t* p = shown[static_cast<size_t>(f)].data() + (static_cast<size_t>(y) * width + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
 };
 
 inline DecodedGif DecodeGifFile(const std::filesystem::path& file) {
@@ -75,10 +86,23 @@ inline DecodedGif DecodeGifFile(const std::filesystem::path& file) {
     d.width = gif->SWidth;
     d.height = gif->SHeight;
     d.frames = gif->ImageCount;
+    std::vector<uint8_t> canvas(static_cast<size_t>(d.width) * d.height * 3, 0);
     for (int i = 0; i < gif->ImageCount; ++i) {
       const SavedImage& img = gif->SavedImages[i];
       GraphicsControlBlock gcb{};
       d.delays.push_back(DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK ? gcb.DelayTime : -1);
+      const ColorMapObject* map = img.ImageDesc.ColorMap ? img.ImageDesc.ColorMap : gif->SColorMap;
+      const GifImageDesc& r = img.ImageDesc;
+      for (int y = 0; y < r.Height && map; ++y)
+        for (int x = 0; x < r.Width; ++x) {
+          const int index = img.RasterBits[y * r.Width + x];
+          if (index == gcb.TransparentColor || index >= map->ColorCount) continue;
+          uint8_t* p = canvas.data() + (static_cast<size_t>(r.Top + y) * d.width + r.Left + x) * 3;
+          p[0] = map->Colors[index].Red;
+          p[1] = map->Colors[index].Green;
+          p[2] = map->Colors[index].Blue;
+        }
+      d.shown.push_back(canvas);
       for (int e = 0; e + 1 < img.ExtensionBlockCount; ++e) {
         const ExtensionBlock& app = img.ExtensionBlocks[e];
         const ExtensionBlock& sub = img.ExtensionBlocks[e + 1];
@@ -149,6 +173,19 @@ class CaptureTest : public GameSceneTest {
   void Press(const Handle<GameObject>& button) {
     ASSERT_TRUE(Shown(button));
     button->GetComponent<Button>()->Click();
+  }
+  std::string Progress() const { return gc->Txt_Progress ? gc->Txt_Progress->text() : "<none>"; }
+  // Runs frames until the GIF is saved or has failed (or a time limit passes: the encoding runs on
+  // the wall clock of its worker thread); collects the progress texts shown.
+  std::vector<std::string> RunUntilSaved(float limit_seconds = 60) {
+    std::vector<std::string> seen;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(limit_seconds);
+    while (gc->bMovie && std::chrono::steady_clock::now() < end) {
+      Step();
+      if (seen.empty() || seen.back() != Progress()) seen.push_back(Progress());
+      if (auto* r = gc->GetComponent<GifRecorder>(); r && r->saving()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return seen;
   }
   std::string InfoText() const { return ic && ic->Txt_Info ? ic->Txt_Info->text() : "<no label>"; }
   bool InfoShown() const { return Shown(gc->GO_WindowInfo); }

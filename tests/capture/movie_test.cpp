@@ -8,30 +8,24 @@
 namespace ld::testing {
 namespace {
 
-class MovieTest : public CaptureTest {
+// The game screen on a headless screen of the given size, in full-screen mode once opened.
+template <int kWidth, int kHeight>
+class SizedScreenTest : public CaptureTest {
  protected:
-  MovieTest() {
-    // A small screen keeps the encoding quick; the GIF takes the screen's size.
-    backend.screenWidth = 180;
-    backend.screenHeight = 320;
+  SizedScreenTest() {
+    backend.screenWidth = kWidth;
+    backend.screenHeight = kHeight;
   }
   void OpenInFullScreen() {
     OpenScreen();
     EnterFullScreen();
   }
-  std::string Progress() const { return gc->Txt_Progress ? gc->Txt_Progress->text() : "<none>"; }
-  // Runs frames until the GIF is saved (or a time limit passes); collects the progress texts.
-  std::vector<std::string> RunUntilSaved(float limit_seconds = 60) {
-    std::vector<std::string> seen;
-    for (int i = 0; i < static_cast<int>(limit_seconds * 60) && gc->bMovie; ++i) {
-      Step();
-      if (seen.empty() || seen.back() != Progress()) seen.push_back(Progress());
-      if (!gc->GetComponent<GifRecorder>()->recording() && gc->GetComponent<GifRecorder>()->saving())
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return seen;
-  }
 };
+
+// A small screen keeps the encoding quick; the GIF takes the screen's size.
+using MovieTest = SizedScreenTest<180, 320>;
+// Larger than the game's 720 x 1280 canvas.
+using LargeScreenMovieTest = SizedScreenTest<1440, 2560>;
 
 TEST_F(MovieTest, RecordsFourSecondsAtTenFramesPerSecondIntoTheMoviesFolder) {
   OpenInFullScreen();
@@ -82,6 +76,17 @@ TEST_F(MovieTest, RecordsFourSecondsAtTenFramesPerSecondIntoTheMoviesFolder) {
   EXPECT_TRUE(gif.hasLoop);
   EXPECT_EQ(gif.loopCount, 1);
   for (int d : gif.delays) EXPECT_EQ(d, 10);
+  // The colours are the screen's: the headless screen is a gradient (red across, green down,
+  // blue 160) with a square that moves as frames are drawn.
+  for (int f : {0, 39})
+    for (int y : {8, 100, 300})
+      for (int x : {4, 90, 170}) {
+        const auto rgb = gif.At(f, x, y);
+        EXPECT_NEAR(rgb[0], 255 * x / 180, 24) << "frame " << f << " at " << x << "," << y;
+        EXPECT_NEAR(rgb[1], 255 * y / 320, 24) << "frame " << f << " at " << x << "," << y;
+        EXPECT_NEAR(rgb[2], 160, 24) << "frame " << f << " at " << x << "," << y;
+      }
+  EXPECT_NE(gif.shown[0], gif.shown[39]) << "the movement is kept";
 
   Press(gc->GO_ButtonFullScreenCancel);
   EXPECT_FALSE(gc->bFullScreen) << "full-screen mode can be left again";
@@ -126,6 +131,49 @@ TEST_F(MovieTest, WithoutGalleryPermissionNothingIsRecorded) {
   EXPECT_FALSE(gc->bMovie);
   EXPECT_EQ(media.requests, 1);
   EXPECT_EQ(InfoText(), English("info_failed_permission"));
+}
+
+
+// A pet placed on the character is dragged in full-screen mode, with and without a recording:
+// while the GIF is recorded the backdrop takes every pointer.
+TEST_F(MovieTest, TapsAndDragsAreIgnoredWhileRecording) {
+  OpenScreen();
+  gc->OnClickCategory(20);
+  gc->OnClickMultiItems(0);
+  ASSERT_FALSE(gc->L_Pet.empty());
+  EnterFullScreen();
+  for (bool recording : {false, true}) {
+    SCOPED_TRACE(recording ? "recording" : "idle");
+    if (recording) gc->OnClickMovie();
+    GameObject& pet = *gc->L_Pet.back();
+    const Vec2 from = pet.WorldPosition();
+    const Vec2 to{from.x + 150, from.y - 120};
+    backend.Press(from, 0);
+    for (size_t k = 1; k <= 10; ++k)
+      backend.MoveTo({from.x + (to.x - from.x) * k / 10.f, from.y + (to.y - from.y) * k / 10.f}, k);
+    backend.Release(to, 11);
+    Step(14);
+    const Vec2 now = pet.WorldPosition();
+    if (recording)
+      EXPECT_NEAR(now.x, from.x, 0.5f);
+    else
+      EXPECT_GT(now.x, from.x + 100) << "the same drag moves the pet outside a recording";
+    EXPECT_TRUE(gc->bFullScreen);
+  }
+  RunUntilSaved();
+}
+
+
+TEST_F(LargeScreenMovieTest, AScreenWiderThanTheCanvasIsRecordedAtTheCanvasWidthInItsShape) {
+  OpenInFullScreen();
+  gc->OnClickMovie();
+  RunUntilSaved();
+  ASSERT_FALSE(gc->bMovie);
+  const DecodedGif gif = DecodeGifFile(MoviesFolder() / "20240303140509.gif");
+  ASSERT_TRUE(gif.ok);
+  EXPECT_EQ(gif.width, 720);
+  EXPECT_EQ(gif.height, 1280);
+  EXPECT_EQ(gif.frames, 40);
 }
 
 }  // namespace

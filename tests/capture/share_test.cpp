@@ -1,0 +1,112 @@
+// Sharing: full-screen mode without the picture and GIF buttons, the screenshot, the text, and
+// the desktop's share folder opened in the file manager.
+#include "capture_fixture.h"
+#include "capture/permission_check.h"
+#include "capture/share_kit.h"
+#include "game/game_controller.h"
+#include "shell/singleton.h"
+
+namespace ld::testing {
+namespace {
+
+class ShareTest : public CaptureTest {
+ protected:
+  std::filesystem::path ShareFolder() const { return Home() / "Pictures" / "LumeoDiru" / "Share"; }
+  std::string SharedText() const {
+    std::ifstream in(ShareFolder() / "20240303140509.txt");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(ShareTest, ShareWithTheClothesMenuShownPostsTheScreenshotWhenTheMovementEnds) {
+  OpenScreen();
+  Singleton::instance->iMarket = 0;
+  Singleton::instance->SetLanguage(0);
+  gc->OnClickMenu();
+  gc->OnClickShare();
+  EXPECT_TRUE(gc->bShare);
+  EXPECT_TRUE(gc->bFullScreen);
+  EXPECT_FALSE(Shown(gc->GO_ButtonPicture)) << "sharing offers no picture or GIF buttons";
+  EXPECT_FALSE(Shown(gc->GO_ButtonMovie));
+  Run(0.2f);
+  EXPECT_TRUE(backend.openedFolders.empty()) << "the group is still moving";
+  Run(0.3f);
+  EXPECT_FALSE(gc->bShare);
+  EXPECT_TRUE(Shown(gc->GO_ButtonFullScreenCancel));
+  ASSERT_EQ(backend.openedFolders.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(backend.openedFolders[0]), ShareFolder());
+  EXPECT_EQ(SharedText(), "#LumeoDiru\nhttps://lumeodiru.example/google-play/details?id=example.lumeodiru");
+  const DecodedPng shot = DecodePngFile(ShareFolder() / "20240303140509.png");
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(shot.width, backend.screenWidth);
+  EXPECT_EQ(gc->GetComponent<ShareKit>()->listenerCount(), 0u) << "unsubscribed once the screenshot arrived";
+  EXPECT_TRUE(gc->bFullScreen) << "full-screen mode goes on after the share";
+  gc->OnClickFullScreenCancel();
+  EXPECT_FALSE(gc->bFullScreen);
+}
+
+TEST_F(ShareTest, ShareWithTheClothesMenuHiddenTakesTheScreenshotAfterATenthOfASecond) {
+  OpenScreen();
+  gc->OnClickToggleMenu();
+  Run(1);
+  ASSERT_EQ(gc->iMenuClothes, 0);
+  const int captures = backend.screenCaptures;
+  gc->OnClickShare();
+  EXPECT_FALSE(Shown(gc->GO_ButtonFullScreenCancel));
+  Run(0.05f);
+  EXPECT_EQ(backend.screenCaptures, captures);
+  EXPECT_FALSE(Shown(gc->GO_ButtonFullScreenCancel));
+  Run(0.1f);
+  EXPECT_EQ(backend.screenCaptures, captures + 1);
+  EXPECT_TRUE(Shown(gc->GO_ButtonFullScreenCancel));
+  EXPECT_FALSE(gc->bShare);
+  EXPECT_EQ(backend.openedFolders.size(), 1u);
+}
+
+TEST_F(ShareTest, AnUnreadableScreenLeavesTheShareWaitingAndFullScreenCanBeLeft) {
+  OpenScreen();
+  backend.screenCapture = false;
+  gc->OnClickShare();
+  Run(1);
+  EXPECT_TRUE(gc->bShare);
+  EXPECT_TRUE(backend.openedFolders.empty());
+  gc->OnClickFullScreenCancel();
+  EXPECT_FALSE(gc->bFullScreen);
+}
+
+TEST_F(ShareTest, ThePluginsShareCallbackStartsTheSameFlow) {
+  OpenScreen();
+  auto* bridge = dynamic_cast<PermissionCheck*>(gc->PC_Android.get());
+  ASSERT_NE(bridge, nullptr);
+  bridge->CallbackShare("any text");
+  EXPECT_TRUE(gc->bShare);
+  EXPECT_TRUE(gc->bFullScreen);
+  EXPECT_FALSE(Shown(gc->GO_ButtonPicture));
+  Run(0.5f);
+  EXPECT_EQ(backend.openedFolders.size(), 1u);
+}
+
+TEST(ShareText, HashtagAndLinkByLanguageAndStore) {
+  struct Case {
+    int language, market;
+    const char* link;
+  };
+  const Case cases[] = {
+      {0, 0, "https://lumeodiru.example/google-play/details?id=example.lumeodiru"},
+      {2, 0, "https://lumeodiru.example/google-play/details?id=example.lumeodiru"},
+      {0, 1, "https://lumeodiru.example/app-store/app/id1700000000"},
+      {5, 2, "https://lumeodiru.example/app-store/app/id1700000000"},
+      {2, 2, "https://lumeodiru.example/app-store/kr/app/id1700000000"},
+      {1, 1, "https://lumeodiru.example/app-store/jp/app/id1700000000"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = capture::ShareText(c.language, c.market);
+    const size_t nl = text.find('\n');
+    ASSERT_NE(nl, std::string::npos) << text;
+    EXPECT_EQ(text.substr(nl + 1), c.link) << c.language << "/" << c.market;
+    EXPECT_EQ(text[0], '#');
+  }
+}
+
+}  // namespace
+}  // namespace ld::testing

@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/screen_overlay.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
@@ -377,12 +378,20 @@ void BuildGameScene(Scene& scene) {
   b.Plain(rec_bg, Hex("#00000060"));
   rec_bg.SetActive(false);
   gc.GO_RecordingBackground = rec_bg.handle();
-  GameObject& rec = b.Object(&canvas, "Recording", {0, 540}, {360, 80});
-  gc.Txt_Recording = b.Label(rec, 40, Hex("#E0245E")).HandleAs<Text>();
-  GameObject& progress = b.Object(&rec, "Progress", {0, -60}, {360, 60});
-  gc.Txt_Progress = b.Label(progress, 34, Hex("#333340")).HandleAs<Text>();
+  // A card in the middle of the screen with the waiting text and the percentage under it.
+  GameObject& rec = b.Object(&canvas, "Recording", {0, 60}, {600, 300});
+  b.Picture(rec, "UI/Window/Frame");
+  GameObject& waiting = b.Object(&rec, "Waiting", {0, 22}, {520, 130});
+  gc.Txt_Recording = b.Label(waiting, 38, Hex("#E0245E")).HandleAs<Text>();
+  GameObject& progress = b.Object(&rec, "Progress", {0, -80}, {360, 70});
+  gc.Txt_Progress = b.Label(progress, 48, Hex("#333340")).HandleAs<Text>();
   rec.SetActive(false);
   gc.GO_Recording = rec.handle();
+  // The controls and the recording overlay are drawn over the game, not part of it: pictures and
+  // GIFs of the character leave them out.
+  for (auto* o : {&gc.GO_ButtonFullScreenCancel, &gc.GO_ButtonPicture, &gc.GO_ButtonMovie, &gc.GO_RecordingBackground,
+                  &gc.GO_Recording})
+    (*o)->AddComponent<ScreenOverlay>();
 
   // --- Banner placeholder (the desktop build shows no advertisement in it) ---
   GameObject& banner = b.Object(&canvas, "BannerAds", {0, kCanvasH / 2 - 50}, {kCanvasW, 100});

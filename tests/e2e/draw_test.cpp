@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/screen_overlay.h"
 #include "engine/ui/text.h"
 
 namespace ld::testing {
@@ -308,6 +309,40 @@ TEST_F(Labels, ScriptsBeyondTheNotoFamiliesComeFromAnyInstalledFont) {
   for (const char* word : {"नमस", "مرح", "ሰላም"}) EXPECT_TRUE(picture(word) != boxes) << word;
   picture("مرحبا بالعالم and नमस्ते");
   SaveOutput(Draw(), "other_scripts");
+}
+
+}  // namespace
+}  // namespace ld::testing
+
+namespace ld::testing {
+namespace {
+
+// A panel drawn over the game ("saving..."): on top of everything in the window, left out of
+// pictures and GIFs of the screen, and still on screen after such a picture was taken.
+TEST_F(Drawing, ScreenOverlaysAreDrawnLastAndLeftOutOfScreenCaptures) {
+  Box("game", {0, 0}, {200, 200}, {1, 0, 0, 1});
+  Image& overlay = Box("overlay", {0, 0}, {100, 100}, {0, 0, 1, 1});
+  overlay.gameObject().AddComponent<ScreenOverlay>();
+  Box("drawn later", {40, 0}, {40, 40}, {0, 1, 0, 1});  // a later sibling stays under the overlay
+
+  Frame shown = Draw(CaptureArea::Canvas);
+  EXPECT_TRUE(Near(shown.At(Px(0), Py(0)), {0, 0, 255, 255})) << shown.At(Px(0), Py(0));
+  EXPECT_TRUE(Near(shown.At(Px(40), Py(0)), {0, 0, 255, 255})) << shown.At(Px(40), Py(0));
+
+  Frame picture;
+  ASSERT_TRUE(backend->CaptureScreen(picture.rgba, picture.width, picture.height));
+  EXPECT_TRUE(Near(picture.At(Px(-20), Py(0)), {255, 0, 0, 255})) << picture.At(Px(-20), Py(0));
+  EXPECT_TRUE(Near(picture.At(Px(40), Py(0)), {0, 255, 0, 255})) << picture.At(Px(40), Py(0));
+
+  Frame after;
+  ASSERT_TRUE(backend->CaptureFrame(after.rgba, after.width, after.height, CaptureArea::Canvas));
+  EXPECT_TRUE(Near(after.At(Px(0), Py(0)), {0, 0, 255, 255})) << "the frame shown keeps its overlay";
+
+  overlay.gameObject().SetActive(false);
+  Frame plain = Draw(CaptureArea::Canvas);
+  Frame plain_picture;
+  ASSERT_TRUE(backend->CaptureScreen(plain_picture.rgba, plain_picture.width, plain_picture.height));
+  EXPECT_EQ(plain.rgba, plain_picture.rgba) << "without overlays the picture is the frame";
 }
 
 }  // namespace

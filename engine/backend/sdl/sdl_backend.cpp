@@ -197,6 +197,7 @@ struct SdlBackend::Impl {
 
   int64_t frame = -1;      // the frame being run
   bool drawn = false;      // the back buffer holds frame `frame`, not yet shown
+  Engine* lastEngine = nullptr;  // the engine of the last frame drawn
   bool minimized = false;
   bool textInput = false;
   bool mouseDown = false;
@@ -345,9 +346,8 @@ struct SdlBackend::Impl {
     if (layout.scale > 0) events.pixelsPerUnit = layout.scale;
     if (FollowTextInput(events) && !textInput) engine.input().composition.clear();
     if (!ctx->renderer || minimized || layout.scale <= 0) return;
-    SDL_SetRenderDrawColor(ctx->renderer, options.barRed, options.barGreen, options.barBlue, 255);
-    SDL_RenderSetClipRect(ctx->renderer, nullptr);
-    SDL_RenderClear(ctx->renderer);
+    lastEngine = &engine;
+    Clear();
     if (recordDraws) {
       lastRecord = std::make_shared<DrawRecord>();
       scene->record = lastRecord.get();
@@ -359,6 +359,21 @@ struct SdlBackend::Impl {
     text->Sweep(frame);
     drawn = true;
     if (on_frame_drawn) on_frame_drawn(frame);
+  }
+
+  void Clear() {
+    SDL_SetRenderDrawColor(ctx->renderer, options.barRed, options.barGreen, options.barBlue, 255);
+    SDL_RenderSetClipRect(ctx->renderer, nullptr);
+    SDL_RenderClear(ctx->renderer);
+  }
+
+  // Draws the finished frame again, with or without its ScreenOverlay objects.
+  void Redraw(bool overlays) {
+    if (!lastEngine) return;
+    Clear();
+    scene->skipOverlays = !overlays;
+    scene->Draw(*lastEngine, layout, frame);
+    scene->skipOverlays = false;
   }
 
   // Turns the platform's text entry on or off with the focused field; true when it changed.
@@ -559,6 +574,16 @@ bool SdlBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& heigh
   width = r.w;
   height = r.h;
   return true;
+}
+
+bool SdlBackend::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
+  Impl& m = *impl_;
+  if (!m.drawn || !m.ctx->renderer || !m.scene->hadOverlays())
+    return CaptureFrame(rgba, width, height, CaptureArea::Canvas);
+  m.Redraw(/*overlays=*/false);
+  const bool ok = CaptureFrame(rgba, width, height, CaptureArea::Canvas);
+  m.Redraw(/*overlays=*/true);
+  return ok;
 }
 
 bool SdlBackend::SavePng(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, int width, int height) {

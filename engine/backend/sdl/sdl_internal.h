@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -155,8 +156,17 @@ class SceneRenderer {
   SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats);
   void Draw(Engine& engine, const CanvasLayout& layout, int64_t frame);
   DrawRecord* record = nullptr;
+  // Draw leaves out the ScreenOverlay objects (pictures and GIFs of the screen).
+  bool skipOverlays = false;
+  // The last Draw met ScreenOverlay objects.
+  bool hadOverlays() const { return hadOverlays_; }
 
  private:
+  struct Overlay {
+    GameObject* object;
+    Vec2 parentPos, parentScale;
+    SDL_Rect clip;
+  };
   void DrawObject(GameObject& o, Vec2 parent_pos, Vec2 parent_scale, const SDL_Rect& clip);
   void DrawImage(const Image& img, Vec2 size, Vec2 pos, Vec2 scale);
   void DrawTiled(const Image& img, SDL_Texture* tex, Vec2 size, Vec2 pos, Vec2 scale, SDL_Color color);
@@ -171,6 +181,9 @@ class SceneRenderer {
   const CanvasLayout* layout_ = nullptr;
   int language_ = 0;
   int64_t frame_ = 0;
+  std::vector<Overlay> overlays_;  // found in this frame's first pass
+  bool drawingOverlays_ = false;
+  bool hadOverlays_ = false;
 };
 
 // Clips decoded for SDL_mixer. Without an audio device the chunk is null and plays nothing.

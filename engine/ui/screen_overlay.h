@@ -1,0 +1,12 @@
+// ScreenOverlay: marks an object (and its children) as drawn over the game rather than part of
+// it, like a "saving..." panel or a cancel button. It is drawn last, after everything else, and
+// pictures and GIFs of the screen leave it out.
+#pragma once
+
+#include "engine/scene/object.h"
+
+namespace ld {
+
+class ScreenOverlay : public Component {};
+
+}  // namespace ld

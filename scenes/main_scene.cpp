@@ -126,6 +126,7 @@ void BuildMainScene(Scene& scene) {
   // --- Windows, above everything else (the menu has no banner: no game controller) ---
   WindowContext ctx{scene, canvas, menu.SC_Sounds, {}};
   menu.GO_WindowReview = BuildReviewWindow(ctx).handle();
+  menu.GO_WindowAge = BuildAgeWindow(ctx).handle();
 }
 
 }  // namespace ld

@@ -27,6 +27,8 @@ GameObject& BuildMoreAppsWindow(WindowContext& ctx);
 // The review window (ReviewController). Also for the main menu, whose context has no game
 // controller: closing it then touches no banner.
 GameObject& BuildReviewWindow(WindowContext& ctx);
+// The age window of the main menu (AgeController), asked once before the advertising starts.
+GameObject& BuildAgeWindow(WindowContext& ctx);
 // The save/load window (a band over the clothes menu's place, no backdrop), wired into the
 // save/load controller of the game screen (AttachSaveLoad first).
 GameObject& BuildSaveLoadWindow(WindowContext& ctx);

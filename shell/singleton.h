@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/ad_provider.h"
 #include "ads/ad_types.h"
 #include "engine/audio/audio.h"
 #include "engine/routine/routine.h"
@@ -115,18 +116,27 @@ class Singleton : public Component {
   void StopMusic();
   bool IsPlayMusic() const;
 
-  // Advertising. The desktop build has no ad SDK: the banner and full-screen ads show nothing,
-  // but the full-screen ad timer counts as it does everywhere, so the game paces the same.
-  void AdInit() {}
-  void ShowBannerAD() {}
-  void HideBannerAD() {}
-  // Shows a due full-screen ad where one is loaded; then the timer goes back to idle.
+  // Advertising, through the ad SDK of the platform (ads/ad_provider.h; the desktop's shows no ads).
+  // Where the advertising of this run has got to.
+  enum class AdState { Off, WaitingConsentInfo, WaitingConsentForm, WaitingSdk, Running, Stopped };
+  // Starts the advertising once per run: ad unit identifiers of the store kind, requests rated PG
+  // and, for a player aged 12 or less this year, tagged as directed at children; then the consent
+  // flow, and the SDK start when consent allows ad requests.
+  void AdInit();
+  // Shows the banner, where it exists and ads may be requested.
+  void ShowBannerAD();
+  void HideBannerAD();
+  // Shows the loaded full-screen ad where possible, otherwise loads one; the timer goes back to idle
+  // and 0 either way.
   void ShowInterstitialAD();
   // Starts and stops the routine "CountAdFullTime": counts seconds of game time up to iAdFullTime,
-  // then marks a full-screen ad as due (iShowAdFull = 1).
+  // then marks a full-screen ad as due (iShowAdFull = 1). Stopping keeps the count.
   void StartCountAdFullTime();
   void StopCountAdFullTime();
   int GetShowAdFull() const { return iShowAdFull; }
+  AdState GetAdState() const { return adState; }
+  // What the advertising start decided from the age.
+  bool GetChildDirected() const { return bChildDirected; }
 
   // The language the system reports, as an index (used only as the default of "Language").
   static int DetectLanguage();
@@ -140,6 +150,21 @@ class Singleton : public Component {
 
  private:
   Routine CountAdFullTime();
+  // Whether the advertising is running and the consent status allows ad requests.
+  bool CanRequestAds() const;
+  // An error of the consent step `step`: logged, and the advertising stops for this run.
+  bool StopsAds(const AdError& error, const char* step);
+  void OnConsentInfoUpdated(const AdError& error);
+  void OnConsentFormDismissed(const AdError& error);
+  void OnAdsInitialized();
+  void RefreshInterAd();
+  void OnInterstitialLoaded(int load, std::shared_ptr<InterstitialAd> ad, const AdError& error);
+  void OnInterstitialClosed();
+
+  AdState adState = AdState::Off;
+  bool bChildDirected = false;
+  // Counts full-screen ad loads; the answer of a load that a newer one replaced is dropped.
+  int iInterLoad = 0;
 };
 
 // Creates the global-state object (the Singleton and its music player) in `scene`.

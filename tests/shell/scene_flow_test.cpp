@@ -34,6 +34,8 @@ class SceneFlowTest : public ::testing::Test {
     engine = std::make_unique<Engine>(backend, LD_TEST_CONTENT_DIR, dir.path() / "prefs.sqlite3");
     // The first-run tutorial would open over the game screen.
     engine->prefs().SetBool("Tutorial", false);
+    // An age given earlier: the menu's age window would cover its buttons (tests/ads test it).
+    engine->prefs().SetString("Age", "30");
     RegisterAllScenes(engine->scenes());
   }
   ~SceneFlowTest() override { engine.reset(); }

@@ -57,6 +57,13 @@ T& FramedWindowWith(WindowContext& ctx, const std::string& name, Vec2 size) {
   return controller;
 }
 
+// The window frame art (FramedWindow): its header band is the top 13.5 % of the window.
+constexpr float FrameHeaderHeight(Vec2 window) { return 0.135f * window.y; }
+// The height, from the window's centre, where a title sits in the header band.
+constexpr float FrameTitleY(Vec2 window) { return window.y / 2 - FrameHeaderHeight(window) / 2 - 4; }
+// The top of the window's body, just below the header band.
+constexpr float FrameBodyTop(Vec2 window) { return window.y / 2 - FrameHeaderHeight(window); }
+
 // The ink of window texts and titles.
 Color Ink();
 Color TitleInk();

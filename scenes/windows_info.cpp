@@ -17,8 +17,8 @@ namespace {
 using namespace window_widgets;
 
 constexpr Vec2 kWindowSize{600, 680};
-// Below the frame's header band (its top 13.5 %).
-constexpr float kTextTop = kWindowSize.y / 2 - 0.135f * kWindowSize.y - 20;
+// Below the frame's header band.
+constexpr float kTextTop = FrameBodyTop(kWindowSize) - 20;
 constexpr float kButtonsY = -kWindowSize.y / 2 + 105;
 constexpr float kTextBottom = kButtonsY + 70;
 constexpr float kTextWidth = 520;

@@ -20,9 +20,8 @@ using namespace window_widgets;
 
 constexpr Vec2 kWindowSize{660, 1060};
 constexpr float kTop = kWindowSize.y / 2;
-// The frame's header band is its top 13.5 %.
-constexpr float kHeader = 0.135f * kWindowSize.y;
-constexpr float kTitleY = kTop - kHeader / 2 - 4;
+constexpr float kHeader = FrameHeaderHeight(kWindowSize);
+constexpr float kTitleY = FrameTitleY(kWindowSize);
 // The list fills the frame below the header.
 constexpr float kListTop = kTop - kHeader - 14;
 constexpr float kListBottom = -kTop + 40;

@@ -22,9 +22,8 @@ using namespace window_widgets;
 
 constexpr Vec2 kWindowSize{620, 800};
 constexpr float kTop = kWindowSize.y / 2;
-// The frame's header band is its top 13.5 %.
-constexpr float kHeader = 0.135f * kWindowSize.y;
-constexpr float kStarsY = kTop - kHeader / 2 - 4;
+constexpr float kHeader = FrameHeaderHeight(kWindowSize);
+constexpr float kStarsY = FrameTitleY(kWindowSize);
 constexpr int kStarCount = 5;
 constexpr float kStarStep = 78;
 constexpr Vec2 kStarSize{70, 70};

@@ -23,8 +23,7 @@ using namespace window_widgets;
 
 constexpr Vec2 kWindowSize{640, 820};
 constexpr float kTop = kWindowSize.y / 2;
-// The frame's header band is its top 13.5 %.
-constexpr float kTitleY = kTop - 0.135f * kWindowSize.y / 2 - 4;
+constexpr float kTitleY = FrameTitleY(kWindowSize);
 constexpr float kRowY[3] = {165, -45, -255};
 constexpr float kIconX = -205;
 constexpr Vec2 kIconSize{110, 110};

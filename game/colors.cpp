@@ -117,6 +117,8 @@ void GameController::ApplyColorHair(int iFlag, GameObject& GO_HairBase, GameObje
   const bool animated = IsAnimatedCode(s);
   const std::string key = HairArtKey(s, animated);
   if (!animated) {
+    Res().PrefetchSprites({paths::HairPart(key, false, 'B'), paths::HairPart(key, false, 'L'),
+                           paths::HairPart(key, false, 'A')});
     ShowSprite(GO_HairBase, Res().LoadSprite(paths::HairPart(key, false, 'B')));
     ShowSprite(GO_HairLine, Res().LoadSprite(paths::HairPart(key, false, 'L')));
     // A hair without accessory art has its accessory hidden already.
@@ -151,6 +153,8 @@ void GameController::ApplyHairColor(int iFlag, const std::string& sCode, GameObj
   for (GameObject* part : {&GO_HairBase, &GO_HairLine, &GO_HairAcc}) RemoveController(*part);
   bool has_acc = false;
   if (!IsAnimatedCode(sCode)) {
+    Res().PrefetchSprites({paths::HairPart(sCode, false, 'B'), paths::HairPart(sCode, false, 'L'),
+                           paths::HairPart(sCode, false, 'A')});
     ShowSprite(GO_HairBase, Res().LoadSprite(paths::HairPart(sCode, false, 'B')));
     ShowSprite(GO_HairLine, Res().LoadSprite(paths::HairPart(sCode, false, 'L')));
     if (std::string a = paths::HairPart(sCode, false, 'A'); (has_acc = Res().HasSprite(a)))

@@ -85,13 +85,15 @@ std::shared_ptr<Sprite> Resources::LoadSpriteFile(const fs::path& file, std::str
 }
 
 void Resources::LoadTexturesTogether(const std::vector<fs::path>& files) {
+  if (files.size() < 2 || !loader_.ConcurrentTextureLoads()) return;  // LoadSpriteFile loads them one by one
   std::vector<fs::path> todo;
-  std::error_code ec;
   for (const fs::path& f : files)
-    if (!textures_.count(f.string()) && std::find(todo.begin(), todo.end(), f) == todo.end() && fs::exists(f, ec))
-      todo.push_back(f);
+    if (!textures_.count(f.string()) && std::find(todo.begin(), todo.end(), f) == todo.end()) todo.push_back(f);
+  if (todo.size() < 2) return;  // nothing to share out: no need to ask the disk
+  std::error_code ec;
+  std::erase_if(todo, [&ec](const fs::path& f) { return !fs::exists(f, ec); });
   const size_t threads = std::min<size_t>(todo.size(), std::max(1u, std::thread::hardware_concurrency()));
-  if (threads < 2 || !loader_.ConcurrentTextureLoads()) return;  // LoadSpriteFile loads them one by one
+  if (threads < 2) return;
   // An animated item brings several full-size pictures at once, and decoding them is most of
   // its first use: the frames are decoded side by side, then cached here on this thread.
   std::vector<std::shared_ptr<Texture>> done(todo.size());
@@ -108,6 +110,13 @@ void Resources::LoadTexturesTogether(const std::vector<fs::path>& files) {
     done[i]->file = todo[i];
     textures_[todo[i].string()] = done[i];
   }
+}
+
+void Resources::PrefetchSprites(std::initializer_list<std::string_view> paths) {
+  std::vector<fs::path> files;
+  for (std::string_view p : paths)
+    if (!sprites_.count(p)) files.push_back(File(p, ".png"));
+  LoadTexturesTogether(files);
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,10 @@ class Resources {
   std::shared_ptr<AudioClip> LoadAudio(std::string_view path);
   std::shared_ptr<Template> LoadTemplate(std::string_view path);
   std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
+
+  // Decodes the pictures of several sprites about to be loaded side by side (missing ones are
+  // skipped silently; LoadSprite still logs them).
+  void PrefetchSprites(std::initializer_list<std::string_view> paths);
 
   // Presence tests that load nothing and log nothing.
   bool HasSprite(std::string_view path) const;

@@ -37,10 +37,13 @@ class SpeechBubbleDisable : public Component {
     if (!IF_SpeechBubble)
       if (GameObject* child = gameObject().FindDescendant(sFieldName))
         if (auto* field = child->GetComponent<InputField>()) IF_SpeechBubble = field->HandleAs<InputField>();
-    if (InputField* field = IF_SpeechBubble.get())
+    if (InputField* field = IF_SpeechBubble.get()) {
+      // Between edits the words wrap inside the bubble and shrink to fit it.
+      field->wrapWhenIdle = true;
       field->onEndEdit = [h = HandleAs<SpeechBubbleDisable>()](const std::string&) {
         if (h) h->DisableSpeechBubble();
       };
+    }
   }
 };
 

@@ -277,9 +277,20 @@ void InputField::UpdateView() {
   if (Text* p = placeholder_.get()) p->gameObject().SetActive(text_.empty() && composition_.empty());
 
   GameObject& o = gameObject();
-  float left = -o.size().x / 2 + padding;
+  const bool idle_wrap = wrapWhenIdle && !focused_;
+  label->wrap = idle_wrap;
+  label->bestFit = idle_wrap;
+  label->align = idle_wrap ? TextAlign::Center : TextAlign::Left;
+  // One line wider than the box scrolls left so the caret stays inside it.
+  const float room = std::max(0.f, o.size().x - 2 * padding);
+  const float scroll = focused_ ? std::max(0.f, measure(before, fontSize) - room) : 0.f;
+  GameObject& label_obj = label->gameObject();
+  const float label_x = idle_wrap ? 0.f : std::max(0.f, label_obj.size().x - room) / 2 - scroll;
+  if (label_obj.localPosition().x != label_x)
+    label_obj.SetLocalPosition(label_x, label_obj.localPosition().y);
+  float left = -o.size().x / 2 + padding - scroll;
   float caretX = left + measure(before, fontSize);
-  float y = label->gameObject().localPosition().y;
+  float y = label_obj.localPosition().y;
   if (GameObject* u = underline_.get()) {
     float w = composition_.empty() ? 0 : measure(composition_, fontSize);
     u->SetActive(w > 0);

@@ -33,6 +33,9 @@ class InputField : public Component, public PointerHandler {
   Color textColor = {0.2f, 0.2f, 0.25f, 1};
   // Space between the box's left edge and the text.
   float padding = 12;
+  // While not being edited the text is centred, wraps and shrinks to fit the box (a speech
+  // bubble's text); while edited it is one line that scrolls to keep the caret in sight.
+  bool wrapWhenIdle = false;
   // Seconds the caret stays on, then off.
   float caretBlinkSeconds = 0.5f;
   std::function<void(const std::string&)> onValueChanged;

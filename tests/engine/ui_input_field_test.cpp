@@ -256,3 +256,36 @@ TEST_F(InputFieldTest, SetTextRespectsTheLimit) {
 
 }  // namespace
 }  // namespace ld
+
+namespace ld {
+namespace {
+
+// A speech bubble's field: wrapped, centred and fitted between edits; one line that scrolls to
+// keep the caret inside the box while edited.
+TEST_F(InputFieldTest, WrapWhenIdleSwitchesBetweenFittedTextAndOneScrollingLine) {
+  field->wrapWhenIdle = true;
+  field->SetText("a long sentence that is far wider than the box it is typed into");
+  Steps(1);
+  Text* label = field->gameObject().FindChild("Text")->GetComponent<Text>();
+  GameObject* caret = field->gameObject().FindChild("Caret");
+  EXPECT_TRUE(label->wrap);
+  EXPECT_TRUE(label->bestFit);
+  EXPECT_EQ(label->align, TextAlign::Center);
+
+  Focus();
+  ASSERT_TRUE(field->focused());
+  Keys({EditKey::End});
+  EXPECT_FALSE(label->wrap);
+  EXPECT_EQ(label->align, TextAlign::Left);
+  const float half = field->gameObject().size().x / 2;
+  EXPECT_LE(caret->localPosition().x, half) << "the caret at the end stays inside the box";
+  EXPECT_LT(label->gameObject().localPosition().x, 0.f) << "the line scrolled left";
+
+  Keys({EditKey::Enter});
+  EXPECT_FALSE(field->focused());
+  EXPECT_TRUE(label->wrap);
+  EXPECT_FLOAT_EQ(label->gameObject().localPosition().x, 0.f);
+}
+
+}  // namespace
+}  // namespace ld

@@ -325,7 +325,8 @@ void BuildGameScene(Scene& scene) {
   gc.DD = drag_drop.handle();
 
   // --- Colour window with the skin and hair palettes ---
-  GameObject& color_window = b.Object(&canvas, "WindowColor", {right - 60, 240}, {200, 440});
+  // Short enough to end above the colour button under it, so that button can close it again.
+  GameObject& color_window = b.Object(&canvas, "WindowColor", {right - 60, 240}, {200, 300});
   b.Picture(color_window, "UI/Game/ColorWindow");
   gc.GO_WindowColor = color_window.handle();
 
@@ -357,8 +358,9 @@ void BuildGameScene(Scene& scene) {
     gc.GO_Category[static_cast<size_t>(c)] = panel.handle();
   }
   if (auto* sv = GameController::ScrollViewOf(gc.GO_Category[0].get())) gc.SR_Clothes = sv->HandleAs<ScrollView>();
-  GameObject& skin_grid = GridPanel(b, color_window, 'Y', {0, -10}, {180, 400}, gc);
-  GameObject& hair_grid = GridPanel(b, color_window, 'Z', {0, -10}, {180, 400}, gc);
+  // Four whole rows of swatches in sight.
+  GameObject& skin_grid = GridPanel(b, color_window, 'Y', {0, -12}, {180, 240}, gc);
+  GameObject& hair_grid = GridPanel(b, color_window, 'Z', {0, -12}, {180, 240}, gc);
   hair_grid.SetActive(false);
   gc.GO_CategoryColorSkin = skin_grid.handle();
   gc.GO_CategoryColorHair = hair_grid.handle();

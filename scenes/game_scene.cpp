@@ -430,8 +430,11 @@ void BuildGameScene(Scene& scene) {
     GameObject& entry = b.Object(&sub_menu, entries[i].name, {0, 350 - 100.f * static_cast<float>(i)}, {300, 90});
     b.Picture(entry, std::string("UI/Game/Side") + entries[i].art);
     entry.AddComponent<Button>().onClick = on(entries[i].fn);
-    GameObject& label = b.Object(&entry, "Label", {32, 2}, {210, 80});
-    *entries[i].label = b.Label(label, 30, Hex("#FFFFFF")).HandleAs<Text>();
+    // One line right of the icon at the entry's left end; long words shrink rather than wrap.
+    GameObject& label = b.Object(&entry, "Label", {38, 2}, {180, 64});
+    Text& caption = b.Label(label, 30, Hex("#FFFFFF"));
+    caption.wrap = false;
+    *entries[i].label = caption.HandleAs<Text>();
   }
   gc.GO_SubMenu = sub_menu.handle();
   sub_menu.SetActive(false);

@@ -102,7 +102,9 @@ GameObject& BuildSettingsWindow(WindowContext& ctx) {
   for (int i = 0; i < kLanguageCount; ++i) names.push_back(GameTexts().Get("language_name_" + std::to_string(i), i));
   Dropdown& dd = Dropdown::Build(box, std::move(names), 32);
   dd.itemHeight = 72;
-  dd.maxListHeight = 720;
+  // Five and a half options in sight: the list stays inside the window, and the half option
+  // shows that it scrolls.
+  dd.maxListHeight = 5.5f * dd.itemHeight;
   dd.textColor = Ink();
   dd.selectedItemColor = HtmlColor("#FFD6E8");
   dd.onValueChanged = [h = sc.HandleAs<SettingController>()](int v) {

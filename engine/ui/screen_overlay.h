@@ -1,5 +1,5 @@
 // ScreenOverlay: marks an object (and its children) as drawn over the game rather than part of
-// it, like a "saving..." panel or a cancel button. It is drawn last, after everything else, and
+// it, like a "saving..." panel or a cancel button. It is drawn in its place like any object;
 // pictures and GIFs of the screen leave it out.
 #pragma once
 

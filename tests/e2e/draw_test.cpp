@@ -317,17 +317,18 @@ TEST_F(Labels, ScriptsBeyondTheNotoFamiliesComeFromAnyInstalledFont) {
 namespace ld::testing {
 namespace {
 
-// A panel drawn over the game ("saving..."): on top of everything in the window, left out of
-// pictures and GIFs of the screen, and still on screen after such a picture was taken.
-TEST_F(Drawing, ScreenOverlaysAreDrawnLastAndLeftOutOfScreenCaptures) {
+// A panel drawn over the game ("saving..."): drawn in its place in the window (a later sibling,
+// such as a message window, stays over it), left out of pictures and GIFs of the screen, and
+// still on screen after such a picture was taken.
+TEST_F(Drawing, ScreenOverlaysAreLeftOutOfScreenCaptures) {
   Box("game", {0, 0}, {200, 200}, {1, 0, 0, 1});
   Image& overlay = Box("overlay", {0, 0}, {100, 100}, {0, 0, 1, 1});
   overlay.gameObject().AddComponent<ScreenOverlay>();
-  Box("drawn later", {40, 0}, {40, 40}, {0, 1, 0, 1});  // a later sibling stays under the overlay
+  Box("drawn later", {40, 0}, {40, 40}, {0, 1, 0, 1});
 
   Frame shown = Draw(CaptureArea::Canvas);
   EXPECT_TRUE(Near(shown.At(Px(0), Py(0)), {0, 0, 255, 255})) << shown.At(Px(0), Py(0));
-  EXPECT_TRUE(Near(shown.At(Px(40), Py(0)), {0, 0, 255, 255})) << shown.At(Px(40), Py(0));
+  EXPECT_TRUE(Near(shown.At(Px(40), Py(0)), {0, 255, 0, 255})) << shown.At(Px(40), Py(0));
 
   Frame picture;
   ASSERT_TRUE(backend->CaptureScreen(picture.rgba, picture.width, picture.height));

@@ -115,8 +115,8 @@ class SdlBackend : public Backend {
   // frame has been drawn or the renderer cannot read back.
   bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height, CaptureArea area = CaptureArea::Window);
   // The game screen for pictures and GIFs: the canvas, without the bars around it and without
-  // the ScreenOverlay objects drawn over the game (the frame is drawn once more without them for
-  // the read, then again as shown).
+  // the ScreenOverlay objects (the frame is drawn once more without them for the read, then
+  // again as shown).
   bool CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
   // PNG files of RGBA bytes. Both log one line and return false on failure.
   static bool SavePng(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, int width, int height);

@@ -236,20 +236,9 @@ void SceneRenderer::Draw(Engine& engine, const CanvasLayout& layout, int64_t fra
   SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
   batcher_.SetClip(&layout.canvas);
   const Vec2 origin{0, 0}, unit{1, 1};
-  overlays_.clear();
+  hadOverlays_ = false;
   for (Scene* s : {&engine.scenes().persistent(), &engine.scenes().active()})
     for (size_t i = 0; i < s->rootCount(); ++i) DrawObject(*s->root(i), origin, unit, layout.canvas);
-  hadOverlays_ = !overlays_.empty();
-  if (hadOverlays_ && !skipOverlays) {
-    // Over everything else, in the order met, each under the clip it would have had.
-    drawingOverlays_ = true;
-    for (const Overlay& ov : overlays_) {
-      batcher_.SetClip(&ov.clip);
-      DrawObject(*ov.object, ov.parentPos, ov.parentScale, ov.clip);
-    }
-    drawingOverlays_ = false;
-  }
-  overlays_.clear();
   batcher_.SetClip(nullptr);
   stats_.drawCalls = batcher_.drawCalls;
   stats_.quads = batcher_.quads;
@@ -257,9 +246,9 @@ void SceneRenderer::Draw(Engine& engine, const CanvasLayout& layout, int64_t fra
 
 void SceneRenderer::DrawObject(GameObject& o, Vec2 parent_pos, Vec2 parent_scale, const SDL_Rect& clip) {
   if (!o.activeSelf() || o.destroyed()) return;
-  if (!drawingOverlays_ && o.GetComponent<ScreenOverlay>()) {
-    overlays_.push_back({&o, parent_pos, parent_scale, clip});
-    return;
+  if (o.GetComponent<ScreenOverlay>()) {
+    hadOverlays_ = true;
+    if (skipOverlays) return;
   }
   const Vec3 lp = o.localPosition(), ls = o.localScale();
   const Vec2 pos{parent_pos.x + lp.x * parent_scale.x, parent_pos.y + lp.y * parent_scale.y};

@@ -162,11 +162,7 @@ class SceneRenderer {
   bool hadOverlays() const { return hadOverlays_; }
 
  private:
-  struct Overlay {
-    GameObject* object;
-    Vec2 parentPos, parentScale;
-    SDL_Rect clip;
-  };
+
   void DrawObject(GameObject& o, Vec2 parent_pos, Vec2 parent_scale, const SDL_Rect& clip);
   void DrawImage(const Image& img, Vec2 size, Vec2 pos, Vec2 scale);
   void DrawTiled(const Image& img, SDL_Texture* tex, Vec2 size, Vec2 pos, Vec2 scale, SDL_Color color);
@@ -181,8 +177,6 @@ class SceneRenderer {
   const CanvasLayout* layout_ = nullptr;
   int language_ = 0;
   int64_t frame_ = 0;
-  std::vector<Overlay> overlays_;  // found in this frame's first pass
-  bool drawingOverlays_ = false;
   bool hadOverlays_ = false;
 };
 

@@ -39,7 +39,14 @@ constexpr int kPageSize = 16384;
 // Below this file size the loaded strings are too few to be worth an arena of their own.
 constexpr std::uintmax_t kArenaMinFile = std::uintmax_t{1} << 20;
 
-constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+// Loading reads each string straight from the file into the memory that keeps it (see
+// OpenDatabase), so the select names the strings' rows and leaves their bytes alone: typeof() does
+// not read the value. A table without rowids (never one of ours) is loaded by the plain select.
+// Columns: key, type, value (null for a string read by rowid), read by rowid?, rowid.
+constexpr const char* kSelectByRowid =
+    "SELECT key, type, CASE WHEN typeof(value) = 'text' THEN NULL ELSE value END, typeof(value) = 'text', rowid "
+    "FROM prefs";
+constexpr const char* kSelectAll = "SELECT key, type, value, 0, 0 FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -52,6 +59,30 @@ struct Statement {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// Reads whole values of prefs.value by rowid, moving one handle from row to row.
+class ValueReader {
+ public:
+  explicit ValueReader(sqlite3* db) : db_(db) {}
+  ValueReader(const ValueReader&) = delete;
+  ValueReader& operator=(const ValueReader&) = delete;
+  ~ValueReader() { Close(); }
+
+  void Close() {
+    sqlite3_blob_close(blob_);
+    blob_ = nullptr;
+  }
+
+  int Seek(sqlite3_int64 rowid) {
+    return blob_ ? sqlite3_blob_reopen(blob_, rowid) : sqlite3_blob_open(db_, "main", "prefs", "value", rowid, 0, &blob_);
+  }
+  std::size_t size() const { return static_cast<std::size_t>(sqlite3_blob_bytes(blob_)); }
+  int Read(char* out, std::size_t size) { return sqlite3_blob_read(blob_, out, static_cast<int>(size), 0); }
+
+ private:
+  sqlite3* db_;
+  sqlite3_blob* blob_ = nullptr;
 };
 
 bool IsDamage(int rc) {
@@ -140,11 +171,10 @@ class PreferenceStore::TextArena {
   TextArena(const TextArena&) = delete;
   TextArena& operator=(const TextArena&) = delete;
 
-  // Copies the text in; null when it does not fit.
-  const char* Copy(const char* text, std::size_t size) {
+  // Room for a text of `size` bytes, for the caller to fill; null when it does not fit.
+  char* Take(std::size_t size) {
     if (size < kMinText || size > static_cast<std::size_t>(end_ - next_)) return nullptr;
     char* out = next_;
-    std::memcpy(out, text, size);
     next_ += size;
     return out;
   }
@@ -367,7 +397,8 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(bool load_rows) {
       // The statements double as the schema check: they fail to prepare without the three columns,
       // and the upsert needs `key` to be the primary key.
       Statement select;
-      rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select.stmt, nullptr);
+      rc = sqlite3_prepare_v2(db_, kSelectByRowid, -1, &select.stmt, nullptr);
+      if (rc != SQLITE_OK) rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select.stmt, nullptr);
       if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr);
       if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kErase, -1, &erase_, nullptr);
       if (rc != SQLITE_OK) {
@@ -387,11 +418,14 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(bool load_rows) {
 
         ValueMap loaded;
         int skipped = 0;
-        // One pass over the table; each string is copied once, from SQLite's row into the arena
-        // (or its own std::string when small).
+        ValueReader reader(db_);
+        // One pass over the table. Each string is copied once, from the file straight into the
+        // arena (or its own std::string when small): reading it as a column would first have SQLite
+        // gather the pages of a long string into a buffer of its own.
         while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
           sqlite3_stmt* s = select.stmt;
-          const int value_type = sqlite3_column_type(s, 2);
+          const bool by_rowid = sqlite3_column_int(s, 3) != 0;
+          const int value_type = by_rowid ? SQLITE_TEXT : sqlite3_column_type(s, 2);
           const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
           const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
           if (!key || !type) {
@@ -400,13 +434,26 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(bool load_rows) {
           }
           std::string_view type_name(type, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
           std::string name(key, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
-          if (type_name == "string" && value_type == SQLITE_TEXT) {
+          if (type_name == "string" && by_rowid) {
+            rc = reader.Seek(sqlite3_column_int64(s, 4));
+            if (rc != SQLITE_OK) break;
+            const std::size_t size = reader.size();
+            if (char* kept = arena_ ? arena_->Take(size) : nullptr) {
+              rc = reader.Read(kept, size);
+              loaded.try_emplace(std::move(name), LoadedText{kept, size});
+            } else {
+              std::string text(size, '\0');
+              rc = reader.Read(text.data(), size);
+              loaded.try_emplace(std::move(name), std::in_place_type<std::string>, std::move(text));
+            }
+            if (rc != SQLITE_OK) break;
+          } else if (type_name == "string" && value_type == SQLITE_TEXT) {
             // The blob accessor hands out the bytes without adding a terminator, which spares a
             // copy when the row sits whole on one page.
             const auto* text = static_cast<const char*>(sqlite3_column_blob(s, 2));
             const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s, 2));
-            if (const char* kept = arena_ ? arena_->Copy(text, size) : nullptr)
-              loaded.try_emplace(std::move(name), LoadedText{kept, size});
+            if (char* kept = arena_ ? arena_->Take(size) : nullptr)
+              loaded.try_emplace(std::move(name), LoadedText{static_cast<const char*>(std::memcpy(kept, text, size)), size});
             else
               loaded.try_emplace(std::move(name), std::in_place_type<std::string>, text, size);
           } else if (type_name == "int" && value_type == SQLITE_INTEGER) {
@@ -428,6 +475,7 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(bool load_rows) {
           }
         }
         const std::string error = sqlite3_errmsg(db_);
+        reader.Close();
         sqlite3_finalize(select.stmt);
         select.stmt = nullptr;
         Exec(db_, "PRAGMA mmap_size = 0");

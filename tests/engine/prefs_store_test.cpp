@@ -279,6 +279,20 @@ TEST_F(PrefsTest, RowsWhoseTypeDoesNotFitTheirValueAreIgnored) {
   EXPECT_THAT(logs.all(), HasSubstr("ignored 4 entries"));
 }
 
+// A table another program made without rowids still loads, long strings included.
+TEST_F(PrefsTest, ATableWithoutRowidsLoadsToo) {
+  const std::string outfit(30000, 'q');
+  {
+    RawDb raw(file());
+    ASSERT_EQ(raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                       "INSERT INTO prefs VALUES('volume', 'int', 4), ('outfit.0', 'string', '" + outfit + "');"),
+              SQLITE_OK);
+  }
+  PreferenceStore store(file());
+  EXPECT_EQ(store.GetInt("volume"), 4);
+  EXPECT_EQ(store.GetString("outfit.0"), outfit);
+}
+
 // ---------------------------------------------------------------------------------------------
 // What reaches the disk, and when
 
@@ -405,6 +419,23 @@ void MakeWrongColumns(const fs::path& file) {
   ASSERT_EQ(raw.Exec("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('volume', 3);"), SQLITE_OK);
 }
 
+// A store of long outfits whose pages after the first two (the long values spill into them)
+// point nowhere: the damage shows only when the values themselves are read.
+void MakeBrokenValuePages(const fs::path& file) {
+  {
+    PreferenceStore store(file);
+    for (int i = 0; i < 12; ++i) store.SetString("outfit." + std::to_string(i), std::string(22 * 1024, 'a' + i % 26));
+    store.SetInt("volume", 3);
+    ASSERT_TRUE(store.Save());
+  }
+  std::string bytes = ReadBytes(file);
+  const size_t page = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  ASSERT_GT(bytes.size(), 8 * page);
+  for (size_t at = 2 * page; at + 4 <= bytes.size(); at += page)
+    for (size_t k = 0; k < 4; ++k) bytes[at + k] = '\xff';
+  WriteBytes(file, bytes);
+}
+
 class DamagedFileTest : public PrefsTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedFileTest, IsMovedAsideIntactAndTheGameStartsWithDefaults) {
@@ -439,7 +470,8 @@ TEST_P(DamagedFileTest, IsMovedAsideIntactAndTheGameStartsWithDefaults) {
 INSTANTIATE_TEST_SUITE_P(Prefs, DamagedFileTest,
                          ::testing::Values(DamagedFile{"Garbage", MakeGarbage}, DamagedFile{"Truncated", MakeTruncated},
                                            DamagedFile{"ForeignDatabase", MakeForeignDatabase},
-                                           DamagedFile{"WrongColumns", MakeWrongColumns}),
+                                           DamagedFile{"WrongColumns", MakeWrongColumns},
+                                           DamagedFile{"BrokenValuePages", MakeBrokenValuePages}),
                          [](const ::testing::TestParamInfo<DamagedFile>& p) { return std::string(p.param.name); });
 
 TEST_F(PrefsTest, ASecondDamagedFileDoesNotReplaceTheFirst) {

@@ -252,13 +252,17 @@ void MenuFriends(const fs::path& out, const Built& b) {
   const double ppu = 0.78;
   SurfacePtr art = NewSurface(W, H);
   cairo_t* cr = cairo_create(art.get());
+  // Each friend's three hair parts share one colour, so fringe and long hair read as one head
+  // of hair.
   const struct {
     int sample;
     double cx;
-  } friends[] = {{3, 320}, {5, 960}, {1, 640}};
+    int hair;
+  } friends[] = {{3, 320, 3}, {5, 960, 8}, {1, 640, 11}};
   for (const auto& f : friends) {
     Outfit o = SampleOutfit(f.sample);
     for (char c : {'U', 'X', 'S'}) o.items[c] = -1;
+    for (int& h : o.hairColor) h = f.hair;
     Layer l = RenderOutfit(b, o, ppu, false);
     const double w = cairo_image_surface_get_width(l.surface.get());
     const double h = cairo_image_surface_get_height(l.surface.get());

@@ -111,8 +111,10 @@ HairArt FrontArt(int style, int frame) {
       cairo_move_to(cr, side * 146, 250);
       cairo_curve_to(cr, side * 146, 215, side * (142 + sway * side * 0.0), s.lockEnd + 40, side * 140, s.lockEnd + 18);
     });
+  // The shade sits under the crown, over the fringe only: across the side locks it read as a
+  // stripe painted over the hair.
   h.shadow = [=](cairo_t* cr) {
-    cairo_rectangle(cr, -200, s.fringeY - 40, 400, 62);
+    cairo_rectangle(cr, -118, s.fringeY - 40, 236, 62);
     (void)l;
   };
   h.shine = [=](cairo_t* cr) {

@@ -191,12 +191,9 @@ void DrawBodySkin(cairo_t* cr) {
   const auto& l = L();
   Paint p = SkinPaint();
   DrawUnion(cr, TrunkShapes(), p, [&](cairo_t* c) {
-    Ellipse(c, 0, l.neckTop - 18, 36, 30);       // under the chin
-    for (int side : {-1, 1}) {
-      cairo_save(c);
-      LimbShape(l.leg, 0.05, 1, side, -l.leg.w1 * 0.35)(c);  // inner leg
-      cairo_restore(c);
-    }
+    // Under the chin and the hips only: the legs stay one tone with the arms, so every skin
+    // colour reads as one skin.
+    Ellipse(c, 0, l.neckTop - 18, 36, 30);
     Ellipse(c, 0, -112, 30, 14);
   });
   DrawUnion(cr, HeadShapes(), p, [&](cairo_t* c) {

@@ -105,7 +105,9 @@ void BuildMainScene(Scene& scene) {
                                       on(&MenuController::OnClickPrivacy));
   // The caption fills the pill right of the shield drawn at its left end (the art's first 22 %).
   GameObject& privacy_caption = ww::Child(privacy, "Caption", {32, 0}, {240, 64});
-  menu.Txt_Privacy = ww::Caption(privacy_caption, 27, ww::Ink(), TextAlign::Center, true).HandleAs<Text>();
+  Text& privacy_text = ww::Caption(privacy_caption, 27, ww::Ink(), TextAlign::Center, true);
+  privacy_text.wrap = false;  // one line that shrinks to fit the pill
+  menu.Txt_Privacy = privacy_text.HandleAs<Text>();
 
   // --- Promotions of the maker's other games (one at most is shown) ---
   Handle<GameObject>* promotions[] = {&menu.GO_KorvanAd1, &menu.GO_KorvanAd2, &menu.GO_KorvanAd3, &menu.GO_KorvanAd4,

@@ -35,8 +35,8 @@ constexpr float kColumnWidth = kListSize.x / 2 - 16 - kColumnLeft;
 // The pill art is 440 x 192 px with the play mark on its left; the caption takes the rest.
 constexpr Vec2 kPlaySize{250, 109};
 constexpr float kPlayY = -kEntryHeight / 2 + 10 + kPlaySize.y / 2;
-constexpr Vec2 kPlayLabelPos{40, 4};
-constexpr Vec2 kPlayLabelSize{128, 64};
+constexpr Vec2 kPlayLabelPos{38, 4};
+constexpr Vec2 kPlayLabelSize{152, 64};
 // The name fills the column above the button: two lines at its font size.
 constexpr float kNameBottom = kPlayY + kPlaySize.y / 2 + 2;
 constexpr float kNameTop = kEntryHeight / 2 - 6;
@@ -85,7 +85,9 @@ GameObject& BuildMoreAppsWindow(WindowContext& ctx) {
                                    if (self) self->OnClickAd(game);
                                  });
     GameObject& label = Child(play, "Label", kPlayLabelPos, kPlayLabelSize);
-    *mc.ButtonCaptionOf(game) = Caption(label, 28, HtmlColor("#FFFFFF"), TextAlign::Center, true).HandleAs<Text>();
+    Text& caption = Caption(label, 28, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+    caption.wrap = false;  // a longer caption shrinks rather than breaking inside a word
+    *mc.ButtonCaptionOf(game) = caption.HandleAs<Text>();
 
     if (game < kOtherGameCount) {
       GameObject& line = Child(entry, "Line", {0, -kEntryHeight / 2}, {kListSize.x - 40, 3});

@@ -592,6 +592,7 @@ void Tutorial(const fs::path& out, const Built& b, int page) {
   cairo_pattern_destroy(g);
   Outfit o;
   o.items = {{'A', 0}, {'B', 0}, {'C', 1}, {'E', 0}, {'F', 1}, {'H', 0}, {'J', 0}, {'L', 1}, {'M', 1}};
+  for (int& h : o.hairColor) h = 3;  // fringe and long hair in one brown
   auto doll = [&](const Outfit& of, double x) { PasteOutfit(cr, b, of, x, 10, 0.48, false); };
   auto button = [&](char letter, int i, double x, double y, double size) {
     fs::path p = out / "ClothesButtons" / std::string(1, letter) / (Index3(i) + ".png");

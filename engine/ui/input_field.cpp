@@ -110,6 +110,7 @@ void InputField::EnsureChildren() {
       child->SetSize(barSize);
       auto& img = child->AddComponent<Image>();
       img.color = textColor;
+      img.drawMode = DrawMode::Filled;  // a plain bar: an image without a sprite draws only when filled
       img.raycastTarget = false;
       child->SetActive(false);
     }
@@ -307,6 +308,7 @@ void InputField::UpdateView() {
     }
     c->SetActive(on);
     c->SetLocalPosition(caretX, y);
+    if (auto* img = c->GetComponent<Image>()) img->color = textColor;  // the text's colour may change
   }
 }
 

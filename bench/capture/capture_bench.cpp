@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/temp_folder.h"
 #include "capture/gif_encode.h"
 #include "capture/gif_recorder.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -35,9 +36,7 @@ class Screen {
     ld::log::SetEcho(false);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/ld-capture-bench-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    setenv("HOME", dir_.c_str(), 1);  // the GIFs land in here
+    setenv("HOME", dir_.path().c_str(), 1);  // the GIFs land in here
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_CACHE_HOME");
     ld::SdlOptions o;
@@ -47,7 +46,7 @@ class Screen {
     o.throttle = false;
     o.vsync = false;
     backend = std::make_unique<ld::SdlBackend>(o);
-    engine = std::make_unique<ld::Engine>(*backend, LD_BENCH_CONTENT_DIR, dir_ / "prefs.sqlite3");
+    engine = std::make_unique<ld::Engine>(*backend, LD_BENCH_CONTENT_DIR, dir_.path() / "prefs.sqlite3");
     engine->prefs().SetBool("Tutorial", false);
     ld::RegisterGameScene(engine->scenes());
     engine->scenes().LoadSceneNow("04.Game");
@@ -60,8 +59,6 @@ class Screen {
   ~Screen() {
     engine.reset();
     backend.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   // 40 frames as the recorder takes them: one every sixth frame of the game. `animated`: the
   // character wears animated eyes, mouth and pets in front of an animated background.
@@ -111,7 +108,7 @@ class Screen {
     for (int i = 0; i < 60; ++i) engine->Step();
   }
 
-  fs::path dir_;
+  ld::bench::TempFolder dir_{"capture-bench"};
   std::vector<std::vector<uint8_t>> still_, animated_;
   int w_ = 0, h_ = 0;
 };

@@ -1,6 +1,7 @@
 // The preference store at the sizes the game reaches: 2,997 saved outfits of 22 KB each.
 // Start-up read (open + load) against a bare SQLite SELECT of the same rows, and the save of one
 // changed outfit. The file sits in the page cache, as it does on any start after the first.
+#include "bench/support/temp_folder.h"
 #include "engine/prefs/preference_store.h"
 
 #include <benchmark/benchmark.h>
@@ -37,10 +38,7 @@ class Dataset {
  public:
   Dataset() {
     ld::log::SetEcho(false);
-    char pattern[] = "/tmp/ld-prefs-bench-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    dir_ = pattern;
-    file_ = dir_ / "prefs.sqlite3";
+    file_ = dir_.path() / "prefs.sqlite3";
     std::mt19937 random(2997);
     ld::PreferenceStore store(file_);
     for (int i = 0; i < kOutfits; ++i) store.SetString(OutfitKey(i), RandomOutfit(random));
@@ -49,14 +47,10 @@ class Dataset {
     store.SetBool("tutorial_done", true);
     if (!store.Save()) std::abort();
   }
-  ~Dataset() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   const fs::path& file() const { return file_; }
 
  private:
-  fs::path dir_;
+  ld::bench::TempFolder dir_{"prefs-bench"};
   fs::path file_;
 };
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/temp_folder.h"
 #include "catalogue/category.h"
 #include "decoding_backend.h"
 #include "engine/core/log.h"
@@ -27,28 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class PrefsFolder {
- public:
-  PrefsFolder() {
-    char pattern[] = "/tmp/ld-dressing-bench-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    path_ = pattern;
-  }
-  ~PrefsFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path file() const { return path_ / "prefs.sqlite3"; }
-
- private:
-  fs::path path_;
-};
-
 // The game screen opened on the real content, its first frame run.
 struct OpenScreen {
   OpenScreen() {
     ld::log::SetEcho(false);
-    engine = std::make_unique<ld::Engine>(backend, LD_BENCH_CONTENT_DIR, prefs.file());
+    engine = std::make_unique<ld::Engine>(backend, LD_BENCH_CONTENT_DIR, prefs.path() / "prefs.sqlite3");
     engine->prefs().SetBool("Tutorial", false);
     ld::RegisterGameScene(engine->scenes());
     engine->scenes().LoadSceneNow("04.Game");
@@ -60,7 +44,7 @@ struct OpenScreen {
   int ItemCount(int c) const { return static_cast<int>(gc->LD_Data[static_cast<size_t>(c)]->Llist.size()); }
   int64_t reads() const { return engine->resources().fileReads(); }
 
-  PrefsFolder prefs;
+  ld::bench::TempFolder prefs{"dressing-bench"};
   ld::bench::DecodingBackend backend;
   std::unique_ptr<ld::Engine> engine;
   ld::GameController* gc = nullptr;

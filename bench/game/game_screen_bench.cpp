@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/temp_folder.h"
 #include "catalogue/item_picker.h"
 #include "catalogue/naming.h"
 #include "decoding_backend.h"
@@ -29,23 +30,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const fs::path kContent = LD_BENCH_CONTENT_DIR;
-
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/ld-screen-bench-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // A started engine on the real content whose game screen has not been opened yet.
 struct Game {
@@ -87,7 +71,7 @@ double BareReadAndDecodeSeconds(const std::vector<fs::path>& files) {
 
 void BM_GameScreenStartUp(benchmark::State& state) {
   ld::log::SetEcho(false);
-  TempFolder dir;
+  ld::bench::TempFolder dir("screen-bench");
   std::vector<fs::path> files;
   double ours = 0;
   int64_t runs = 0;
@@ -125,7 +109,7 @@ BENCHMARK(BM_GameScreenStartUp)->Unit(benchmark::kMillisecond)->Iterations(10);
 // A tap on another tab and the frame that shows its grid, across every tab in turn.
 void BM_CategorySwitch(benchmark::State& state) {
   ld::log::SetEcho(false);
-  TempFolder dir;
+  ld::bench::TempFolder dir("screen-bench");
   Game game(dir.path() / "prefs.sqlite3");
   game.engine->scenes().LoadSceneNow("04.Game");
   game.engine->Step();
@@ -159,7 +143,7 @@ struct NoTaps : ld::Component, ld::ItemTapTarget {
 // A grid of 100 buttons scrolled from top to bottom and back, a frame per step of 30 units.
 void BM_ScrollLongGrid(benchmark::State& state) {
   ld::log::SetEcho(false);
-  TempFolder dir;
+  ld::bench::TempFolder dir("screen-bench");
   const fs::path content = dir.path() / "content";
   fs::create_directories(content / "Data");
   nlohmann::json counts = {{"iItemCount", std::vector<int>(26, 36)}};

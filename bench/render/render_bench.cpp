@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/temp_folder.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -34,9 +35,7 @@ class Frame {
     ld::log::SetEcho(false);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/ld-render-bench-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    fs::create_directories(dir_ / "content" / "Bench");
+    fs::create_directories(dir_.path() / "content" / "Bench");
     for (int t = 0; t < kTextures; ++t) {
       std::vector<uint8_t> px(128 * 128 * 4);
       for (int i = 0; i < 128 * 128; ++i) {
@@ -45,7 +44,7 @@ class Frame {
         px[i * 4 + 0] = static_cast<uint8_t>(40 * t), px[i * 4 + 1] = static_cast<uint8_t>(x * 2);
         px[i * 4 + 2] = static_cast<uint8_t>(y * 2), px[i * 4 + 3] = inside ? 255 : 0;
       }
-      ld::SdlBackend::SavePng(dir_ / "content" / "Bench" / ("S" + std::to_string(t) + ".png"), px, 128, 128);
+      ld::SdlBackend::SavePng(dir_.path() / "content" / "Bench" / ("S" + std::to_string(t) + ".png"), px, 128, 128);
     }
     ld::SdlOptions o;
     o.windowWidth = 180;
@@ -54,7 +53,7 @@ class Frame {
     o.throttle = false;
     o.vsync = false;
     backend = std::make_unique<ld::SdlBackend>(o);
-    engine = std::make_unique<ld::Engine>(*backend, dir_ / "content", dir_ / "prefs.sqlite3");
+    engine = std::make_unique<ld::Engine>(*backend, dir_.path() / "content", dir_.path() / "prefs.sqlite3");
     ld::Scene& scene = engine->scenes().active();
     for (int i = 0; i < kSprites; ++i) {
       ld::GameObject& obj = scene.CreateObject("sprite" + std::to_string(i));
@@ -75,14 +74,12 @@ class Frame {
   ~Frame() {
     engine.reset();
     backend.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   std::unique_ptr<ld::SdlBackend> backend;
   std::unique_ptr<ld::Engine> engine;
 
  private:
-  fs::path dir_;
+  ld::bench::TempFolder dir_{"render-bench"};
 };
 
 Frame& TheFrame() {
@@ -118,15 +115,14 @@ void BM_GameScreenFrame(benchmark::State& state) {
   ld::log::SetEcho(false);
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  char pattern[] = "/tmp/ld-render-bench-XXXXXX";
-  const fs::path dir = mkdtemp(pattern);
+  const ld::bench::TempFolder dir("render-bench");
   {
     ld::SdlOptions o;
     o.fixedTimestep = true;
     o.throttle = false;
     o.vsync = false;
     ld::SdlBackend backend(o);
-    ld::Engine engine(backend, LD_BENCH_CONTENT_DIR, dir / "prefs.sqlite3");
+    ld::Engine engine(backend, LD_BENCH_CONTENT_DIR, dir.path() / "prefs.sqlite3");
     engine.prefs().SetBool("Tutorial", false);
     ld::RegisterGameScene(engine.scenes());
     engine.scenes().LoadSceneNow("04.Game");
@@ -138,8 +134,6 @@ void BM_GameScreenFrame(benchmark::State& state) {
     state.counters["text_rasterizations"] = static_cast<double>(backend.stats().textRasterizations - raster_before);
     state.SetLabel(backend.rendererName());
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_GameScreenFrame)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/temp_folder.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -104,18 +105,13 @@ class SlotsEngine {
  public:
   explicit SlotsEngine(const SaveData& record) {
     ld::log::SetEcho(false);
-    char pattern[] = "/tmp/ld-saves-bench-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    dir_ = pattern;
-    std::filesystem::create_directories(dir_ / "content");
-    engine_ = std::make_unique<ld::Engine>(backend_, dir_ / "content", dir_ / "prefs.sqlite3");
+    std::filesystem::create_directories(dir_.path() / "content");
+    engine_ = std::make_unique<ld::Engine>(backend_, dir_.path() / "content", dir_.path() / "prefs.sqlite3");
     text_ = ld::EncodeSaveText(record);
     FillSlots();
   }
   ~SlotsEngine() {
     engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   void FillSlots() {
     auto& prefs = engine_->prefs();
@@ -134,7 +130,7 @@ class SlotsEngine {
   ld::PreferenceStore& prefs() { return engine_->prefs(); }
 
  private:
-  std::filesystem::path dir_;
+  ld::bench::TempFolder dir_{"saves-bench"};
   ld::HeadlessBackend backend_;
   std::unique_ptr<ld::Engine> engine_;
   std::string text_;
@@ -181,12 +177,10 @@ std::filesystem::path BuildContentDir() {
 // records: the three previews of the new page, each decoding its record and dressing its miniature.
 void BM_PageTurnWithThreeFullSlots(benchmark::State& state) {
   ld::log::SetEcho(false);
-  char pattern[] = "/tmp/ld-page-bench-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
-  const std::filesystem::path dir = pattern;
+  const ld::bench::TempFolder dir("page-bench");
   ld::HeadlessBackend backend;
   {
-    ld::Engine engine(backend, BuildContentDir(), dir / "prefs.sqlite3");
+    ld::Engine engine(backend, BuildContentDir(), dir.path() / "prefs.sqlite3");
     auto& prefs = engine.prefs();
     prefs.SetBool("Tutorial", false);
     prefs.SetBool(ld::SaveLoadController::kRefreshData, true);
@@ -214,8 +208,6 @@ void BM_PageTurnWithThreeFullSlots(benchmark::State& state) {
           static_cast<double>(sl->iPreviewDecodes - decodes) / static_cast<double>(state.iterations());
     }
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_PageTurnWithThreeFullSlots)->Unit(benchmark::kMillisecond);
 

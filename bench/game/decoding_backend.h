@@ -2,7 +2,8 @@
 // must, so benchmarks of screens pay the real cost of their art.
 #pragma once
 
-#include <png.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,20 +15,21 @@
 
 namespace ld::bench {
 
-// Decodes a PNG file into RGBA bytes; false when it is not a readable PNG.
-inline bool DecodePng(const std::filesystem::path& file, std::vector<unsigned char>& rgba, int& w, int& h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
-  image.format = PNG_FORMAT_RGBA;
-  rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  return true;
+// Decodes a picture file (QOI or PNG) into an RGBA32 surface with SDL_image, as the game's
+// backend does; nullptr when it cannot be read.
+inline SDL_Surface* DecodePicture(const std::filesystem::path& file) {
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded || loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  return s;
+}
+
+// Decodes and drops a picture; false when it cannot be read.
+inline bool DecodeAndDrop(const std::filesystem::path& file) {
+  SDL_Surface* s = DecodePicture(file);
+  SDL_FreeSurface(s);
+  return s != nullptr;
 }
 
 inline std::vector<char> ReadBytes(const std::filesystem::path& file) {
@@ -38,12 +40,17 @@ inline std::vector<char> ReadBytes(const std::filesystem::path& file) {
 class DecodingBackend : public HeadlessBackend {
  public:
   struct PixelTexture : Texture {
-    std::vector<unsigned char> rgba;
+    explicit PixelTexture(SDL_Surface* s) : pixels(s) {
+      width = s->w;
+      height = s->h;
+    }
+    ~PixelTexture() override { SDL_FreeSurface(pixels); }
+    SDL_Surface* pixels;
   };
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override {
-    auto t = std::make_shared<PixelTexture>();
-    if (!DecodePng(file, t->rgba, t->width, t->height)) return nullptr;
-    return t;
+    SDL_Surface* s = DecodePicture(file);
+    if (!s) return nullptr;
+    return std::make_shared<PixelTexture>(s);
   }
   bool ConcurrentTextureLoads() const override { return true; }
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override {

@@ -81,11 +81,9 @@ class FirstUse {
     double total = 0, worst = 0, bare_total = 0, bare_worst = 0, over_worst = 0;
     for (const Measured& t : taps_) {
       double bare = Millis([&] {
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
         for (const fs::path& f : t.files) {
-          if (f.extension() == ".png")
-            ld::bench::DecodePng(f, rgba, w, h);
+          if (f.extension() == ".qoi" || f.extension() == ".png")
+            ld::bench::DecodeAndDrop(f);
           else
             benchmark::DoNotOptimize(ld::bench::ReadBytes(f));
         }

@@ -51,12 +51,9 @@ struct Game {
 // What a loader with no engine around it pays for the same files: read them and decode them.
 double BareReadAndDecodeSeconds(const std::vector<fs::path>& files) {
   auto start = Clock::now();
-  std::vector<unsigned char> rgba;
   for (const fs::path& f : files) {
-    if (f.extension() == ".png") {
-      int w = 0, h = 0;
-      if (!ld::bench::DecodePng(f, rgba, w, h)) std::abort();
-      benchmark::DoNotOptimize(rgba.data());
+    if (f.extension() == ".qoi" || f.extension() == ".png") {
+      if (!ld::bench::DecodeAndDrop(f)) std::abort();
     } else if (f.extension() == ".json") {
       auto bytes = ld::bench::ReadBytes(f);
       auto j = nlohmann::json::parse(bytes.begin(), bytes.end());
@@ -149,10 +146,10 @@ void BM_ScrollLongGrid(benchmark::State& state) {
   nlohmann::json counts = {{"iItemCount", std::vector<int>(26, 36)}};
   counts["iItemCount"][7] = 100;
   std::ofstream(content / "Data" / "CategoryItemCount.json") << counts.dump();
-  auto png = [](int i) { return fs::path(ld::paths::ButtonImage('H', i)).replace_extension(".png"); };
-  const fs::path button = kContent / png(0);
+  auto picture = [](int i) { return fs::path(ld::paths::ButtonImage('H', i)).replace_extension(".qoi"); };
+  const fs::path button = kContent / picture(0);
   for (int i = 0; i < 100; ++i) {
-    fs::path to = content / png(i);
+    fs::path to = content / picture(i);
     fs::create_directories(to.parent_path());
     fs::copy_file(button, to);
   }

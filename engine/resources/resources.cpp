@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/resources/picture_file.h"
 
 namespace ld {
 
@@ -114,14 +115,17 @@ void Resources::LoadTexturesTogether(const std::vector<fs::path>& files) {
 
 void Resources::PrefetchSprites(std::initializer_list<std::string_view> paths) {
   std::vector<fs::path> files;
-  for (std::string_view p : paths)
-    if (!sprites_.count(p)) files.push_back(File(p, ".png"));
+  for (std::string_view p : paths) {
+    if (sprites_.count(p)) continue;
+    if (fs::path f = FindPictureFile(File(p, "")); !f.empty()) files.push_back(std::move(f));
+  }
   LoadTexturesTogether(files);
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
-  auto s = LoadSpriteFile(File(path, ".png"), BaseName(path));
+  fs::path file = FindPictureFile(File(path, ""));
+  auto s = file.empty() ? nullptr : LoadSpriteFile(file, BaseName(path));
   if (!s) {
     LogMissing("sprite", path);
     return nullptr;
@@ -132,8 +136,7 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
 
 bool Resources::HasSprite(std::string_view path) const {
   if (sprites_.count(path)) return true;
-  std::error_code ec;
-  return fs::exists(File(path, ".png"), ec);
+  return !FindPictureFile(File(path, "")).empty();
 }
 
 bool Resources::HasAnimator(std::string_view path) const {

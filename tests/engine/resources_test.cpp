@@ -102,5 +102,49 @@ TEST_F(ResourcesTest, AnimatorShowsFramesNamedByTheirDigit) {
   EXPECT_EQ(anim.controllerName(), "B0001");
 }
 
+// A QOI header of w x h: "qoif", then width and height big-endian, 4 channels, sRGB.
+std::string QoiOfSize(int w, int h) {
+  std::string s("qoif");
+  for (int v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+  return s + std::string("\x04\x00", 2);
+}
+
+TEST_F(ResourcesTest, PicturesAreQoiOrPngAndQoiWinsWhenBothExist) {
+  struct Case {
+    const char* stem;
+    std::string qoi, png;  // file contents; empty for no file
+    int width;             // 0: no sprite
+  };
+  const std::vector<Case> cases = {
+      {"Images/A/OnlyPng", "", testing::PngOfSize(12, 5), 12},
+      {"Images/A/OnlyQoi", QoiOfSize(30, 7), "", 30},
+      {"Images/A/Both", QoiOfSize(40, 9), testing::PngOfSize(20, 9), 40},
+      {"Images/A/CutShort", "qoif\x01", "", 0},
+      {"Images/A/Neither", "", "", 0},
+      {"Images/A/NoPicture", "GIF89a but not a picture", "", 0},
+  };
+  for (const Case& c : cases) {
+    if (!c.qoi.empty()) AddContent(std::string(c.stem) + ".qoi", c.qoi);
+    if (!c.png.empty()) AddContent(std::string(c.stem) + ".png", c.png);
+    auto sprite = res().LoadSprite(c.stem);
+    if (c.width == 0) {
+      EXPECT_EQ(sprite, nullptr) << c.stem;
+      EXPECT_EQ(MissingLines(c.stem), 1u) << c.stem;
+    } else {
+      ASSERT_NE(sprite, nullptr) << c.stem;
+      EXPECT_EQ(sprite->w, c.width) << c.stem;
+      EXPECT_TRUE(res().HasSprite(c.stem)) << c.stem;
+    }
+  }
+  // Frames and atlas pages name their file, extension included.
+  AddContent("ImagesAni/B/B0011_1.qoi", QoiOfSize(8, 8));
+  AddContent("ImagesAni/B/B0011.anim.json", R"({"frames": [{"name": "B0011", "file": "B0011_1.qoi"}]})");
+  auto ctrl = res().LoadAnimator("ImagesAni/B/B0011");
+  ASSERT_TRUE(ctrl);
+  ASSERT_EQ(ctrl->frames.size(), 1u);
+  EXPECT_EQ(ctrl->frames[0]->w, 8);
+}
+
 }  // namespace
 }  // namespace ld

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/core/color.h"
+#include "engine/resources/picture_file.h"
 
 namespace ld::contentcheck {
 
@@ -25,23 +26,13 @@ struct Checker {
   void Fault(const std::string& s) { faults.push_back(s); }
 
   bool Exists(const std::string& path, const char* ext) { return fs::is_regular_file(root / (path + ext)); }
+  bool HasPicture(const std::string& path) { return !FindPictureFile(root / path).empty(); }
 
   bool Load(const fs::path& file, json& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     out = json::parse(in, nullptr, false);
     return !out.is_discarded();
-  }
-
-  // Width and height of a PNG from its header; false when the file is no PNG.
-  bool PngSize(const fs::path& file, int& w, int& h) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char b[24] = {};
-    if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
-    if (b[0] != 0x89 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
-    w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
-    h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
-    return true;
   }
 
   // A controller at `path` whose frames all exist and carry a frame digit at position 4.
@@ -87,7 +78,7 @@ struct Checker {
       return;
     }
     int w = 0, h = 0;
-    if (!PngSize(file.parent_path() / j["image"].get<std::string>(), w, h)) {
+    if (!ReadPictureSize(file.parent_path() / j["image"].get<std::string>(), w, h)) {
       Fault("atlas " + name + ": image " + j["image"].get<std::string>() + " missing");
       return;
     }
@@ -146,7 +137,7 @@ struct Checker {
         char b[16];
         std::snprintf(b, sizeof b, "%03d", i);
         std::string idx = b;
-        if (!Exists("ClothesButtons/" + L + "/" + idx, ".png")) Fault("button ClothesButtons/" + L + "/" + idx + " missing");
+        if (!HasPicture("ClothesButtons/" + L + "/" + idx)) Fault("button ClothesButtons/" + L + "/" + idx + " missing");
       }
       if (letter == 'Y') {
         for (int i = 0; i < n; ++i)
@@ -204,10 +195,10 @@ struct Checker {
             Controller("ImagesAni/" + L + "/" + c5 + "L", where);
             Controller("ImagesAni/" + L + "/" + c5 + "A", where, false);
           } else {
-            if (!Exists("Images/" + L + "/" + c4 + "0O", ".png") && !Exists("Images/" + L + "/" + c4 + "0S", ".png"))
+            if (!HasPicture("Images/" + L + "/" + c4 + "0O") && !HasPicture("Images/" + L + "/" + c4 + "0S"))
               Fault(where + ": no own-colour art " + c4 + "0O or " + c4 + "0S");
             for (const char* p : {"B", "L"})
-              if (!Exists("Images/" + L + "/" + c5 + p, ".png")) Fault(where + ": hair part Images/" + L + "/" + c5 + p + " missing");
+              if (!HasPicture("Images/" + L + "/" + c5 + p)) Fault(where + ": hair part Images/" + L + "/" + c5 + p + " missing");
           }
           continue;
         }
@@ -224,12 +215,12 @@ struct Checker {
           std::string name = L + b + "0";
           if (code != name) Fault(where + ": a still " + L + " item must be coded " + name);
           else if (!atlasNames["SA_" + L].count(name)) Fault(where + ": sprite " + name + " not in atlas SA_" + L);
-        } else if (!Exists("Images/" + L + "/" + code, ".png")) {
+        } else if (!HasPicture("Images/" + L + "/" + code)) {
           Fault(where + ": image Images/" + L + "/" + code + " missing");
         }
         if (letter == 'K' && code[5] == 'H') {
           if (anim) Controller("ImagesAni/K/" + c5 + "C", where);
-          else if (!Exists("Images/K/" + c5 + "C", ".png")) Fault(where + ": colour layer Images/K/" + c5 + "C missing");
+          else if (!HasPicture("Images/K/" + c5 + "C")) Fault(where + ": colour layer Images/K/" + c5 + "C missing");
         }
         if (letter == 'V') {
           const json& field = list[e + 1];
@@ -261,7 +252,7 @@ struct Checker {
     for (auto& s : ui)
       if (!atlasNames["SA_UI"].count(s)) Fault("sprite " + s + " not in atlas SA_UI");
     for (int p = 1; p <= 11; ++p)
-      if (!Exists("Tutorial/T" + std::to_string(p), ".png")) Fault("Tutorial/T" + std::to_string(p) + " missing");
+      if (!HasPicture("Tutorial/T" + std::to_string(p))) Fault("Tutorial/T" + std::to_string(p) + " missing");
     for (const char* s : {"Music/Main", "Music/Game", "Sounds/Click", "Sounds/Start", "Sounds/Delete", "Sounds/Warning", "Sounds/Camera"})
       if (!Exists(s, ".ogg") && !Exists(s, ".wav")) Fault(std::string("audio ") + s + " missing");
     json layout;
@@ -269,7 +260,7 @@ struct Checker {
       Fault("Data/Layout missing or unreadable");
     } else {
       for (const char* k : {"skin", "line"})
-        if (!layout["body"].contains(k) || !Exists(layout["body"][k].get<std::string>(), ".png"))
+        if (!layout["body"].contains(k) || !HasPicture(layout["body"][k].get<std::string>()))
           Fault(std::string("Data/Layout: body ") + k + " image missing");
     }
     if (opt.fullSet) {
@@ -281,7 +272,7 @@ struct Checker {
       if (!coatKinds.count('O') || !coatKinds.count('H')) Fault("coats must include both O and H kinds");
       if (!dLow || !dHigh) Fault("face adornments must include both D and other kinds");
       for (const char* g : {"E", "J", "K", "CN", "TW", "S", "P", "R", "T", "V"})
-        if (!Exists(std::string("UI/Title/Title") + g, ".png")) Fault(std::string("title art UI/Title/Title") + g + " missing");
+        if (!HasPicture(std::string("UI/Title/Title") + g)) Fault(std::string("title art UI/Title/Title") + g + " missing");
     }
   }
 };

@@ -178,17 +178,16 @@ ItemOut BuildItem(const ItemDef& item, const fs::path& out) {
       if (item.inAtlas)
         res.atlas.push_back({name, art[p][0]});
       else
-        WritePng(art[p][0].get(), out / "Images" / letter / (name + ".png"));
+        WritePicture(art[p][0].get(), out / "Images" / letter / name);
       continue;
     }
     std::vector<std::pair<std::string, std::string>> frames;
     for (int f = 0; f < item.frameCount; ++f)
-      WritePng(art[p][static_cast<size_t>(f)].get(),
-               out / "ImagesAni" / letter / (name + "_" + std::to_string(f + 1) + ".png"));
+      WritePicture(art[p][static_cast<size_t>(f)].get(), out / "ImagesAni" / letter / (name + "_" + std::to_string(f + 1)));
     std::vector<int> seq = item.sequence;
     if (seq.empty())
       for (int f = 0; f < item.frameCount; ++f) seq.push_back(f);
-    for (int f : seq) frames.push_back({FrameName(name, f), name + "_" + std::to_string(f + 1) + ".png"});
+    for (int f : seq) frames.push_back({FrameName(name, f), PictureFile(name + "_" + std::to_string(f + 1))});
     WriteJson(out / "ImagesAni" / letter / (name + ".anim.json"), Controller(item.fps, frames));
   }
 
@@ -235,13 +234,13 @@ bool WriteAtlas(const fs::path& out, const std::string& name,
   int W = std::max(4, usedW), H = std::max(4, y + shelf + pad);
   SurfacePtr atlas = NewSurface(W, H);
   nlohmann::ordered_json j;
-  j["image"] = name + ".png";
+  j["image"] = PictureFile(name);
   j["sprites"] = nlohmann::ordered_json::object();
   for (size_t i = 0; i < sprites.size(); ++i) {
     Over(atlas.get(), sprites[i].second.get(), places[i].x, places[i].y);
     j["sprites"][sprites[i].first] = {places[i].x, places[i].y, places[i].w, places[i].h};
   }
-  bool ok = WritePng(atlas.get(), out / "Atlas" / (name + ".png"));
+  bool ok = WritePicture(atlas.get(), out / "Atlas" / name);
   return WriteJson(out / "Atlas" / (name + ".atlas.json"), j) && ok;
 }
 

@@ -2,12 +2,16 @@
 #include "tools/contentgen/canvas.h"
 
 #include <png.h>
+#define QOI_IMPLEMENTATION
+#include <qoi.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <memory>
 
 
 namespace ld::gen {
@@ -169,18 +173,70 @@ void LogInfo(const std::string& text) { std::fprintf(stderr, "contentgen: %s\n",
 
 void SetPngLevel(int level) { g_pngLevel = level; }
 
-bool WritePng(cairo_surface_t* s, const std::filesystem::path& file) {
+namespace {
+
+// The surface as straight-alpha RGBA bytes (cairo keeps premultiplied native-endian ARGB).
+std::vector<unsigned char> StraightRgba(cairo_surface_t* s, int& w, int& h) {
   cairo_surface_flush(s);
-  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  int stride = cairo_image_surface_get_stride(s);
+  w = cairo_image_surface_get_width(s);
+  h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
   const unsigned char* data = cairo_image_surface_get_data(s);
+  std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 0);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = in[x], a = p >> 24;
+      if (a == 0) continue;
+      auto un = [a](uint32_t c) { return static_cast<unsigned char>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+      unsigned char* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      o[0] = un((p >> 16) & 0xFF);
+      o[1] = un((p >> 8) & 0xFF);
+      o[2] = un(p & 0xFF);
+      o[3] = static_cast<unsigned char>(a);
+    }
+  }
+  return rgba;
+}
+
+// Gives each invisible pixel beside visible ones the average colour of those neighbours (its
+// alpha stays 0). Linear filtering samples that one ring beyond the edge; left black, it darkens
+// every outline on renderers that blend straight alpha.
+void BleedEdges(std::vector<unsigned char>& rgba, int w, int h) {
+  std::vector<unsigned char> alpha(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (alpha[static_cast<size_t>(y) * w + x] != 0) continue;
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy)
+        for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
+          if (alpha[static_cast<size_t>(yy) * w + xx] == 0) continue;
+          const unsigned char* q = &rgba[(static_cast<size_t>(yy) * w + xx) * 4];
+          r += q[0], g += q[1], b += q[2], ++n;
+        }
+      if (n == 0) continue;
+      unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<unsigned char>(r / n), p[1] = static_cast<unsigned char>(g / n), p[2] = static_cast<unsigned char>(b / n);
+    }
+  }
+}
+
+FILE* OpenForWriting(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   FILE* fp = std::fopen(file.c_str(), "wb");
-  if (!fp) {
-    LogError("cannot write " + file.string());
-    return false;
-  }
+  if (!fp) LogError("cannot write " + file.string());
+  return fp;
+}
+
+}  // namespace
+
+bool WritePng(cairo_surface_t* s, const std::filesystem::path& file) {
+  int w = 0, h = 0;
+  const std::vector<unsigned char> rgba = StraightRgba(s, w, h);
+  FILE* fp = OpenForWriting(file);
+  if (!fp) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
@@ -195,31 +251,59 @@ bool WritePng(cairo_surface_t* s, const std::filesystem::path& file) {
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* in = reinterpret_cast<const uint32_t*>(data + y * stride);
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = in[x];
-      uint32_t a = p >> 24;
-      unsigned char* o = &row[static_cast<size_t>(x) * 4];
-      if (a == 0) {
-        o[0] = o[1] = o[2] = o[3] = 0;
-        continue;
-      }
-      auto un = [a](uint32_t c) {
-        return static_cast<unsigned char>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
-      };
-      o[0] = un((p >> 16) & 0xFF);
-      o[1] = un((p >> 8) & 0xFF);
-      o[2] = un(p & 0xFF);
-      o[3] = static_cast<unsigned char>(a);
-    }
-    png_write_row(png, row.data());
-  }
+  for (int y = 0; y < h; ++y) png_write_row(png, &rgba[static_cast<size_t>(y) * w * 4]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   std::fclose(fp);
   return true;
+}
+
+std::string PictureFile(const std::string& stem) { return stem + kPictureExt; }
+
+bool WritePicture(cairo_surface_t* s, const std::filesystem::path& stem) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgba = StraightRgba(s, w, h);
+  BleedEdges(rgba, w, h);
+  const qoi_desc desc{static_cast<unsigned>(w), static_cast<unsigned>(h), 4, QOI_SRGB};
+  int size = 0;
+  std::unique_ptr<void, decltype(&std::free)> encoded(qoi_encode(rgba.data(), &desc, &size), &std::free);
+  std::filesystem::path file = stem;
+  file += kPictureExt;
+  if (!encoded) {
+    LogError("qoi encoding failed for " + file.string());
+    return false;
+  }
+  FILE* fp = OpenForWriting(file);
+  if (!fp) return false;
+  const bool ok = std::fwrite(encoded.get(), 1, static_cast<size_t>(size), fp) == static_cast<size_t>(size);
+  if (std::fclose(fp) != 0 || !ok) {
+    LogError("cannot write " + file.string());
+    return false;
+  }
+  return true;
+}
+
+SurfacePtr ReadPicture(const std::filesystem::path& stem) {
+  std::filesystem::path file = stem;
+  file += kPictureExt;
+  qoi_desc desc{};
+  std::unique_ptr<void, decltype(&std::free)> pixels(qoi_read(file.c_str(), &desc, 4), &std::free);
+  if (!pixels) return nullptr;
+  SurfacePtr s = NewSurface(static_cast<int>(desc.width), static_cast<int>(desc.height));
+  cairo_surface_flush(s.get());
+  const int stride = cairo_image_surface_get_stride(s.get());
+  unsigned char* data = cairo_image_surface_get_data(s.get());
+  const auto* in = static_cast<const unsigned char*>(pixels.get());
+  for (unsigned y = 0; y < desc.height; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (unsigned x = 0; x < desc.width; ++x, in += 4) {
+      const uint32_t a = in[3];
+      auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+      out[x] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
+    }
+  }
+  cairo_surface_mark_dirty(s.get());
+  return s;
 }
 
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {

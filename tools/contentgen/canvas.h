@@ -84,6 +84,17 @@ void Over(cairo_surface_t* dst, cairo_surface_t* src, double x = 0, double y = 0
 void LogError(const std::string& text);
 void LogInfo(const std::string& text);
 
+// The game's pictures are QOI files: they decode several times faster than PNG at about the
+// same size. Review sheets, which people open, stay PNG.
+constexpr const char* kPictureExt = ".qoi";
+// "<stem>.qoi": the file name a controller or atlas table gives for a picture.
+std::string PictureFile(const std::string& stem);
+// Writes the surface as the game's picture `stem` + kPictureExt (straight-alpha RGBA, the colour
+// of the visible edge carried one pixel into the transparent ring). False and logs on failure.
+bool WritePicture(cairo_surface_t* s, const std::filesystem::path& stem);
+// Reads back a picture written by WritePicture (nullptr when it cannot be read).
+SurfacePtr ReadPicture(const std::filesystem::path& stem);
+
 // Writes the surface as a straight-alpha RGBA PNG. Returns false and logs on failure.
 bool WritePng(cairo_surface_t* s, const std::filesystem::path& file);
 void SetPngLevel(int level);

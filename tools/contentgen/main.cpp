@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
       jobs.Add([&, letter, i] {
         const ItemDef& d = built.defs.at(letter)[i];
         ItemOut o = BuildItem(d, out);
-        WritePng(o.button.get(), out / "ClothesButtons" / std::string(1, letter) / (Index3(d.index) + ".png"));
+        WritePicture(o.button.get(), out / "ClothesButtons" / std::string(1, letter) / Index3(d.index));
         built.outs.at(letter)[i] = std::move(o);
       });
     }
@@ -167,11 +167,11 @@ int main(int argc, char** argv) {
   jobs.Add([&] {
     for (auto& p : PlainBackgrounds()) {
       Rgb c = Hex(static_cast<uint32_t>(std::stoul(p.color.substr(1), nullptr, 16)));
-      WritePng(ColorButton(c, LineOf(c), false).get(), out / "ClothesButtons" / "X" / (Index3(p.index) + ".png"));
+      WritePicture(ColorButton(c, LineOf(c), false).get(), out / "ClothesButtons" / "X" / Index3(p.index));
     }
     for (size_t i = 0; i < Pal().skin.size(); ++i) {
       Rgb c = SkinColor(static_cast<int>(i));
-      WritePng(ColorButton(c, LineOf(c), true).get(), out / "ClothesButtons" / "Y" / (Index3(static_cast<int>(i)) + ".png"));
+      WritePicture(ColorButton(c, LineOf(c), true).get(), out / "ClothesButtons" / "Y" / Index3(static_cast<int>(i)));
     }
   });
   jobs.Run(threads);
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
   };
   jobs.Add([&] {
     for (int i = 0; i <= static_cast<int>(Pal().hair.size()); ++i)
-      WritePng(hairButton(i).get(), out / "ClothesButtons" / "Z" / (Index3(i) + ".png"));
+      WritePicture(hairButton(i).get(), out / "ClothesButtons" / "Z" / Index3(i));
   });
   jobs.Add([&] { WriteCatalogues(out, built); });
   jobs.Add([&] { WriteLayout(out); });

@@ -190,9 +190,8 @@ void Sheet(const fs::path& dir, const Built& b, char letter) {
     Label(cr, caption, x + cellW / 2.0, y + stageH + 18);
     // The button, as the grid shows it.
     cairo_surface_t* button = nullptr;
-    fs::path file = b.out / "ClothesButtons" / std::string(1, letter) / (Index3(i) + ".png");
-    SurfacePtr loaded(cairo_image_surface_create_from_png(file.c_str()), cairo_surface_destroy);
-    if (cairo_surface_status(loaded.get()) == CAIRO_STATUS_SUCCESS) button = loaded.get();
+    SurfacePtr loaded = ReadPicture(b.out / "ClothesButtons" / std::string(1, letter) / Index3(i));
+    if (loaded && cairo_surface_status(loaded.get()) == CAIRO_STATUS_SUCCESS) button = loaded.get();
     if (button) {
       cairo_save(cr);
       cairo_translate(cr, x + cellW / 2.0 - 50, y + stageH + 26);
@@ -270,7 +269,7 @@ void MenuFriends(const fs::path& out, const Built& b) {
     cairo_paint(cr);
   }
   cairo_destroy(cr);
-  WritePng(art.get(), out / "UI" / "Menu" / "Friends.png");
+  WritePicture(art.get(), out / "UI" / "Menu" / "Friends");
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ SurfacePtr Sprite(double w, double h, const std::function<void(cairo_t*)>& draw)
   return l.surface;
 }
 
-void Save(const fs::path& out, const std::string& path, const SurfacePtr& s) { WritePng(s.get(), out / (path + ".png")); }
+void Save(const fs::path& out, const std::string& path, const SurfacePtr& s) { WritePicture(s.get(), out / path); }
 
 SurfacePtr RoundButton(double size, Rgb fill, int icon) {
   return Sprite(size, size, [=](cairo_t* cr) { ButtonArt(cr, size, fill, icon, true, false, false); });
@@ -384,13 +384,13 @@ void SceneArt(const fs::path& out) {
       Ctx c(skin);
       DrawBodySkin(c);
     }
-    WritePng(skin.surface.get(), out / "UI/Body/Skin.png");
+    WritePicture(skin.surface.get(), out / "UI/Body/Skin");
     Layer line = NewLayer(BodyBox());
     {
       Ctx c(line);
       DrawBodyLine(c);
     }
-    WritePng(line.surface.get(), out / "UI/Body/Line.png");
+    WritePicture(line.surface.get(), out / "UI/Body/Line");
   }
   // Intro: a backdrop and a logo that pops in (a small controller of 6 frames).
   Save(out, "UI/Intro/Background", Backdrop(Hex(0xFFE4EE), Hex(0xE3D6FF), 1));
@@ -409,7 +409,7 @@ void SceneArt(const fs::path& out) {
       }
     });
     Save(out, "UI/Intro/Logo_" + std::to_string(f + 1), s);
-    frames.push_back({"Logo" + std::to_string(f + 1), "Logo_" + std::to_string(f + 1) + ".png"});
+    frames.push_back({"Logo" + std::to_string(f + 1), PictureFile("Logo_" + std::to_string(f + 1))});
   }
   nlohmann::ordered_json ctl = Controller(8, frames);
   ctl["loop"] = false;
@@ -595,9 +595,8 @@ void Tutorial(const fs::path& out, const Built& b, int page) {
   for (int& h : o.hairColor) h = 3;  // fringe and long hair in one brown
   auto doll = [&](const Outfit& of, double x) { PasteOutfit(cr, b, of, x, 10, 0.48, false); };
   auto button = [&](char letter, int i, double x, double y, double size) {
-    fs::path p = out / "ClothesButtons" / std::string(1, letter) / (Index3(i) + ".png");
-    SurfacePtr img(cairo_image_surface_create_from_png(p.c_str()), cairo_surface_destroy);
-    if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS) return;
+    SurfacePtr img = ReadPicture(out / "ClothesButtons" / std::string(1, letter) / Index3(i));
+    if (!img || cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS) return;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, size / kButtonPx, size / kButtonPx);
@@ -693,7 +692,7 @@ void Tutorial(const fs::path& out, const Built& b, int page) {
       break;
   }
   cairo_destroy(cr);
-  WritePng(s.get(), out / "Tutorial" / ("T" + std::to_string(page) + ".png"));
+  WritePicture(s.get(), out / "Tutorial" / ("T" + std::to_string(page)));
 }
 
 void Title(const fs::path& out, const Texts::Title& t, const Built& b) {
@@ -715,7 +714,7 @@ void Title(const fs::path& out, const Texts::Title& t, const Built& b) {
   CenteredText(c, t.name, t.font.c_str(), size, 0, 40, Hex(0xFF7FB0), Hex(0x8A2E5A), 3);
   CenteredText(c, t.subtitle, t.font.c_str(), 40, 0, -70, Hex(0x8FB8F0), Hex(0x2E4E8A), 2);
   (void)b;
-  WritePng(l.surface.get(), out / "UI" / "Title" / ("Title" + t.group + ".png"));
+  WritePicture(l.surface.get(), out / "UI" / "Title" / ("Title" + t.group));
 }
 
 }  // namespace

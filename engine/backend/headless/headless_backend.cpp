@@ -2,10 +2,10 @@
 #include "engine/backend/headless/headless_backend.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
+#include "engine/resources/picture_file.h"
 
 namespace ld {
 
@@ -83,17 +83,9 @@ bool HeadlessBackend::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int&
 }
 
 std::shared_ptr<Texture> HeadlessBackend::LoadTexture(const std::filesystem::path& file) {
-  // Only the size is needed headless: read it from the PNG header.
-  std::ifstream in(file, std::ios::binary);
-  unsigned char h[24] = {};
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return nullptr;
-  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  for (int i = 0; i < 8; ++i)
-    if (h[i] != sig[i]) return nullptr;
-  auto be32 = [&h](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  // Only the size is needed headless: read it from the picture's header.
   auto t = std::make_shared<Texture>();
-  t->width = be32(16);
-  t->height = be32(20);
+  if (!ReadPictureSize(file, t->width, t->height)) return nullptr;
   return t;
 }
 

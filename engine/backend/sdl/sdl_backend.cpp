@@ -545,7 +545,7 @@ bool SdlBackend::QuitRequested() const { return impl_->system.quit; }
 
 std::shared_ptr<Texture> SdlBackend::LoadTexture(const std::filesystem::path& file) {
   std::string error;
-  SDL_Surface* s = DecodeImage(file, !impl_->ctx->premultiplied, error);
+  SDL_Surface* s = DecodeImage(file, error);
   if (!s) {
     log::Warn("sdl", "cannot decode image '" + file.string() + "': " + error);
     return nullptr;
@@ -605,7 +605,7 @@ bool SdlBackend::SavePng(const std::filesystem::path& file, const std::vector<ui
 
 bool SdlBackend::LoadPng(const std::filesystem::path& file, std::vector<uint8_t>& rgba, int& width, int& height) {
   std::string error;
-  SDL_Surface* s = DecodeImage(file, false, error);
+  SDL_Surface* s = DecodeImage(file, error);
   if (!s) {
     log::Warn("sdl", "cannot read '" + file.string() + "': " + error);
     return false;

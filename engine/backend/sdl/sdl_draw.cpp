@@ -53,46 +53,16 @@ SDL_Color RenderContext::VertexColor(float r, float g, float b, float a, bool te
   return {byte(r), byte(g), byte(b), byte(a)};
 }
 
-SDL_Surface* DecodeImage(const std::filesystem::path& file, bool bleed, std::string& error) {
+SDL_Surface* DecodeImage(const std::filesystem::path& file, std::string& error) {
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
   if (!loaded) {
     error = IMG_GetError();
     return nullptr;
   }
+  if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;  // QOI pictures come this way
   SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!s) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  if (bleed && SDL_LockSurface(s) == 0) {
-    // One ring of colour around the visible pixels is all bilinear filtering ever samples.
-    const int w = s->w, h = s->h, pitch = s->pitch;
-    auto* px = static_cast<uint8_t*>(s->pixels);
-    std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y) * w + x] = px[y * pitch + x * 4 + 3];
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        if (alpha[static_cast<size_t>(y) * w + x] != 0) continue;
-        int r = 0, g = 0, b = 0, n = 0;
-        for (int dy = -1; dy <= 1; ++dy) {
-          int yy = y + dy;
-          if (yy < 0 || yy >= h) continue;
-          for (int dx = -1; dx <= 1; ++dx) {
-            int xx = x + dx;
-            if (xx < 0 || xx >= w || alpha[static_cast<size_t>(yy) * w + xx] == 0) continue;
-            const uint8_t* q = px + yy * pitch + xx * 4;
-            r += q[0], g += q[1], b += q[2], ++n;
-          }
-        }
-        if (n == 0) continue;
-        uint8_t* p = px + y * pitch + x * 4;
-        p[0] = static_cast<uint8_t>(r / n), p[1] = static_cast<uint8_t>(g / n), p[2] = static_cast<uint8_t>(b / n);
-      }
-    }
-    SDL_UnlockSurface(s);
-  }
+  if (!s) error = SDL_GetError();
   return s;
 }
 
@@ -116,7 +86,7 @@ SDL_Texture* SdlTexture::Get() {
   if (!surface_) {
     // The renderer lost the texture after its pixels were freed: read the file again.
     std::string error;
-    surface_ = DecodeImage(file, !ctx_->premultiplied, error);
+    surface_ = DecodeImage(file, error);
     if (!surface_) {
       failed_ = true;
       log::Warn("sdl", "cannot decode '" + file.string() + "' again: " + error);

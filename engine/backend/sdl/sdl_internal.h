@@ -47,10 +47,10 @@ struct RenderContext {
   SDL_Color VertexColor(float r, float g, float b, float a, bool textured) const;
 };
 
-// Decodes a PNG (or any SDL_image format) into an RGBA32 surface. With `bleed`, fully transparent
-// pixels take the colour of their visible neighbours, so filtering at sprite edges does not pull
-// in black. nullptr on failure (SDL's message in `error`).
-SDL_Surface* DecodeImage(const std::filesystem::path& file, bool bleed, std::string& error);
+// Decodes a QOI or PNG picture (any SDL_image format) into an RGBA32 surface; nullptr on failure
+// (SDL's message in `error`). The content build already gave the transparent ring around every
+// visible edge its neighbours' colour, so filtering at sprite edges pulls in no black.
+SDL_Surface* DecodeImage(const std::filesystem::path& file, std::string& error);
 
 class SdlTexture final : public Texture {
  public:

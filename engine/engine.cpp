@@ -190,6 +190,7 @@ void Engine::RunFrame(bool late) {
 void Engine::Step() {
   input_.Clear();
   time_.BeginFrame(backend_.BeginFrame(input_));
+  resources_->Update();  // pictures the background decoder finished since the last frame
   scenes_->AdvanceLoads();
   RunFirstRuns();
   events_->Process(*this);

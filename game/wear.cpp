@@ -264,6 +264,12 @@ void GameController::WearEntry(GameObject& obj, int c, int index, const Contents
       RemoveController(*part);
       part->SetActive(false);
     }
+    // A child who puts a hair on often recolours it next: its recolourable parts are decoded
+    // in the background meanwhile, so the colour tap finds them ready.
+    const bool animated = IsAnimatedCode(code);
+    if (code.size() >= 5)
+      Res().DecodeAhead({paths::HairPart(code, animated, 'B'), paths::HairPart(code, animated, 'L'),
+                         paths::HairPart(code, animated, 'A')});
   }
 
   if (c == category::Coats) {

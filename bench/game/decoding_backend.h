@@ -53,6 +53,7 @@ class DecodingBackend : public HeadlessBackend {
     return std::make_shared<PixelTexture>(s);
   }
   bool ConcurrentTextureLoads() const override { return true; }
+  bool StreamAnimationFrames() const override { return true; }
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override {
     auto clip = std::make_shared<AudioClip>();
     clip->file = file;

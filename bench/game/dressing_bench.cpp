@@ -3,6 +3,12 @@
 // on first use of every item (the tap pays for loading and decoding its art; mean and worst
 // case reported as counters) and again on art that is still loaded (the benchmark's own time,
 // with the files it read per tap, which must be 0).
+//
+// First uses run in two rhythms. With pause:1 the decoder in the background finishes between
+// taps, as it does while a child moves the finger to the next button (the time it needed is
+// reported as background_max_ms: how long an animation showed only its first frame, or how
+// long decoding a hair's parts ahead took). With pause:0 taps follow each other at once, so
+// background work of one tap is still running at the next.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -62,12 +68,19 @@ double Millis(F&& f) {
 // bare cost of reading and decoding the same files can be measured in the same run.
 class FirstUse {
  public:
-  explicit FirstUse(OpenScreen& s) : screen_(s) {
+  FirstUse(OpenScreen& s, bool pause) : screen_(s), pause_(pause) {
     s.engine->resources().onFileRead = [this](const fs::path& f) {
       if (current_) current_->push_back(f);
     };
   }
   ~FirstUse() { screen_.engine->resources().onFileRead = nullptr; }
+
+  // What the child does before the measured tap (not timed), then the pause if there is one.
+  template <class F>
+  void Before(F&& f) {
+    f();
+    Pause();
+  }
 
   template <class F>
   void Tap(F&& f) {
@@ -75,10 +88,11 @@ class FirstUse {
     current_ = &taps_.back().files;
     taps_.back().ms = Millis(std::forward<F>(f));
     current_ = nullptr;
+    Pause();
   }
 
   void Report(benchmark::State& state) const {
-    double total = 0, worst = 0, bare_total = 0, bare_worst = 0, over_worst = 0;
+    double total = 0, worst = 0, bare_total = 0, bare_worst = 0;
     for (const Measured& t : taps_) {
       double bare = Millis([&] {
         for (const fs::path& f : t.files) {
@@ -92,23 +106,28 @@ class FirstUse {
       worst = std::max(worst, t.ms);
       bare_total += bare;
       bare_worst = std::max(bare_worst, bare);
-      over_worst = std::max(over_worst, t.ms - bare);
     }
     const double n = static_cast<double>(std::max<size_t>(1, taps_.size()));
     state.counters["first_mean_ms"] = total / n;
     state.counters["first_max_ms"] = worst;
+    // One after another on one thread, every picture the tap asked for (shown at once or later).
     state.counters["bare_decode_mean_ms"] = bare_total / n;
     state.counters["bare_decode_max_ms"] = bare_worst;
-    state.counters["overhead_max_ms"] = over_worst;
+    if (pause_) state.counters["background_max_ms"] = background_max_;
     state.counters["first_uses"] = static_cast<double>(taps_.size());
   }
 
  private:
+  void Pause() {
+    if (pause_) background_max_ = std::max(background_max_, Millis([&] { screen_.engine->resources().FinishDecoding(); }));
+  }
   struct Measured {
     double ms = 0;
     std::vector<fs::path> files;
   };
   OpenScreen& screen_;
+  const bool pause_;
+  double background_max_ = 0;
   std::vector<Measured> taps_;
   std::vector<fs::path>* current_ = nullptr;
 };
@@ -121,7 +140,7 @@ void ReportReads(benchmark::State& state, int64_t reads) {
 // same taps again on art still held by the cache.
 void BM_WearItem(benchmark::State& state) {
   OpenScreen s;
-  FirstUse first(s);
+  FirstUse first(s, state.range(0) != 0);
   for (int c = 0; c < ld::kSingleSlotCount; ++c) {
     s.gc->OnClickCategory(c);
     for (int i = 0; i < s.ItemCount(c); ++i) first.Tap([&] { s.gc->OnClickItem(i); });
@@ -138,19 +157,21 @@ void BM_WearItem(benchmark::State& state) {
   }
   ReportReads(state, s.reads() - before);
 }
-BENCHMARK(BM_WearItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WearItem)->ArgName("pause")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // A hair colour chosen for the worn hair: on first use for every hair of the three slots (its
 // recolourable parts load then), then alternating colours on a hair whose parts are loaded.
 void BM_ApplyHairColor(benchmark::State& state) {
   OpenScreen s;
-  FirstUse first(s);
+  FirstUse first(s, state.range(0) != 0);
   int colour = 0;
   for (int c = ld::category::HairFront; c <= ld::category::HairAdd; ++c) {
     s.gc->OnClickCategory(c);
     for (int i = 0; i < s.ItemCount(c); ++i) {
-      s.gc->OnClickColorItem(0);
-      s.gc->OnClickItem(i);
+      first.Before([&] {
+        s.gc->OnClickColorItem(0);
+        s.gc->OnClickItem(i);
+      });
       colour = colour % 18 + 1;
       first.Tap([&] { s.gc->OnClickColorItem(colour); });
     }
@@ -167,13 +188,13 @@ void BM_ApplyHairColor(benchmark::State& state) {
   }
   ReportReads(state, s.reads() - before);
 }
-BENCHMARK(BM_ApplyHairColor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyHairColor)->ArgName("pause")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // A background chosen: every plain colour, picture and animated picture once, then all of them
 // again in turn.
 void BM_ApplyBackground(benchmark::State& state) {
   OpenScreen s;
-  FirstUse first(s);
+  FirstUse first(s, state.range(0) != 0);
   s.gc->OnClickCategory(ld::category::Backgrounds);
   const int n = s.ItemCount(ld::category::Backgrounds);
   for (int i = 0; i < n; ++i) first.Tap([&] { s.gc->OnClickBackground(i); });
@@ -186,6 +207,6 @@ void BM_ApplyBackground(benchmark::State& state) {
   }
   ReportReads(state, s.reads() - before);
 }
-BENCHMARK(BM_ApplyBackground)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyBackground)->ArgName("pause")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace {
 
 struct Registry {
   std::mutex mutex;
+  std::recursive_mutex calling;  // sinks are called one line at a time, whichever thread logs
   std::vector<std::pair<int, Sink>> sinks;
   int next_id = 1;
   bool echo = true;
@@ -65,6 +66,7 @@ void Write(Level level, std::string_view prefix, std::string_view text) {
     std::fprintf(stderr, "[%s] %s: %.*s\n", LevelName(level), line.prefix.c_str(), static_cast<int>(text.size()),
                  text.data());
   }
+  std::lock_guard calling(r.calling);
   for (auto& s : sinks) s(line);
 }
 

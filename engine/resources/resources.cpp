@@ -2,15 +2,14 @@
 #include "engine/resources/resources.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/resources/picture_decoder.h"
 #include "engine/resources/picture_file.h"
 
 namespace ld {
@@ -26,11 +25,13 @@ std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view sprite_name) con
 }
 
 Resources::Resources(fs::path root, ResourceLoader& loader) : root_(std::move(root)), loader_(loader) {}
-Resources::~Resources() = default;
+Resources::~Resources() = default;  // the decoder waits for the pictures it is decoding
 
 void Resources::SetRoot(fs::path root) {
+  FinishDecoding();
   root_ = std::move(root);
   missing_logged_.clear();
+  undecodable_.clear();
 }
 
 fs::path Resources::File(std::string_view path, std::string_view extension) const {
@@ -63,53 +64,82 @@ bool ReadJsonFile(const fs::path& file, nlohmann::json& out) {
 }
 }  // namespace
 
-std::shared_ptr<Sprite> Resources::LoadSpriteFile(const fs::path& file, std::string name) {
-  std::shared_ptr<Texture> tex;
-  std::string key = file.string();
-  if (auto it = textures_.find(key); it != textures_.end()) {
-    tex = it->second;
-  } else {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return nullptr;
-    CountRead(file);
-    tex = loader_.LoadTexture(file);
-    if (!tex) return nullptr;
-    tex->file = file;
-    textures_[key] = tex;
-  }
+std::shared_ptr<Sprite> Resources::CachedSprite(const fs::path& file, std::string name) const {
+  auto it = textures_.find(file.string());
+  if (it == textures_.end()) return nullptr;
   auto s = std::make_shared<Sprite>();
   s->name = std::move(name);
-  s->texture = tex;
-  s->w = tex->width;
-  s->h = tex->height;
+  s->texture = it->second;
+  s->w = it->second->width;
+  s->h = it->second->height;
   return s;
 }
 
+std::shared_ptr<Sprite> Resources::LoadSpriteFile(const fs::path& file, std::string name) {
+  std::string key = file.string();
+  if (!textures_.count(key)) {
+    if (undecodable_.count(key)) return nullptr;
+    std::shared_ptr<Texture> tex;
+    if (decoder_ && decoder_->Knows(file)) {
+      tex = decoder_->Take(file);  // its read was counted when it was queued
+    } else {
+      std::error_code ec;
+      if (!fs::exists(file, ec)) return nullptr;
+      CountRead(file);
+      tex = loader_.LoadTexture(file);
+    }
+    if (!tex) {
+      undecodable_.emplace(key, true);
+      return nullptr;
+    }
+    tex->file = file;
+    textures_[key] = tex;
+  }
+  return CachedSprite(file, std::move(name));
+}
+
+PictureDecoder* Resources::Decoder() {
+  if (!decoder_made_) {
+    decoder_made_ = true;
+    // Beside the game's thread, up to three decoding threads: more than four pictures at once
+    // rarely gains, as they share the memory bus.
+    const unsigned cores = PictureDecoder::UsableCores();
+    if (loader_.ConcurrentTextureLoads())
+      decoder_ = std::make_unique<PictureDecoder>(loader_, std::clamp(cores, 2u, 4u) - 1);
+  }
+  return decoder_.get();
+}
+
+void Resources::QueueDecode(const fs::path& file, bool urgent) {
+  const std::string key = file.string();
+  if (textures_.count(key) || undecodable_.count(key)) return;
+  if (!decoder_->Knows(file)) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    CountRead(file);
+  }
+  decoder_->Queue(file, urgent);
+}
+
 void Resources::LoadTexturesTogether(const std::vector<fs::path>& files) {
-  if (files.size() < 2 || !loader_.ConcurrentTextureLoads()) return;  // LoadSpriteFile loads them one by one
+  if (files.size() < 2 || !Decoder()) return;  // LoadSpriteFile loads them one by one
   std::vector<fs::path> todo;
   for (const fs::path& f : files)
     if (!textures_.count(f.string()) && std::find(todo.begin(), todo.end(), f) == todo.end()) todo.push_back(f);
-  if (todo.size() < 2) return;  // nothing to share out: no need to ask the disk
-  std::error_code ec;
-  std::erase_if(todo, [&ec](const fs::path& f) { return !fs::exists(f, ec); });
-  const size_t threads = std::min<size_t>(todo.size(), std::max(1u, std::thread::hardware_concurrency()));
-  if (threads < 2) return;
-  // An animated item brings several full-size pictures at once, and decoding them is most of
-  // its first use: the frames are decoded side by side, then cached here on this thread.
-  std::vector<std::shared_ptr<Texture>> done(todo.size());
-  std::atomic<size_t> next{0};
-  std::vector<std::thread> workers;
-  for (size_t t = 0; t < threads; ++t)
-    workers.emplace_back([&] {
-      for (size_t i; (i = next.fetch_add(1)) < todo.size();) done[i] = loader_.LoadTexture(todo[i]);
-    });
-  for (auto& w : workers) w.join();
-  for (size_t i = 0; i < todo.size(); ++i) {
-    CountRead(todo[i]);
-    if (!done[i]) continue;
-    done[i]->file = todo[i];
-    textures_[todo[i].string()] = done[i];
+  if (todo.size() < 2) return;  // nothing to share out
+  // An animated item or a recoloured hair brings several full-size pictures at once, and
+  // decoding them is most of its first use: they are decoded side by side on every core.
+  for (const fs::path& f : todo) QueueDecode(f, /*urgent=*/true);
+  std::erase_if(todo, [this](const fs::path& f) { return !decoder_->Knows(f); });
+  decoder_->DecodeAll(todo);
+  for (const fs::path& f : todo) {
+    std::shared_ptr<Texture> tex = decoder_->Take(f);
+    if (!tex) {
+      undecodable_.emplace(f.string(), true);
+      continue;
+    }
+    tex->file = f;
+    textures_[f.string()] = tex;
   }
 }
 
@@ -121,6 +151,66 @@ void Resources::PrefetchSprites(std::initializer_list<std::string_view> paths) {
   }
   LoadTexturesTogether(files);
 }
+
+void Resources::DecodeAhead(std::initializer_list<std::string_view> paths) {
+  if (!Decoder()) return;
+  for (std::string_view p : paths) {
+    if (sprites_.count(p) || animators_.count(p)) continue;
+    if (fs::path f = FindPictureFile(File(p, "")); !f.empty()) {
+      QueueDecode(f, /*urgent=*/false);
+      continue;
+    }
+    fs::path file = File(p, ".anim.json");
+    nlohmann::json j;
+    std::error_code ec;
+    if (!fs::exists(file, ec) || !ReadJsonFile(file, j) || !j.is_object()) continue;
+    for (auto& f : j.value("frames", nlohmann::json::array()))
+      if (f.is_object()) QueueDecode(file.parent_path() / f.value("file", ""), /*urgent=*/false);
+  }
+}
+
+void Resources::Update() {
+  if (!decoder_) return;
+  for (auto& [file, tex] : decoder_->TakeFinished()) {
+    if (!tex) {
+      undecodable_.emplace(file.string(), true);
+      continue;
+    }
+    tex->file = file;
+    textures_[file.string()] = std::move(tex);
+  }
+  CompleteStreaming(/*wait=*/false);
+}
+
+void Resources::CompleteStreaming(bool wait) {
+  std::erase_if(streaming_, [&](StreamingFrames& s) {
+    if (!wait && decoder_) {
+      for (auto& [name, file] : s.frames)
+        if (decoder_->Knows(file) && !decoder_->Done(file)) return false;
+    }
+    std::vector<std::shared_ptr<Sprite>> frames;
+    for (auto& [name, file] : s.frames) {
+      // A frame dropped from the cache meanwhile (or never queued) is loaded here.
+      auto sprite = LoadSpriteFile(file, name);
+      if (!sprite) {
+        LogMissing("animation frame", s.path + "/" + name);
+        continue;
+      }
+      frames.push_back(std::move(sprite));
+    }
+    if (!frames.empty()) s.controller->frames = std::move(frames);
+    return true;
+  });
+}
+
+void Resources::FinishDecoding() {
+  if (!decoder_) return;
+  decoder_->WaitIdle();
+  Update();
+  CompleteStreaming(/*wait=*/true);
+}
+
+bool Resources::decoding() const { return decoder_ && (!decoder_->idle() || !streaming_.empty()); }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
@@ -160,17 +250,34 @@ std::shared_ptr<AnimationController> Resources::LoadAnimator(std::string_view pa
   a->fps = j.value("fps", 8.f);
   a->loop = j.value("loop", true);
   const nlohmann::json frames = j.value("frames", nlohmann::json::array());
-  std::vector<fs::path> frame_files;
-  for (auto& f : frames) frame_files.push_back(file.parent_path() / f.value("file", ""));
-  LoadTexturesTogether(frame_files);
-  for (auto& f : frames) {
-    std::string name = f.value("name", "");
-    auto sprite = LoadSpriteFile(file.parent_path() / f.value("file", ""), name);
-    if (!sprite) {
+  std::vector<std::pair<std::string, fs::path>> list;
+  for (auto& f : frames)
+    if (f.is_object()) list.emplace_back(f.value("name", ""), file.parent_path() / f.value("file", ""));
+  if (list.size() > 1 && loader_.StreamAnimationFrames() && Decoder()) {
+    // The first frame now, the others from the decoder while it shows.
+    for (auto& [name, f] : list) QueueDecode(f, /*urgent=*/true);
+    StreamingFrames pending{a, std::string(path), list};
+    for (auto& [name, f] : list) {
+      if (auto sprite = LoadSpriteFile(f, name)) {
+        a->frames.push_back(std::move(sprite));
+        break;
+      }
       LogMissing("animation frame", std::string(path) + "/" + name);
-      continue;
+      pending.frames.erase(pending.frames.begin());
     }
-    a->frames.push_back(sprite);
+    if (pending.frames.size() > 1) streaming_.push_back(std::move(pending));
+  } else {
+    std::vector<fs::path> frame_files;
+    for (auto& [name, f] : list) frame_files.push_back(f);
+    LoadTexturesTogether(frame_files);
+    for (auto& [name, f] : list) {
+      auto sprite = LoadSpriteFile(f, name);
+      if (!sprite) {
+        LogMissing("animation frame", std::string(path) + "/" + name);
+        continue;
+      }
+      a->frames.push_back(sprite);
+    }
   }
   animators_.emplace(std::string(path), a);
   return a;
@@ -290,10 +397,12 @@ size_t Prune(Map& m) {
 }  // namespace
 
 size_t Resources::UnloadUnused() {
+  FinishDecoding();  // nothing half-loaded is left to drop
   // Containers first, so the sprites and textures they held become free in the same pass.
   size_t n = Prune(atlases_) + Prune(animators_) + Prune(templates_) + Prune(json_) + Prune(audio_) + Prune(sprites_);
   n += Prune(textures_);
   missing_logged_.clear();
+  undecodable_.clear();
   return n;
 }
 

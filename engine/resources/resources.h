@@ -81,9 +81,15 @@ class ResourceLoader {
   virtual std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) = 0;
   virtual std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) = 0;
   // True when LoadTexture may run on several threads at once (it touches no renderer and no
-  // shared state): the frames of an animation are then decoded side by side.
+  // shared state): pictures are then decoded side by side and in the background.
   virtual bool ConcurrentTextureLoads() const { return false; }
+  // True when an animation may show its first frame at once and get the others from the
+  // background decoder a frame or two later (a drawing backend, where a tap must not wait for
+  // a whole animation). Without it an animation is complete when it is loaded.
+  virtual bool StreamAnimationFrames() const { return false; }
 };
+
+class PictureDecoder;
 
 class Resources {
  public:
@@ -103,6 +109,17 @@ class Resources {
   // Decodes the pictures of several sprites about to be loaded side by side (missing ones are
   // skipped silently; LoadSprite still logs them).
   void PrefetchSprites(std::initializer_list<std::string_view> paths);
+  // Starts decoding, in the background, the pictures of sprites or animations (by path) that a
+  // tap is likely to need soon; loading them later takes the decoded pictures. Missing ones are
+  // skipped silently. Without a background decoder this does nothing.
+  void DecodeAhead(std::initializer_list<std::string_view> paths);
+  // Takes in what the background decoder has finished and completes the animations whose
+  // frames are all there. The engine calls it once a frame.
+  void Update();
+  // Waits for the background decoder and takes everything in.
+  void FinishDecoding();
+  // True while pictures are queued or being decoded in the background.
+  bool decoding() const;
 
   // Presence tests that load nothing and log nothing.
   bool HasSprite(std::string_view path) const;
@@ -150,6 +167,25 @@ class Resources {
   Cache<Texture> textures_;  // by file, shared by sprites, frames and atlases
   std::map<std::string, bool, std::less<>> missing_logged_;
   int64_t file_reads_ = 0;
+
+  // The background decoder, made on first need when the loader allows concurrent loads.
+  PictureDecoder* Decoder();
+  // Queues a picture file for the decoder unless it is cached or queued (counting its read).
+  void QueueDecode(const std::filesystem::path& file, bool urgent);
+  // Pictures that could not be decoded: not tried again.
+  std::map<std::string, bool, std::less<>> undecodable_;
+  std::unique_ptr<PictureDecoder> decoder_;
+  bool decoder_made_ = false;
+  // Animations showing their first frame while the decoder does the others.
+  struct StreamingFrames {
+    std::shared_ptr<AnimationController> controller;
+    std::string path;
+    std::vector<std::pair<std::string, std::filesystem::path>> frames;  // name, file
+  };
+  std::vector<StreamingFrames> streaming_;
+  void CompleteStreaming(bool wait);
+  // The sprite of a texture already in the cache, or nullptr.
+  std::shared_ptr<Sprite> CachedSprite(const std::filesystem::path& file, std::string name) const;
 };
 
 }  // namespace ld

@@ -1,6 +1,10 @@
 // Resource loading: missing content is nothing plus one log line, caching, release of unused.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 #include "support/engine_fixture.h"
@@ -144,6 +148,86 @@ TEST_F(ResourcesTest, PicturesAreQoiOrPngAndQoiWinsWhenBothExist) {
   ASSERT_TRUE(ctrl);
   ASSERT_EQ(ctrl->frames.size(), 1u);
   EXPECT_EQ(ctrl->frames[0]->w, 8);
+}
+
+// How many times the backend decoded each picture file, by file name.
+std::map<std::string, int> DecodeCounts(const HeadlessBackend& b) {
+  std::map<std::string, int> n;
+  for (const auto& f : b.DecodedFiles()) ++n[f.filename().string()];
+  return n;
+}
+
+TEST_F(ResourcesTest, AStreamedAnimationShowsItsFirstFrameThenAllOfThemInOrder) {
+  backend.streamAnimationFrames = true;
+  for (int f = 1; f <= 2; ++f) AddSprite("ImagesAni/B/B000" + std::to_string(f) + "_f");
+  AddContent("ImagesAni/B/B0003_f.png", "not a picture");
+  AddContent("ImagesAni/B/B0001.anim.json", R"({"fps": 10, "frames": [
+      {"name": "B0001", "file": "B0001_f.png"}, {"name": "B0002", "file": "B0002_f.png"},
+      {"name": "B0003", "file": "B0003_f.png"}, {"name": "B0001", "file": "B0001_f.png"}]})");
+  auto ctrl = res().LoadAnimator("ImagesAni/B/B0001");
+  ASSERT_TRUE(ctrl);
+  ASSERT_EQ(ctrl->frames.size(), 1u);
+  GameObject& eye = scene().CreateObject("eye");
+  Image& img = eye.AddComponent<Image>();
+  eye.AddComponent<Animator>().SetController(ctrl);
+  EXPECT_EQ(img.spriteName(), "B0001");
+
+  res().FinishDecoding();
+  std::vector<std::string> names;
+  for (auto& f : ctrl->frames) names.push_back(f->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"B0001", "B0002", "B0001"}));  // the broken frame left out
+  EXPECT_EQ(MissingLines("ImagesAni/B/B0001/B0003"), 1u);
+  // Every file decoded once: the repeated frame shares its picture, the broken one is not retried.
+  EXPECT_EQ(DecodeCounts(backend), (std::map<std::string, int>{{"B0001_f.png", 1}, {"B0002_f.png", 1}, {"B0003_f.png", 1}}));
+  backend.frameSeconds = 0.1;
+  Step();
+  EXPECT_EQ(img.spriteName(), "B0002");
+  EXPECT_FALSE(res().decoding());
+}
+
+TEST_F(ResourcesTest, PicturesDecodedAheadAreTakenWithoutDecodingAgain) {
+  AddSprite("Images/E/E0010B", 16, 16);
+  AddSprite("ImagesAni/F/F0011_1");
+  AddSprite("ImagesAni/F/F0011_2");
+  AddContent("ImagesAni/F/F0011B.anim.json",
+             R"({"frames": [{"name": "F0011B", "file": "F0011_1.png"}, {"name": "F0012B", "file": "F0011_2.png"}]})");
+  res().DecodeAhead({"Images/E/E0010B", "ImagesAni/F/F0011B", "Images/E/E0020B"});
+  Step();  // the engine takes in what is ready each frame
+  res().FinishDecoding();
+  const int64_t reads = res().fileReads();
+  auto sprite = res().LoadSprite("Images/E/E0010B");
+  auto ctrl = res().LoadAnimator("ImagesAni/F/F0011B");
+  ASSERT_TRUE(sprite && ctrl);
+  EXPECT_EQ(sprite->w, 16);
+  EXPECT_EQ(ctrl->frames.size(), 2u);
+  EXPECT_EQ(res().fileReads(), reads + 1);  // only the controller's table
+  EXPECT_EQ(DecodeCounts(backend), (std::map<std::string, int>{{"E0010B.png", 1}, {"F0011_1.png", 1}, {"F0011_2.png", 1}}));
+  EXPECT_EQ(MissingLines("E0020B"), 0u);  // a guess that missed is no fault
+  // Pictures decoded ahead and never used are let go with everything else unused.
+  sprite.reset();
+  ctrl.reset();
+  res().DecodeAhead({"Images/E/E0030B"});
+  AddSprite("Images/E/E0030B");
+  res().DecodeAhead({"Images/E/E0030B"});
+  res().UnloadUnused();
+  EXPECT_EQ(res().cachedCount(), 0u);
+}
+
+TEST_F(ResourcesTest, APictureThatCannotBeDecodedIsTriedOnce) {
+  for (int f = 1; f <= 2; ++f) AddSprite("ImagesAni/B/B001" + std::to_string(f) + "_f");
+  AddContent("ImagesAni/B/B0013_f.png", "not a picture");
+  AddContent("ImagesAni/B/B0011.anim.json", R"({"frames": [
+      {"name": "B0011", "file": "B0011_f.png"}, {"name": "B0013", "file": "B0013_f.png"},
+      {"name": "B0012", "file": "B0012_f.png"}]})");
+  auto ctrl = res().LoadAnimator("ImagesAni/B/B0011");
+  ASSERT_TRUE(ctrl);
+  EXPECT_EQ(ctrl->frames.size(), 2u);
+  AddContent("Images/A/A0010.png", "not a picture either");
+  EXPECT_EQ(res().LoadSprite("Images/A/A0010"), nullptr);
+  EXPECT_EQ(res().LoadSprite("Images/A/A0010"), nullptr);
+  EXPECT_EQ(DecodeCounts(backend)["B0013_f.png"], 1);
+  EXPECT_EQ(DecodeCounts(backend)["A0010.png"], 1);
+  EXPECT_EQ(MissingLines("Images/A/A0010"), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the colour window's toggle and the two numberings of the colour slots.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "dressing_fixture.h"
@@ -110,6 +111,29 @@ TEST_F(Colours, AnimatedHairSwapsBaseAndLineAnimationsWhateverFrameShows) {
     EXPECT_FALSE(line->activeSelf());
     EXPECT_FALSE(acc->activeSelf());
   }
+}
+
+TEST_F(Colours, RecolouredAnimatedHairKeepsBaseAndLineInStepWhileItsFramesArrive) {
+  // As on a drawing backend: the first frame at once, the others from the background decoder.
+  backend.streamAnimationFrames = true;
+  const int i = Hair(category::HairAdd, 'S', true);
+  const std::string code = Entry(category::HairAdd, i).sCode;
+  Wear(category::HairAdd, i);
+  GameObject* base = gc->SlotObject(category::HairAdd);
+  GameObject* line = base->FindChild("Line");
+  gc->OnClickColorItem(4);
+  auto frame_digit = [](const GameObject& o) { return SpriteOf(o).substr(4, 1); };
+  std::set<std::string> shown;
+  for (int f = 0; f < 40; ++f) {
+    if (f == 3) engine->resources().FinishDecoding();  // the rest arrives by the next frame
+    Step();
+    ASSERT_EQ(base->GetComponent<Animator>()->frameIndex(), line->GetComponent<Animator>()->frameIndex()) << f;
+    ASSERT_EQ(frame_digit(*base), frame_digit(*line)) << f;
+    shown.insert(SpriteOf(*base));
+  }
+  EXPECT_EQ(ControllerOf(*base), code.substr(0, 5) + "B");
+  EXPECT_GT(shown.size(), 1u) << "the animation never moved past its first frame";
+  EXPECT_GT(base->GetComponent<Animator>()->controller()->frames.size(), 1u);
 }
 
 TEST_F(Colours, ANewHairIsShownInTheColourChosenForItsSlot) {

@@ -83,10 +83,19 @@ bool HeadlessBackend::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int&
 }
 
 std::shared_ptr<Texture> HeadlessBackend::LoadTexture(const std::filesystem::path& file) {
+  {
+    std::lock_guard lock(decoded_mutex_);
+    decoded_.push_back(file);
+  }
   // Only the size is needed headless: read it from the picture's header.
   auto t = std::make_shared<Texture>();
   if (!ReadPictureSize(file, t->width, t->height)) return nullptr;
   return t;
+}
+
+std::vector<std::filesystem::path> HeadlessBackend::DecodedFiles() const {
+  std::lock_guard lock(decoded_mutex_);
+  return decoded_;
 }
 
 std::shared_ptr<AudioClip> HeadlessBackend::LoadAudio(const std::filesystem::path&) {

@@ -5,7 +5,9 @@
 
 #include <ctime>
 #include <deque>
+#include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   std::tm now{};
   float dpi = 160;
   int screenWidth = 720, screenHeight = 1280;
+  // Animations show their first frame at once and get the others a frame later, as on a
+  // drawing backend (off by default: animations are complete when loaded).
+  bool streamAnimationFrames = false;
 
   // --- Scripted input: each call adds to the input of a coming frame (0 = the next frame) ---
   Input& InputAt(size_t frame_offset);
@@ -52,6 +57,8 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   int targetFrameRate = 0;
   bool screenNeverSleeps = false;
   int presentedFrames = 0;
+  // Picture files read by LoadTexture (from any thread), one entry per read.
+  std::vector<std::filesystem::path> DecodedFiles() const;
   // Screen capture: a synthetic picture of the screen's size that changes with every frame drawn
   // (see CaptureScreen), so pictures and GIFs can be checked. false: the screen cannot be read.
   bool screenCapture = true;
@@ -69,6 +76,7 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   bool CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
   bool ConcurrentTextureLoads() const override { return true; }
+  bool StreamAnimationFrames() const override { return streamAnimationFrames; }
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
 
   // --- SystemServices ---
@@ -99,6 +107,8 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   std::map<const AudioSource*, float> playing_;  // playing sources and their last volume
   std::map<const AudioSource*, float> paused_;
   int sink_ = 0;
+  mutable std::mutex decoded_mutex_;
+  std::vector<std::filesystem::path> decoded_;
 };
 
 }  // namespace ld

@@ -553,6 +553,8 @@ std::shared_ptr<Texture> SdlBackend::LoadTexture(const std::filesystem::path& fi
   return std::make_shared<SdlTexture>(impl_->ctx, s);
 }
 
+bool SdlBackend::StreamAnimationFrames() const { return !impl_->options.fixedTimestep; }
+
 std::shared_ptr<AudioClip> SdlBackend::LoadAudio(const std::filesystem::path& file) { return impl_->audio->Load(file); }
 
 // ---------------------------------------------------------------------------------------------

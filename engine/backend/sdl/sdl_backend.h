@@ -99,6 +99,9 @@ class SdlBackend : public Backend {
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
   // Decoding touches no renderer: textures upload when first drawn.
   bool ConcurrentTextureLoads() const override { return true; }
+  // Streaming only when frames follow the clock: with a fixed time step (recordings, replays,
+  // tests) animations load whole, so every run draws the same frames on any machine.
+  bool StreamAnimationFrames() const override;
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
 
   // --- Hooks ---

@@ -128,6 +128,8 @@ void GameController::ApplyColorHair(int iFlag, GameObject& GO_HairBase, GameObje
     }
   } else {
     // Base and line restart together, so their frames stay matched.
+    Res().PrefetchAnimators({paths::HairPart(key, true, 'B'), paths::HairPart(key, true, 'L'),
+                             paths::HairPart(key, true, 'A')});
     ShowController(GO_HairBase, Res().LoadAnimator(paths::HairPart(key, true, 'B')));
     ShowController(GO_HairLine, Res().LoadAnimator(paths::HairPart(key, true, 'L')));
     if (std::string a = paths::HairPart(key, true, 'A'); Res().HasAnimator(a)) {
@@ -160,6 +162,8 @@ void GameController::ApplyHairColor(int iFlag, const std::string& sCode, GameObj
     if (std::string a = paths::HairPart(sCode, false, 'A'); (has_acc = Res().HasSprite(a)))
       ShowSprite(GO_HairAcc, Res().LoadSprite(a));
   } else {
+    Res().PrefetchAnimators({paths::HairPart(sCode, true, 'B'), paths::HairPart(sCode, true, 'L'),
+                             paths::HairPart(sCode, true, 'A')});
     ShowController(GO_HairBase, Res().LoadAnimator(paths::HairPart(sCode, true, 'B')));
     ShowController(GO_HairLine, Res().LoadAnimator(paths::HairPart(sCode, true, 'L')));
     if (std::string a = paths::HairPart(sCode, true, 'A'); (has_acc = Res().HasAnimator(a)))

@@ -159,6 +159,30 @@ void BM_WearItem(benchmark::State& state) {
 }
 BENCHMARK(BM_WearItem)->ArgName("pause")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// Hairs put on while their slot has a colour: each brings its recolourable base, line and
+// accessory at once (first frames only, for an animated one), then the same taps again.
+void BM_WearHairInColour(benchmark::State& state) {
+  OpenScreen s;
+  FirstUse first(s, state.range(0) != 0);
+  for (int c = ld::category::HairFront; c <= ld::category::HairAdd; ++c) {
+    s.gc->OnClickCategory(c);
+    first.Before([&] { s.gc->OnClickColorItem(5); });
+    for (int i = 0; i < s.ItemCount(c); ++i) first.Tap([&] { s.gc->OnClickItem(i); });
+    s.engine->Step();
+  }
+  first.Report(state);
+  s.gc->OnClickCategory(ld::category::HairBack);
+  const int n = s.ItemCount(ld::category::HairBack);
+  int i = 0;
+  const int64_t before = s.reads();
+  for (auto _ : state) {
+    s.gc->OnClickItem(i);
+    i = (i + 1) % n;
+  }
+  ReportReads(state, s.reads() - before);
+}
+BENCHMARK(BM_WearHairInColour)->ArgName("pause")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 // A hair colour chosen for the worn hair: on first use for every hair of the three slots (its
 // recolourable parts load then), then alternating colours on a hair whose parts are loaded.
 void BM_ApplyHairColor(benchmark::State& state) {

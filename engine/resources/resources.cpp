@@ -160,12 +160,9 @@ void Resources::DecodeAhead(std::initializer_list<std::string_view> paths) {
       QueueDecode(f, /*urgent=*/false);
       continue;
     }
-    fs::path file = File(p, ".anim.json");
-    nlohmann::json j;
-    std::error_code ec;
-    if (!fs::exists(file, ec) || !ReadJsonFile(file, j) || !j.is_object()) continue;
-    for (auto& f : j.value("frames", nlohmann::json::array()))
-      if (f.is_object()) QueueDecode(file.parent_path() / f.value("file", ""), /*urgent=*/false);
+    AnimatorTable t;
+    if (!ReadAnimatorTable(p, t)) continue;
+    for (auto& [name, f] : t.frames) QueueDecode(f, /*urgent=*/false);
   }
 }
 
@@ -235,29 +232,34 @@ bool Resources::HasAnimator(std::string_view path) const {
   return fs::exists(File(path, ".anim.json"), ec);
 }
 
-std::shared_ptr<AnimationController> Resources::LoadAnimator(std::string_view path) {
-  if (auto it = animators_.find(path); it != animators_.end()) return it->second;
+bool Resources::ReadAnimatorTable(std::string_view path, AnimatorTable& out) {
   fs::path file = File(path, ".anim.json");
   nlohmann::json j;
   std::error_code ec;
-  if (!fs::exists(file, ec) || !ReadJsonFile(file, j) || !j.is_object()) {
-    LogMissing("animation", path);
-    return nullptr;
-  }
+  if (!fs::exists(file, ec) || !ReadJsonFile(file, j) || !j.is_object()) return false;
   CountRead(file);
+  out.fps = j.value("fps", 8.f);
+  out.loop = j.value("loop", true);
+  out.frames.clear();
+  for (auto& f : j.value("frames", nlohmann::json::array()))
+    if (f.is_object()) out.frames.emplace_back(f.value("name", ""), file.parent_path() / f.value("file", ""));
+  return true;
+}
+
+bool Resources::Streams(const AnimatorTable& t) {
+  return t.frames.size() > 1 && loader_.StreamAnimationFrames() && Decoder();
+}
+
+std::shared_ptr<AnimationController> Resources::MakeAnimator(std::string_view path, const AnimatorTable& t) {
   auto a = std::make_shared<AnimationController>();
   a->name = BaseName(path);
-  a->fps = j.value("fps", 8.f);
-  a->loop = j.value("loop", true);
-  const nlohmann::json frames = j.value("frames", nlohmann::json::array());
-  std::vector<std::pair<std::string, fs::path>> list;
-  for (auto& f : frames)
-    if (f.is_object()) list.emplace_back(f.value("name", ""), file.parent_path() / f.value("file", ""));
-  if (list.size() > 1 && loader_.StreamAnimationFrames() && Decoder()) {
+  a->fps = t.fps;
+  a->loop = t.loop;
+  if (Streams(t)) {
     // The first frame now, the others from the decoder while it shows.
-    for (auto& [name, f] : list) QueueDecode(f, /*urgent=*/true);
-    StreamingFrames pending{a, std::string(path), list};
-    for (auto& [name, f] : list) {
+    for (auto& [name, f] : t.frames) QueueDecode(f, /*urgent=*/true);
+    StreamingFrames pending{a, std::string(path), t.frames};
+    for (auto& [name, f] : t.frames) {
       if (auto sprite = LoadSpriteFile(f, name)) {
         a->frames.push_back(std::move(sprite));
         break;
@@ -268,9 +270,9 @@ std::shared_ptr<AnimationController> Resources::LoadAnimator(std::string_view pa
     if (pending.frames.size() > 1) streaming_.push_back(std::move(pending));
   } else {
     std::vector<fs::path> frame_files;
-    for (auto& [name, f] : list) frame_files.push_back(f);
+    for (auto& [name, f] : t.frames) frame_files.push_back(f);
     LoadTexturesTogether(frame_files);
-    for (auto& [name, f] : list) {
+    for (auto& [name, f] : t.frames) {
       auto sprite = LoadSpriteFile(f, name);
       if (!sprite) {
         LogMissing("animation frame", std::string(path) + "/" + name);
@@ -281,6 +283,35 @@ std::shared_ptr<AnimationController> Resources::LoadAnimator(std::string_view pa
   }
   animators_.emplace(std::string(path), a);
   return a;
+}
+
+std::shared_ptr<AnimationController> Resources::LoadAnimator(std::string_view path) {
+  if (auto it = animators_.find(path); it != animators_.end()) return it->second;
+  AnimatorTable t;
+  if (!ReadAnimatorTable(path, t)) {
+    LogMissing("animation", path);
+    return nullptr;
+  }
+  return MakeAnimator(path, t);
+}
+
+void Resources::PrefetchAnimators(std::initializer_list<std::string_view> paths) {
+  std::vector<std::pair<std::string_view, AnimatorTable>> tables;
+  std::vector<fs::path> now;
+  for (std::string_view p : paths) {
+    AnimatorTable t;
+    if (animators_.count(p) || !ReadAnimatorTable(p, t)) continue;
+    if (Streams(t)) {
+      // The first frames of all of them side by side; the others queue behind.
+      for (size_t k = 1; k < t.frames.size(); ++k) QueueDecode(t.frames[k].second, /*urgent=*/true);
+      now.push_back(t.frames.front().second);
+    } else {
+      for (auto& [name, f] : t.frames) now.push_back(f);
+    }
+    tables.emplace_back(p, std::move(t));
+  }
+  LoadTexturesTogether(now);
+  for (auto& [p, t] : tables) MakeAnimator(p, t);
 }
 
 std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {

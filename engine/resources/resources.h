@@ -109,6 +109,9 @@ class Resources {
   // Decodes the pictures of several sprites about to be loaded side by side (missing ones are
   // skipped silently; LoadSprite still logs them).
   void PrefetchSprites(std::initializer_list<std::string_view> paths);
+  // Loads several animations about to be shown together: their first frames (or, when frames
+  // are not streamed, all of them) are decoded side by side. Missing ones are skipped silently.
+  void PrefetchAnimators(std::initializer_list<std::string_view> paths);
   // Starts decoding, in the background, the pictures of sprites or animations (by path) that a
   // tap is likely to need soon; loading them later takes the decoded pictures. Missing ones are
   // skipped silently. Without a background decoder this does nothing.
@@ -184,6 +187,17 @@ class Resources {
   };
   std::vector<StreamingFrames> streaming_;
   void CompleteStreaming(bool wait);
+  // An animation's table: frame names and files.
+  struct AnimatorTable {
+    float fps = 8;
+    bool loop = true;
+    std::vector<std::pair<std::string, std::filesystem::path>> frames;
+  };
+  // Reads the table of the controller at `path` (counting the read); false when there is none.
+  bool ReadAnimatorTable(std::string_view path, AnimatorTable& out);
+  // True when this animation shows its first frame while the others are decoded.
+  bool Streams(const AnimatorTable& t);
+  std::shared_ptr<AnimationController> MakeAnimator(std::string_view path, const AnimatorTable& t);
   // The sprite of a texture already in the cache, or nullptr.
   std::shared_ptr<Sprite> CachedSprite(const std::filesystem::path& file, std::string name) const;
 };

@@ -78,6 +78,8 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
       GO_HairAddBase, GO_HairAddLine, GO_HairAddAcc, GO_Socks, GO_Shoes, GO_AccGlass, GO_AccHairband,
       GO_AccNecklace, GO_AccEarring, GO_AccBag;
   ObjectRef GO_EtcBack, GO_EtcFront, GO_Pet, GO_SpeechBubble, GO_Font;
+  // An empty object over the doll's face: new items drawn in front of the doll keep clear of it.
+  ObjectRef GO_FaceArea;
 
   Handle<Component> DD;  // drag-and-drop input
 

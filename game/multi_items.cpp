@@ -1,9 +1,13 @@
 // Multi items: decorations, wings, pets, speech bubbles and letters. Every tap on a grid button
 // of categories 18..22 places a new copy of the kind's template under the kind's container, up to
 // iMaxItemCount per kind. Items are named by their kind's prefix and index and take their depth
-// from it (renumbering); a speech bubble carries a text field that a tap opens for typing.
+// from it (renumbering); a speech bubble carries a text field that a tap opens for typing. A new
+// item in front of the doll appears where it hides neither the face nor its earlier repeats.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -138,6 +142,140 @@ void Renumber(GameController& gc, const MultiKind& k) {
   }
 }
 
+// --- Where a new item appears ---
+//
+// A new item takes its catalogue spot when that is a good one: clear of the doll's face and of
+// the items of its kind (a repeated tap), inside the screen and not under the side buttons, the
+// tab row or the banner. Otherwise it goes to the nearest good spot on a grid around the
+// catalogue one. Wings are drawn behind the doll and always keep their spot.
+
+// Room kept around the face and the screen's controls, and at the screen's edges.
+constexpr float kClearance = 8;
+constexpr float kScreenMargin = 4;
+// A repeat lands at least this share of its size (and this many units) away from each item of
+// its kind, across or up and down, so that the one under it still shows.
+constexpr float kStaggerShare = 0.4f;
+constexpr float kStaggerStep = 28;
+// The grid of spots tried (fine enough for an item that only just fits beside the face), and
+// how far from the catalogue spot they reach.
+constexpr float kSearchStep = 4;
+constexpr float kSearchReach = 480;
+
+Rect Grown(Rect r, float by) {
+  r.size = {std::abs(r.size.x) + 2 * by, std::abs(r.size.y) + 2 * by};
+  return r;
+}
+
+// Offsets from the catalogue spot, nearest first; among equally near ones, lower ones first
+// (repeats cascade down), then those on the left.
+const std::vector<Vec2>& SearchOffsets() {
+  static const std::vector<Vec2> offsets = [] {
+    std::vector<Vec2> v;
+    const int n = static_cast<int>(kSearchReach / kSearchStep);
+    for (int y = -n; y <= n; ++y)
+      for (int x = -n; x <= n; ++x)
+        if (x * x + y * y <= n * n)
+          v.push_back({static_cast<float>(x) * kSearchStep, static_cast<float>(y) * kSearchStep});
+    std::stable_sort(v.begin(), v.end(), [](Vec2 a, Vec2 b) {
+      const float da = a.x * a.x + a.y * a.y, db = b.x * b.x + b.y * b.y;
+      if (da != db) return da < db;
+      return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    return v;
+  }();
+  return offsets;
+}
+
+class Placement {
+ public:
+  Placement(GameController& gc, const MultiKind& k, GameObject& item) : gc_(gc), kind_(k), item_(item) {
+    GameObject* container = item.parent();
+    origin_ = container ? container->WorldPosition() : Vec2{};
+    scale_ = container ? container->WorldScale() : Vec2{1, 1};
+    const Vec2 s = item.WorldScale();
+    size_ = {std::abs(item.size().x * s.x), std::abs(item.size().y * s.y)};
+    spacing_ = {std::max(kStaggerStep, kStaggerShare * std::abs(item.size().x)),
+                std::max(kStaggerStep, kStaggerShare * std::abs(item.size().y))};
+    if (GameObject* face = Shown(gc.GO_FaceArea)) face_ = Grown(face->WorldRect(), kClearance);
+    if (GameObject* doll = gc.GO_GameObjects.get(); doll && doll->parent()) {
+      const Rect screen = Grown(doll->parent()->WorldRect(), -kScreenMargin);
+      lo_ = screen.center - screen.size * 0.5f;
+      hi_ = screen.center + screen.size * 0.5f;
+    }
+    // The banner above and the tab row (with the grids under it) below bound the stage.
+    if (GameObject* banner = Shown(gc.GO_BannerAds)) hi_.y = std::min(hi_.y, Bottom(banner->WorldRect()) - kClearance);
+    if (GameObject* tabs = Shown(gc.GO_MenuCategory)) lo_.y = std::max(lo_.y, Top(tabs->WorldRect()) + kClearance);
+    for (const auto* button : {&gc.GO_ButtonMenu, &gc.GO_ButtonMirror, &gc.GO_ButtonUndo, &gc.GO_ButtonRedo,
+                               &gc.GO_ButtonColor, &gc.GO_ButtonLayer, &gc.GO_ButtonDelete, &gc.GO_ButtonToggle,
+                               &gc.GO_WindowColor})
+      if (GameObject* o = Shown(*button)) controls_.push_back(Grown(o->WorldRect(), kClearance));
+  }
+
+  // Moves the item from its catalogue spot when that spot is not a good one.
+  void Run() {
+    if (scale_.x == 0 || scale_.y == 0) return;
+    const Vec3 start = item_.localPosition();
+    const Vec2 at{start.x, start.y};
+    if (OnStage(at) && !HidesFace(at) && !OnItsKind(at)) return;
+    std::optional<Vec2> spot = Nearest(at, true);
+    if (!spot) spot = Nearest(at, false);  // every spot apart from its kind taken: a good one else
+    if (!spot) return;
+    item_.SetLocalPosition({spot->x, spot->y, start.z});
+    gc_.V_ClothesPosition = {spot->x, spot->y, start.z};
+  }
+
+ private:
+  static GameObject* Shown(const GameController::ObjectRef& o) {
+    return o && o->activeInHierarchy() ? o.get() : nullptr;
+  }
+  static float Top(const Rect& r) { return r.center.y + std::abs(r.size.y) / 2; }
+  static float Bottom(const Rect& r) { return r.center.y - std::abs(r.size.y) / 2; }
+
+  Rect WorldRectAt(Vec2 local) const {
+    return {{origin_.x + local.x * scale_.x, origin_.y + local.y * scale_.y}, size_};
+  }
+  bool HidesFace(Vec2 local) const { return face_ && WorldRectAt(local).Overlaps(*face_); }
+  bool OnItsKind(Vec2 local) const {
+    for (const auto& ref : gc_.*kind_.items) {
+      GameObject* o = ref.get();
+      if (!o || o == &item_) continue;
+      const Vec3 p = o->localPosition();
+      if (std::abs(p.x - local.x) < spacing_.x && std::abs(p.y - local.y) < spacing_.y) return true;
+    }
+    return false;
+  }
+  bool OnStage(Vec2 local) const {
+    const Rect r = WorldRectAt(local);
+    if (r.center.x - size_.x / 2 < lo_.x || r.center.x + size_.x / 2 > hi_.x) return false;
+    if (r.center.y - size_.y / 2 < lo_.y || r.center.y + size_.y / 2 > hi_.y) return false;
+    return std::none_of(controls_.begin(), controls_.end(), [&](const Rect& c) { return c.Overlaps(r); });
+  }
+  std::optional<Vec2> Nearest(Vec2 at, bool apart_from_its_kind) const {
+    for (Vec2 d : SearchOffsets()) {
+      const Vec2 p{at.x + d.x / scale_.x, at.y + d.y / scale_.y};
+      if (OnStage(p) && !HidesFace(p) && (!apart_from_its_kind || !OnItsKind(p))) return p;
+    }
+    return std::nullopt;
+  }
+
+  GameController& gc_;
+  const MultiKind& kind_;
+  GameObject& item_;
+  Vec2 origin_, scale_{1, 1}, size_;
+  Vec2 spacing_;  // local units
+  std::optional<Rect> face_;
+  Vec2 lo_{-1e9f, -1e9f}, hi_{1e9f, 1e9f};
+  std::vector<Rect> controls_;
+};
+
+// Whether the kind's container is drawn behind the doll's body.
+bool BehindTheDoll(const GameController& gc, const MultiKind& k) {
+  const GameObject* container = (gc.*k.container).get();
+  const GameObject* body = gc.GO_Body.get();
+  return container && body && container->parent() == body->parent() &&
+         container->GetSiblingIndex() < body->GetSiblingIndex();
+}
+
 }  // namespace
 
 void GameController::OnClickMultiItems(int iClickedIndex) {
@@ -157,6 +295,7 @@ void GameController::OnClickMultiItems(int iClickedIndex) {
   items.push_back(item->handle());
   ChangeItemsName();
   ApplyClothes(*item, iClickedIndex);
+  if (!BehindTheDoll(*this, *k)) Placement(*this, *k, *item).Run();
 }
 
 void GameController::ChangeItemsName() { LoadChangeItemsName(iCurrentCategory); }

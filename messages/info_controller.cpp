@@ -49,6 +49,7 @@ void InfoController::ShowMessage(const Message& m, std::string_view text_id, int
   CancelClose();
   window.SetActive(true);
   ShowButtons(m.buttons);
+  if (Text* mark = Txt_Mark.get()) mark->SetText(MarkOf(m));
   int language = S_Singleton ? S_Singleton->GetLanguage() : Engine::Get().uiLanguage;
   std::string text = GameTexts().Get(text_id, language);
   if (number >= 0) text = Format(text, number);
@@ -73,6 +74,11 @@ void InfoController::ShowButtons(unsigned buttons) {
   SetShown(GO_ButtonDeleteAllItems, buttons & kDeleteAll);
   SetShown(GO_ButtonDeleteSave, buttons & kDeleteSave);
   SetShown(GO_ButtonOverwrite, buttons & kOverwrite);
+}
+
+const char* InfoController::MarkOf(const Message& m) {
+  if (m.buttons & kCancel) return "?";
+  return m.sound == Sound::Warning ? "!" : "i";
 }
 
 void InfoController::FailDelete() { ShowMessage({Sound::Warning, true, kOkay}, "info_fail_delete"); }
@@ -180,7 +186,7 @@ void InfoController::OnDestroy() {
   for (auto* b : {&GO_ButtonOkay, &GO_ButtonAccept, &GO_ButtonCancel, &GO_ButtonDeleteAllItems, &GO_ButtonDeleteSave,
                   &GO_ButtonOverwrite, &GO_Panel, &GO_Window})
     b->reset();
-  for (auto* t : {&Txt_Info, &Txt_ButtonOkay, &Txt_ButtonAccept, &Txt_ButtonCancel, &Txt_ButtonDeleteAllItems,
+  for (auto* t : {&Txt_Info, &Txt_Mark, &Txt_ButtonOkay, &Txt_ButtonAccept, &Txt_ButtonCancel, &Txt_ButtonDeleteAllItems,
                   &Txt_ButtonDeleteSave, &Txt_ButtonOverwrite})
     t->reset();
   GC_Controller.reset();

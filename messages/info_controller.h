@@ -44,6 +44,9 @@ class InfoController : public PopupWindow {
   Handle<GameObject> GO_ButtonDeleteSave;      // confirms deleting a save slot
   Handle<GameObject> GO_ButtonOverwrite;       // confirms overwriting a save slot
   Handle<Text> Txt_Info;                       // the message text
+  // The mark in the window's header band, which has no title: "?" on a question, "!" on a
+  // warning, "i" on any other notice. Symbols, the same in every language.
+  Handle<Text> Txt_Mark;
   // The buttons' captions, written in the current language with each message.
   Handle<Text> Txt_ButtonOkay, Txt_ButtonAccept, Txt_ButtonCancel, Txt_ButtonDeleteAllItems, Txt_ButtonDeleteSave,
       Txt_ButtonOverwrite;
@@ -128,6 +131,8 @@ class InfoController : public PopupWindow {
   // `text_id` names the text in the text table; `number` (when >= 0) replaces its "{0}".
   void ShowMessage(const Message& m, std::string_view text_id, int number = -1);
   void ShowButtons(unsigned buttons);
+  // The header mark that fits the message.
+  static const char* MarkOf(const Message& m);
   // The hidden step's confirmed actions.
   void RunConfirmedActions();
   // Where a saved picture or GIF went, by store kind and Android API level: the album (App Store),

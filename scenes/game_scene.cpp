@@ -9,6 +9,8 @@
 // base, so they follow the base's position, mirroring, drawing order and shown state.
 #include "scenes/game_scene.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "capture/capture_scene.h"
@@ -123,6 +125,8 @@ struct DollLayout {
   Vec2 bodySize{460, 780};
   Vec2 bodyPosition{0, 0};
   std::string skin = "UI/Body/Skin", line = "UI/Body/Line";
+  // The face's eyes, brows, nose and mouth, from the chin up to just above the brows.
+  Rect face{{0, 195}, {184, 178}};
 };
 
 DollLayout ReadLayout(Resources& res) {
@@ -140,6 +144,13 @@ DollLayout ReadLayout(Resources& res) {
     l.bodyPosition = {num(*b, "x", l.bodyPosition.x), num(*b, "y", l.bodyPosition.y)};
     l.skin = b->value("skin", l.skin);
     l.line = b->value("line", l.line);
+  }
+  if (auto m = j->find("landmarks"); m != j->end() && m->is_object()) {
+    // The features fill about as much of the head above the eye line as between it and the chin,
+    // and the face is about as wide as that is tall.
+    const float chin = num(*m, "chin", 106), eyes = num(*m, "eyeLine", 208);
+    const float below = std::max(eyes - chin, 1.f), top = eyes + below * 0.75f;
+    l.face = {{l.bodyPosition.x, (chin + top) / 2}, {below * 1.8f, top - chin}};
   }
   return l;
 }
@@ -297,6 +308,8 @@ void BuildGameScene(Scene& scene) {
     GameObject& c = b.Object(&doll, name, {0, 0}, layout.containerSize);
     *field = c.handle();
   }
+  // Not drawn and not hit: only marks where the face is.
+  gc.GO_FaceArea = b.Object(&doll, "FaceArea", layout.face.center, layout.face.size).handle();
   doll.AddComponent<InitialOutfit>().controller = gc.HandleAs<GameController>();
 
   // --- Side buttons (they slide with the clothes menu) ---

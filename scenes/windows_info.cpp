@@ -4,6 +4,9 @@
 // share that place, one at a time) and Cancel on the right. Each pill carries a mark (tick, bin,
 // disk, cross) and its caption in the player's language.
 //
+// The header band shows a mark instead of a title: "?" on a question, "!" on a warning, "i" on
+// any other notice.
+//
 // The message box is sized for the longest texts (German and French run to about 110 characters,
 // with up to two blank lines): at its font size they wrap to at most six lines inside the box; a
 // longer text shrinks to fit.
@@ -23,6 +26,8 @@ constexpr float kButtonsY = -kWindowSize.y / 2 + 105;
 constexpr float kTextBottom = kButtonsY + 70;
 constexpr float kTextWidth = 520;
 constexpr float kTextFont = 34;
+constexpr float kMarkFont = 64;
+constexpr const char* kBandColour = "#FFC8DE";  // the header band of the frame art
 // The window's pill buttons are 440 x 192 px art.
 constexpr Vec2 kButtonSize{220, 96};
 constexpr float kButtonX = 125;
@@ -53,6 +58,22 @@ GameObject& BuildInfoWindow(WindowContext& ctx) {
 
   GameObject& info = Child(w, "Info", {0, (kTextTop + kTextBottom) / 2}, {kTextWidth, kTextTop - kTextBottom});
   ic.Txt_Info = Caption(info, kTextFont, Ink(), TextAlign::Center).HandleAs<Text>();
+  // The header band carries no title here: a mark in the title's place tells a question from a
+  // notice at a glance.
+  const Vec2 mark_at{0, FrameTitleY(kWindowSize)};
+  // The band's own pink under the mark covers the middle one of the band's hearts, which would
+  // show through the strokes of a thin mark.
+  if (auto* frame = w.GetComponent<Image>(); frame && frame->sprite) {
+    auto& cover = Child(w, "MarkBack", mark_at, {56, 56}).AddComponent<Image>();
+    cover.drawMode = DrawMode::Filled;
+    cover.color = HtmlColor(kBandColour);
+    cover.raycastTarget = false;
+  }
+  GameObject& mark = Child(w, "Mark", mark_at, {120, FrameHeaderHeight(kWindowSize)});
+  Text& mark_text = Caption(mark, kMarkFont, TitleInk(), TextAlign::Center, true);
+  mark_text.wrap = false;
+  mark_text.bestFit = false;
+  ic.Txt_Mark = mark_text.HandleAs<Text>();
 
   // A notice's Okay stands alone in the middle; a question's answer on the left, Cancel on the right.
   const Color green = HtmlColor("#6CCB8E"), red = HtmlColor("#EE8A94"), blue = HtmlColor("#8FB8F0");

@@ -90,6 +90,19 @@ void EventSystem::Down(Engine& engine, int id, Vec2 p) {
   ptr.pressObject = hit ? hit->handle() : Handle<GameObject>();
   ptr.press = FindHandler(hit, [](PointerHandler& h) { return h.TakesPress(); });
   ptr.drag = FindHandler(hit, [](PointerHandler& h) { return h.TakesDrag(); });
+  // The lists around the press hear of it first: a gliding list stops under the finger, and one
+  // still moving fast keeps the press to itself.
+  bool claimed = false;
+  for (GameObject* o = hit; o; o = o->parent())
+    for (size_t i = 0; i < o->componentCount(); ++i) {
+      Component* c = o->component(i);
+      auto* h = dynamic_cast<PointerHandler*>(c);
+      if (h && c->enabled() && c != ptr.press.get() && h->OnPressInside(ptr.data)) claimed = true;
+    }
+  if (claimed) {
+    ptr.press.reset();
+    ptr.eligibleForClick = false;
+  }
   // A press elsewhere takes the keyboard focus away from an input field.
   if (selected_ && selected_.get() != ptr.press.get()) SetSelected(nullptr);
   (void)engine;

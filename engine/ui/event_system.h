@@ -9,6 +9,8 @@
 //                      a press target other than the drag target gets OnPointerUp and no click
 //   up              -> press target OnPointerUp, OnPointerClick when released over it and not
 //                      handed to another drag target; drag target OnEndDrag
+// Before the press target hears of a press, every other handler on the hit object and its parents
+// gets OnPressInside; one that claims the press leaves the pointer without a press target.
 #pragma once
 
 #include <vector>
@@ -43,6 +45,10 @@ class PointerHandler {
   virtual void OnDrag(const PointerData&) {}
   virtual void OnEndDrag(const PointerData&) {}
   virtual void OnScroll(float /*steps*/, Vec2 /*position*/) {}
+  // A press landed on this handler's object or one inside it, and another handler (a button in a
+  // scrolled list) or this one takes it. Returns true when the press is this handler's alone: it
+  // then presses and clicks nothing else (a touch that only stops a fast-moving list).
+  virtual bool OnPressInside(const PointerData&) { return false; }
 };
 
 class EventSystem {

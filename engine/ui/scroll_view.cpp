@@ -131,6 +131,17 @@ void ScrollView::SetScrollOffset(Vec2 offset) {
 
 void ScrollView::OnPointerDown(const PointerData&) { StopMovement(); }
 
+float ScrollView::canvasSpeed() const {
+  Vec2 s = gameObject().WorldScale();
+  return std::hypot(velocity_.x * s.x, velocity_.y * s.y);
+}
+
+bool ScrollView::OnPressInside(const PointerData&) {
+  const bool fast = canvasSpeed() >= tapThroughSpeed;
+  StopMovement();
+  return fast;
+}
+
 void ScrollView::OnBeginDrag(const PointerData& d) {
   dragging_ = true;
   velocity_ = {};

@@ -38,6 +38,12 @@ class ScrollView : public Component, public PointerHandler {
   float decelerationRate = 0.135f;
   // Canvas units scrolled per wheel step.
   float scrollSensitivity = 40;
+  // A touch on the list stops its glide. Below this speed (canvas units per second: the list is
+  // barely moving; with the usual deceleration it would glide on by less than two tabs of the
+  // tab row) the touch also presses the button under the finger, which then stays under it; at
+  // or above it the touch only stops the list.
+  static constexpr float kTapThroughSpeed = 300;
+  float tapThroughSpeed = kTapThroughSpeed;
   // Called with normalizedPosition whenever the content moved.
   std::function<void(Vec2)> onValueChanged;
 
@@ -53,6 +59,8 @@ class ScrollView : public Component, public PointerHandler {
   void SetVelocity(Vec2 v) { velocity_ = v; }
   // Stops gliding (and springing back) at once.
   void StopMovement() { velocity_ = {}; }
+  // The glide's speed in canvas units per second.
+  float canvasSpeed() const;
   bool dragging() const { return dragging_; }
 
   // Size of the viewport and of the scrolled area, in viewport units.
@@ -72,6 +80,8 @@ class ScrollView : public Component, public PointerHandler {
   void OnDrag(const PointerData&) override;
   void OnEndDrag(const PointerData&) override;
   void OnScroll(float steps, Vec2 position) override;
+  // A press on a button inside the list: stops the glide; claims the press while it was fast.
+  bool OnPressInside(const PointerData&) override;
 
  protected:
   void OnCreate() override;

@@ -118,7 +118,8 @@ TEST_F(DragGesture, EveryEventOfAGestureGoesToTheItemThePressBeganOn) {
 
 TEST_F(DragGesture, OfOverlappingItemsTheTopmostColliderIsPickedUp) {
   GameObject& lower = Place(category::Pets, 0);
-  GameObject& upper = Place(category::Pets, 0);  // same place, drawn later
+  GameObject& upper = Place(category::Pets, 0);  // drawn later
+  upper.SetLocalPosition(lower.localPosition().x, lower.localPosition().y);  // dragged onto the other
   ASSERT_EQ(lower.WorldPosition(), upper.WorldPosition());
   Press(upper.WorldPosition());
   EXPECT_EQ(dd->held(), &upper);

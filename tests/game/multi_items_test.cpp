@@ -60,6 +60,10 @@ class MultiItems : public DressingTest {
 };
 
 TEST_F(MultiItems, EachKindPlacesANewDressedItemUnderItsContainer) {
+  // The catalogue spots themselves: here no face and no banner to keep clear (new items move
+  // away from those in multi_item_placement_test.cpp).
+  gc->GO_FaceArea->SetActive(false);
+  gc->HideBanner();
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.prefix);
     const int button = 1;
@@ -143,18 +147,25 @@ TEST_F(MultiItems, TheLimitCountsEachKindAndWarnsWithoutAddingOrClicking) {
 }
 
 TEST_F(MultiItems, TheMirrorToggleFlipsTheNextItemAndMovesOnlyWingsAndBubbles) {
+  // The catalogue spots themselves: here no face and no banner to keep clear (new items move
+  // away from those in multi_item_placement_test.cpp).
+  gc->GO_FaceArea->SetActive(false);
+  gc->HideBanner();
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.prefix);
     const int button = 1;
     const Contents& e = Entry(k.category, k.category == category::SpeechBubbles ? 2 * button : button);
     gc->bMirrorToggle = true;
     GameObject* flipped = Place(k.category, button);
-    gc->bMirrorToggle = false;
-    GameObject* plain = Place(k.category, button);
-    ASSERT_TRUE(flipped && plain);
+    ASSERT_TRUE(flipped);
     const float x = static_cast<float>(e.iXPosition);
     EXPECT_FLOAT_EQ(flipped->localPosition().x, k.xNegatedWhenMirrored ? -x : x);
     EXPECT_EQ(flipped->localScale(), (Vec3{-1, 1, 0}));
+    // Dragged aside, so that the next one is not a repeat landing on it.
+    flipped->SetLocalPosition(flipped->localPosition() + Vec3{0, -300, 0});
+    gc->bMirrorToggle = false;
+    GameObject* plain = Place(k.category, button);
+    ASSERT_TRUE(plain);
     EXPECT_FLOAT_EQ(plain->localPosition().x, x);
     EXPECT_EQ(plain->localScale(), (Vec3{1, 1, 0}));
     EXPECT_EQ(Mirrors(k.category), (std::vector<bool>{true, false}));

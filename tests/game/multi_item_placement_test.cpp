@@ -1,0 +1,110 @@
+// Where new multi items appear on the real game screen: never over the doll's eyes, brows or
+// mouth, inside the screen and clear of its controls; a repeated tap does not land exactly on
+// the item before; wings (drawn behind the doll) and items whose catalogue spot hides nothing
+// keep that spot.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dressing_fixture.h"
+
+namespace ld::testing {
+namespace {
+
+class Placement : public DressingTest {
+ protected:
+  GameObject* Place(int c, int i) {
+    Select(c);
+    auto& items = *gc->MultiItemList(c);
+    const size_t before = items.size();
+    gc->OnClickMultiItems(i);
+    return items.size() > before ? items.back().get() : nullptr;
+  }
+  static int EntryOf(int c, int button) { return c == category::SpeechBubbles ? 2 * button : button; }
+  std::vector<Rect> FaceFeatures() const {
+    std::vector<Rect> out;
+    for (const auto* part : {&gc->GO_Eye, &gc->GO_Eyebrow, &gc->GO_Mouth})
+      if (*part && (*part)->activeInHierarchy()) out.push_back((*part)->WorldRect());
+    return out;
+  }
+  // What is wrong with where `item` is, or "" when nothing is.
+  std::string Trouble(const GameObject& item) const {
+    const Rect r = item.WorldRect();
+    const float half_w = std::abs(r.size.x) / 2, half_h = std::abs(r.size.y) / 2;
+    std::string out;
+    for (const Rect& f : FaceFeatures())
+      if (r.Overlaps(f)) out += " hides the face;";
+    if (r.center.x - half_w < -360 || r.center.x + half_w > 360 || r.center.y - half_h < -640 ||
+        r.center.y + half_h > 640)
+      out += " leaves the screen;";
+    const Rect tabs = gc->GO_MenuCategory->WorldRect();
+    if (r.center.y - half_h < tabs.center.y + tabs.size.y / 2) out += " reaches the tab row;";
+    for (const auto* b : {&gc->GO_ButtonMenu, &gc->GO_ButtonMirror, &gc->GO_ButtonUndo, &gc->GO_ButtonRedo,
+                          &gc->GO_ButtonColor, &gc->GO_ButtonLayer, &gc->GO_ButtonDelete, &gc->GO_ButtonToggle})
+      if ((*b)->activeInHierarchy() && r.Overlaps((*b)->WorldRect())) out += " lies under " + (*b)->name() + ";";
+    return out;
+  }
+};
+
+TEST_F(Placement, EveryNewItemInFrontOfTheDollLeavesTheFaceAndTheControlsFree) {
+  ASSERT_FALSE(FaceFeatures().empty());
+  for (int c : {category::Decorations, category::Pets, category::SpeechBubbles, category::Letters}) {
+    const int buttons = static_cast<int>(Data(c).Llist.size()) / (c == category::SpeechBubbles ? 2 : 1);
+    for (bool mirrored : {false, true}) {
+      gc->bMirrorToggle = mirrored;
+      for (int i = 0; i < buttons; ++i) {
+        SCOPED_TRACE("category " + std::to_string(c) + " button " + std::to_string(i) + (mirrored ? " mirrored" : ""));
+        GameObject* item = Place(c, i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(Trouble(*item), "");
+        EXPECT_EQ(gc->V_ClothesPosition.x, item->localPosition().x) << "the working position follows the item";
+        EXPECT_EQ(gc->V_ClothesPosition.y, item->localPosition().y);
+        gc->RemoveMultiItems(c);  // each tap on an empty screen
+      }
+    }
+  }
+}
+
+TEST_F(Placement, RepeatedTapsStaggerTheirItemsInsteadOfStackingThem) {
+  for (int c : {category::Decorations, category::Pets, category::SpeechBubbles, category::Letters}) {
+    SCOPED_TRACE("category " + std::to_string(c));
+    std::vector<GameObject*> placed;
+    for (int n = 0; n < 8; ++n) {
+      GameObject* item = Place(c, 0);
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(Trouble(*item), "") << "repeat " << n;
+      for (GameObject* before : placed) {
+        const Vec3 a = item->localPosition(), b = before->localPosition();
+        // Sideways or up and down, at least a quarter of the item's size.
+        EXPECT_TRUE(std::abs(a.x - b.x) >= item->size().x / 4 || std::abs(a.y - b.y) >= item->size().y / 4)
+            << "repeat " << n << " lands on an earlier one";
+      }
+      placed.push_back(item);
+    }
+  }
+}
+
+TEST_F(Placement, WingsAndItemsWhoseSpotHidesNothingKeepTheirCatalogueSpot) {
+  // Wings are drawn behind the doll: every pair sits on the doll's back, repeats too.
+  for (int n = 0; n < 2; ++n) {
+    GameObject* wings = Place(category::Wings, 0);
+    ASSERT_NE(wings, nullptr);
+    const Contents& e = Entry(category::Wings, 0);
+    EXPECT_EQ(wings->localPosition().x, static_cast<float>(e.iXPosition));
+    EXPECT_EQ(wings->localPosition().y, static_cast<float>(e.iYPosition));
+  }
+  // Pets stand at the doll's feet, away from the face.
+  for (int i = 0; i < static_cast<int>(Data(category::Pets).Llist.size()); ++i) {
+    SCOPED_TRACE("pet " + std::to_string(i));
+    GameObject* pet = Place(category::Pets, i);
+    ASSERT_NE(pet, nullptr);
+    const Contents& e = Entry(category::Pets, EntryOf(category::Pets, i));
+    EXPECT_EQ(pet->localPosition().x, static_cast<float>(e.iXPosition));
+    EXPECT_EQ(pet->localPosition().y, static_cast<float>(e.iYPosition));
+    gc->RemoveMultiItems(category::Pets);
+  }
+}
+
+}  // namespace
+}  // namespace ld::testing

@@ -1,9 +1,9 @@
 // The main-menu scene "02.Main" on the 720 x 1280 canvas (y up, origin at the centre). Top to
 // bottom: the title (one artwork per language group, all hidden until the menu's first run picks
-// one), the play button, the row of round buttons (exit, review, other games) and the
-// privacy-policy button. The round buttons and the privacy button are children of an object at the
-// bottom centre of the screen, so their positions are anchored there. One promotion of another
-// game may show above the other-games button.
+// one, with the subtitle label on its ribbon), the play button with its caption, the row of round
+// buttons (exit, review, other games) and the privacy-policy button. The round buttons and the
+// privacy button are children of an object at the bottom centre of the screen, so their positions
+// are anchored there. One promotion of another game may show above the other-games button.
 #include <string>
 
 #include "engine/engine.h"
@@ -79,6 +79,12 @@ void BuildMainScene(Scene& scene) {
     t.SetActive(false);
     *titles[i] = t.handle();
   }
+  // The subtitle on the ribbon every title artwork leaves blank under the name (the art's 600 x 400
+  // units fill the title's 630 x 420, and the ribbon's face is 380 x 56 units, 62 below the centre).
+  GameObject& subtitle = ww::Child(title_group, "Subtitle", {0, -65}, {340, 50});
+  Text& subtitle_text = ww::Caption(subtitle, 36, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  subtitle_text.wrap = false;  // one line that shrinks to fit the ribbon
+  menu.Txt_Subtitle = subtitle_text.HandleAs<Text>();
 
   // --- Three dressed friends, with the play button in front of their feet ---
   GameObject& friends = ww::Child(canvas, "Friends", {0, -10}, {720, 430});
@@ -87,7 +93,13 @@ void BuildMainScene(Scene& scene) {
   friends_art.raycastTarget = false;
 
   // --- Play ---
-  ww::ArtButton(canvas, "ButtonPlay", {0, -250}, {420, 168}, "UI/Menu/ButtonPlay", kStandIn, on(&MenuController::OnClickPlay));
+  GameObject& play = ww::ArtButton(canvas, "ButtonPlay", {0, -250}, {420, 168}, "UI/Menu/ButtonPlay", kStandIn,
+                                   on(&MenuController::OnClickPlay));
+  // The caption fills the pill right of the play triangle drawn at its left end.
+  GameObject& play_caption = ww::Child(play, "Caption", {58, 3}, {240, 90});
+  Text& play_text = ww::Caption(play_caption, 56, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  play_text.wrap = false;
+  menu.Txt_Play = play_text.HandleAs<Text>();
 
   // --- Bottom buttons, anchored at the bottom centre ---
   GameObject& bottom = ww::Child(canvas, "Bottom", {0, -kCanvasH / 2}, {kCanvasW, 0});

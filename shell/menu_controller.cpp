@@ -95,8 +95,10 @@ void MenuController::OnFirstRun() {
   }
   // 6. Advertising.
   StartAdvertising();
-  // 7. Privacy caption.
+  // 7. Captions of the current language.
   if (Txt_Privacy) Txt_Privacy->SetText(Tr("main_privacy_policy"));
+  if (Txt_Play) Txt_Play->SetText(Tr("main_play"));
+  if (Txt_Subtitle) Txt_Subtitle->SetText(Tr("main_subtitle"));
   // 8. Android API level.
   ReadAndroidSDK();
 }

@@ -46,6 +46,10 @@ class MenuController : public Component {
   Handle<GameObject> GO_ButtonExit;
   Handle<GameObject> GO_ButtonOtherGames;
   Handle<Text> Txt_Privacy;
+  // Caption of the play button, and the line under the game's name on the title (the title art
+  // serves every language of its group, so this line is written here).
+  Handle<Text> Txt_Play;
+  Handle<Text> Txt_Subtitle;
   Handle<GameObject> GO_TitleE, GO_TitleJ, GO_TitleK, GO_TitleCN, GO_TitleTW, GO_TitleS, GO_TitleP, GO_TitleR,
       GO_TitleT, GO_TitleV;
   Handle<GameObject> GO_KorvanAd1, GO_KorvanAd2, GO_KorvanAd3, GO_KorvanAd4, GO_KorvanAd5;

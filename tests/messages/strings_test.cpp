@@ -129,7 +129,7 @@ TEST_F(StringsTest, EveryTextTheGameAsksForExists) {
       "info_fail_movie", "info_failed_permission",
       "tutorial_counter", "tutorial_text_11_album", "tutorial_text_11_game_folders",
       "tutorial_text_11_pictures_folder",
-      "main_privacy_policy", "main_game_name", "loading_caption", "review_text", "saveload_thousands_separator",
+      "main_privacy_policy", "main_play", "main_subtitle", "main_game_name", "loading_caption", "review_text", "saveload_thousands_separator",
       "capture_recording", "capture_progress", "capture_share_hashtag", "age_enter"};
   for (int i = 0; i < ld::kLanguageCount; ++i) ids.push_back("language_name_" + std::to_string(i));
   for (int page = 1; page <= 11; ++page) {

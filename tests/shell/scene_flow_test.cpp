@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/headless/headless_backend.h"
@@ -431,7 +432,7 @@ TEST_F(SceneFlowTest, PromotionOpensItsGamePageByStoreKind) {
   EXPECT_EQ(backend.openedUrls, (std::vector<std::string>{links::GamePage(2, 4)}));
 }
 
-TEST_F(SceneFlowTest, TitleAndPrivacyCaptionFollowTheLanguage) {
+TEST_F(SceneFlowTest, TitleAndCaptionsFollowTheLanguage) {
   struct Case {
     int language;
     const char* title;
@@ -448,8 +449,16 @@ TEST_F(SceneFlowTest, TitleAndPrivacyCaptionFollowTheLanguage) {
     for (GameObject* t : menu.Titles())
       if (t->activeSelf()) shown.push_back(t->name());
     EXPECT_EQ(shown, (std::vector<std::string>{c.title})) << "language " << c.language;
-    EXPECT_EQ(menu.Txt_Privacy->text(), GameTexts().Get("main_privacy_policy", c.language)) << "language " << c.language;
-    EXPECT_FALSE(menu.Txt_Privacy->text().empty());
+    // The privacy and play captions and the subtitle under the name: the title art is shared by
+    // the languages of a group, so these are labels written in the player's language.
+    const std::pair<Text*, const char*> captions[] = {{menu.Txt_Privacy.get(), "main_privacy_policy"},
+                                                      {menu.Txt_Play.get(), "main_play"},
+                                                      {menu.Txt_Subtitle.get(), "main_subtitle"}};
+    for (const auto& [label, id] : captions) {
+      ASSERT_NE(label, nullptr) << id;
+      EXPECT_EQ(label->text(), GameTexts().Get(id, c.language)) << id << ", language " << c.language;
+      EXPECT_FALSE(label->text().empty()) << id;
+    }
   }
 }
 

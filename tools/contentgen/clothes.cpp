@@ -289,12 +289,7 @@ void DrawCoatHBase(cairo_t* cr) {
     s.push_back(LimbShape(l.arm, 0.02, 1, side, 0));
     s.push_back(HandShape(side, 0));
   }
-  Paint skin;
-  skin.fill = {1, 1, 1};
-  skin.line = {0.46, 0.36, 0.36};
-  skin.shadow = {0.62, 0.56, 0.56};
-  skin.shadowAlpha = 0.3;
-  DrawUnion(cr, s, skin, SideShadow(125));
+  DrawUnion(cr, s, SkinPaint(), SideShadow(125));
 }
 
 void DrawCoatHColour(cairo_t* cr, int shape, const Paint& p, int frame) {

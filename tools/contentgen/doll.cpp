@@ -175,21 +175,21 @@ std::vector<Shape> HeadShapes() {
   return s;
 }
 
-namespace {
 Paint SkinPaint() {
   Paint p;
   p.fill = {1, 1, 1};
-  p.outline = false;
+  // Multiplied by the skin colour, this grey gives every skin its own outline: darker than the
+  // skin and a little warmer, so the line stays visible on the darkest skin as on the lightest.
+  p.line = {0.50, 0.35, 0.31};
   p.shadow = {0.62, 0.56, 0.56};
   p.shadowAlpha = 0.32;
   return p;
 }
-const Rgb kBodyLine{0.36, 0.19, 0.16};
-}  // namespace
 
 void DrawBodySkin(cairo_t* cr) {
   const auto& l = L();
   Paint p = SkinPaint();
+  // The trunk with its outline, then the head over it with its own full outline (chin over neck).
   DrawUnion(cr, TrunkShapes(), p, [&](cairo_t* c) {
     // Under the chin and the hips only: the legs stay one tone with the arms, so every skin
     // colour reads as one skin.
@@ -199,33 +199,19 @@ void DrawBodySkin(cairo_t* cr) {
   DrawUnion(cr, HeadShapes(), p, [&](cairo_t* c) {
     for (int side : {-1, 1}) Ellipse(c, side * l.earX, l.earY, 9, 15);
   });
+  // Ear folds and the nose, in the same tintable line tone.
+  for (int side : {-1, 1}) {
+    StrokeLine(cr, [&](cairo_t* c) {
+      cairo_arc(c, side * (l.earX + 2), l.earY, 11, side > 0 ? -1.2 : M_PI - 1.2, side > 0 ? 1.2 : M_PI + 1.2);
+    }, p.line, 2.2);
+  }
+  SetRgb(cr, Mix(p.fill, p.line, 0.55));
+  Ellipse(cr, 0, l.noseY, 4, 3);
+  cairo_fill(cr);
 }
 
 void DrawBodyLine(cairo_t* cr) {
   const auto& l = L();
-  cairo_push_group(cr);
-  // The trunk's outline, then the head drawn over it with its own full outline (chin over neck).
-  OutlineOnly(cr, TrunkShapes(), kBodyLine);
-  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-  for (auto& s : HeadShapes()) {
-    cairo_new_path(cr);
-    s(cr);
-    cairo_fill(cr);
-  }
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  OutlineOnly(cr, HeadShapes(), kBodyLine);
-  // Ear folds, nose, knees.
-  for (int side : {-1, 1}) {
-    StrokeLine(cr, [&](cairo_t* c) {
-      cairo_arc(c, side * (l.earX + 2), l.earY, 11, side > 0 ? -1.2 : M_PI - 1.2 + 0.0, side > 0 ? 1.2 : M_PI + 1.2);
-    }, kBodyLine, 2.2);
-  }
-  cairo_pop_group_to_source(cr);
-  cairo_paint_with_alpha(cr, 0.9);
-  SetRgb(cr, kBodyLine, 0.55);
-  Ellipse(cr, 0, l.noseY, 4, 3);
-  cairo_fill(cr);
-
   // Simple underclothes so the doll is dressed before anything is chosen: a cream vest and
   // lilac bloomers, drawn in their own colours on the untinted layer.
   Paint vest = PaintOf(Hex(0xFFF8EE));

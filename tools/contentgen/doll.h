@@ -76,7 +76,11 @@ std::vector<Shape> HeadShapes();
 Shape FootShape(int side, double extra);
 Shape HandShape(int side, double extra);
 
-// Draws the body's skin (white to light grey) or its untinted line layer.
+// The paint of skin art that the game tints with the skin colour: a white fill with its shadow,
+// and an outline whose grey the tint turns into a darker, warmer shade of whichever skin is chosen.
+Paint SkinPaint();
+// Draws the body's skin with its outline (white to grey, tinted at runtime) or its untinted layer:
+// the plain underclothes the doll wears when nothing else is chosen.
 void DrawBodySkin(cairo_t* cr);
 void DrawBodyLine(cairo_t* cr);
 

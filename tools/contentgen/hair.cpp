@@ -15,15 +15,57 @@ using Pts = std::vector<std::pair<double, double>>;
 
 enum class Mode { Base, Line, Own };
 
+// The hair's shade: full strength between x0 and x1 below `top`, fading out over `side` units
+// beyond either edge and over `fade` units above the top, so it never ends on a drawn line.
+struct SoftShade {
+  double x0 = 0, x1 = 0, side = 0;
+  double top = 0, fade = 0;
+};
+
 // One hair silhouette: its outline shapes, the strand curves drawn on the line layer, the
-// shadow region and the shine band.
+// shade and the shine band.
 struct HairArt {
   std::vector<Shape> shapes;
   std::vector<std::function<void(cairo_t*)>> strands;
-  Shape shadow;
+  SoftShade shade;
   Shape shine;
   std::function<void(cairo_t*)> accessory;  // own colours; empty when the style has none
 };
+
+// Lays the shade over the hair, inside its silhouette only.
+void DrawShade(cairo_t* cr, const HairArt& h, Rgb tone, double alpha) {
+  const SoftShade& s = h.shade;
+  const double w = s.x1 - s.x0 + 2 * s.side;
+  if (w <= 0) return;
+  cairo_pattern_t* across = cairo_pattern_create_linear(s.x0 - s.side, 0, s.x1 + s.side, 0);
+  cairo_pattern_add_color_stop_rgba(across, 0, tone.r, tone.g, tone.b, 0);
+  cairo_pattern_add_color_stop_rgba(across, s.side / w, tone.r, tone.g, tone.b, alpha);
+  cairo_pattern_add_color_stop_rgba(across, 1 - s.side / w, tone.r, tone.g, tone.b, alpha);
+  cairo_pattern_add_color_stop_rgba(across, 1, tone.r, tone.g, tone.b, 0);
+  cairo_pattern_t* down = cairo_pattern_create_linear(0, s.top + s.fade, 0, s.top);
+  cairo_pattern_add_color_stop_rgba(down, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(down, 1, 0, 0, 0, 1);
+  cairo_save(cr);
+  // The silhouette first, then the shade kept only where it is.
+  cairo_push_group(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  for (auto& shape : h.shapes) {
+    cairo_new_path(cr);
+    shape(cr);
+    cairo_fill(cr);
+  }
+  cairo_push_group(cr);
+  cairo_set_source(cr, across);
+  cairo_mask(cr, down);
+  cairo_pop_group_to_source(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_IN);
+  cairo_paint(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_pattern_destroy(across);
+  cairo_pattern_destroy(down);
+}
 
 void DrawHairArt(cairo_t* cr, const HairArt& h, Mode mode, Rgb base, Rgb line) {
   const double kTone = 0.93;  // base art is a light grey, so the shine can be brighter
@@ -37,10 +79,9 @@ void DrawHairArt(cairo_t* cr, const HairArt& h, Mode mode, Rgb base, Rgb line) {
   Rgb fill = mode == Mode::Base ? Rgb{kTone, kTone, kTone} : Rgb{base.r * kTone, base.g * kTone, base.b * kTone};
   p.fill = fill;
   p.line = line;
-  p.shadow = {0.25, 0.22, 0.3};
-  p.shadowAlpha = 0.22;
   p.highlightAlpha = 0.55;
-  DrawUnion(cr, h.shapes, p, h.shadow, h.shine);
+  DrawUnion(cr, h.shapes, p, nullptr, h.shine);
+  DrawShade(cr, h, Rgb{0.25, 0.22, 0.3}, 0.22);
   if (mode == Mode::Own)
     for (auto& s : h.strands) StrokeLine(cr, s, line, 2.4);
 }
@@ -62,7 +103,6 @@ const FrontStyle kFront[] = {
 
 HairArt FrontArt(int style, int frame) {
   const FrontStyle& s = kFront[style];
-  const auto& l = L();
   double cy = 250, Rx = 167, Ry = 154;
   double sway = std::sin(frame * 2 * M_PI / 4) * 4;
   Pts pts;
@@ -112,11 +152,8 @@ HairArt FrontArt(int style, int frame) {
       cairo_curve_to(cr, side * 146, 215, side * (142 + sway * side * 0.0), s.lockEnd + 40, side * 140, s.lockEnd + 18);
     });
   // The shade sits under the crown, over the fringe only: across the side locks it read as a
-  // stripe painted over the hair.
-  h.shadow = [=](cairo_t* cr) {
-    cairo_rectangle(cr, -118, s.fringeY - 40, 236, 62);
-    (void)l;
-  };
+  // stripe painted over the hair. It darkens the tips and fades out towards the crown.
+  h.shade = {-96, 96, 26, s.fringeY + 14, 34};
   h.shine = [=](cairo_t* cr) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, 0, cy, 132, M_PI * 0.22, M_PI * 0.78);
@@ -188,7 +225,9 @@ HairArt BackArt(int style, int frame) {
         cairo_move_to(cr, x, cy - 20);
         cairo_curve_to(cr, x + side * 6, (cy + s.endY) / 2, x + sway, s.endY + 60, x + sway * 0.8, s.endY + 24);
       });
-  h.shadow = [=](cairo_t* cr) { cairo_rectangle(cr, -60, s.endY - 40, 120, cy - s.endY + 40); };
+  // The inner hair behind the neck is in the head's shadow: darkest down the middle, fading out
+  // towards the sides and up under the crown.
+  h.shade = {-36, 36, 64, cy - 30, 70};
   h.shine = [=](cairo_t* cr) {
     for (int side : {-1, 1}) Ellipse(cr, side * (s.width - 36), cy + 40, 12, 60);
   };
@@ -273,7 +312,8 @@ HairArt ExtArt(int kind, int frame, Rgb acc, bool withAcc) {
       }
       break;
   }
-  h.shadow = [](cairo_t* cr) { cairo_rectangle(cr, -400, -400, 800, 420); };
+  // The hanging ends are a little darker, fading in below the ties.
+  h.shade = {-400, 400, 0, 0, 50};
   h.shine = nullptr;
   if (withAcc) {
     h.accessory = [ties, acc, kind](cairo_t* cr) {

@@ -23,14 +23,15 @@ class Jobs {
   std::vector<std::function<void()>> jobs_;
 };
 
-// Texts of the content sources (content/text.json): the game's name per title group and the
-// subtitles written under it.
+// Texts of the content sources (content/text.json): the game's name per title group. A group
+// serves several languages (English, French, German, Italian and Indonesian share one), so the
+// title art holds nothing else in words: the line under the name is a label of the menu, written
+// in the player's language.
 struct Texts {
   struct Title {
-    std::string group;     // "E", "J", "K", "CN", "TW", "S", "P", "R", "T", "V"
-    std::string name;      // the game's name in the group's script
-    std::string subtitle;  // a short line in the group's language
-    std::string font;      // font family for the group's script
+    std::string group;  // "E", "J", "K", "CN", "TW", "S", "P", "R", "T", "V"
+    std::string name;   // the game's name in the group's script
+    std::string font;   // font family for the group's script
   };
   std::vector<Title> titles;
 };

@@ -23,8 +23,7 @@ bool LoadTexts(const std::string& file, Texts& out) {
     return false;
   }
   for (auto& t : j["titles"])
-    out.titles.push_back({t["group"].get<std::string>(), t["name"].get<std::string>(),
-                          t["subtitle"].get<std::string>(), t["font"].get<std::string>()});
+    out.titles.push_back({t["group"].get<std::string>(), t["name"].get<std::string>(), t["font"].get<std::string>()});
   return true;
 }
 
@@ -417,7 +416,8 @@ void SceneArt(const fs::path& out) {
 
   // Main menu.
   Save(out, "UI/Menu/Background", Backdrop(Hex(0xCDEBFF), Hex(0xFFE4EE), 2));
-  Save(out, "UI/Menu/ButtonPlay", LabelButton(300, 120, kAccent, "PLAY", 52));
+  // The play caption is a label of the menu, in the player's language.
+  Save(out, "UI/Menu/ButtonPlay", LabelButton(300, 120, kAccent, "", 52));
   Save(out, "UI/Menu/ButtonReview", RoundButton(110, Hex(0xFFC36E), 53));
   Save(out, "UI/Menu/ButtonExit", RoundButton(110, Hex(0xB8A8D0), 51));
   Save(out, "UI/Menu/ButtonOtherGames", RoundButton(110, Hex(0x8FD0F5), 50));
@@ -695,10 +695,30 @@ void Tutorial(const fs::path& out, const Built& b, int page) {
   WritePicture(s.get(), out / "Tutorial" / ("T" + std::to_string(page)));
 }
 
+// The ribbon under the game's name, centred at (0, kTitleRibbonY) of the title art, with its
+// notched tails tucked behind it. The menu writes the subtitle on its face.
+constexpr double kTitleRibbonY = -62, kTitleRibbonHalfW = 190, kTitleRibbonHalfH = 28;
+void TitleRibbon(cairo_t* cr) {
+  const Rgb face = Hex(0x5B86D6), tail = Hex(0x4A70BC);
+  const double y = kTitleRibbonY, w = kTitleRibbonHalfW, h = kTitleRibbonHalfH;
+  for (int side : {-1, 1}) {
+    const double x0 = side * (w - 24), x1 = side * (w + 34);
+    DrawUnion(cr, {PolyShape({{x0, y + h - 12}, {x1, y + h - 12}, {x1 - side * 16, y - 8}, {x1, y - h - 4},
+                              {x0, y - h - 4}})},
+              PaintOf(tail));
+  }
+  Paint p = PaintOf(face);
+  p.line = Hex(0xFFFFFF);
+  p.lineWidth = 4;
+  DrawUnion(cr, {RoundRectShape(-w, y - h, w, y + h, h)}, p, nullptr,
+            [=](cairo_t* k) { Ellipse(k, 0, y + h * 0.45, w * 0.8, h * 0.3); });
+}
+
 void Title(const fs::path& out, const Texts::Title& t, const Built& b) {
   Layer l = NewLayer({-300, -200, 300, 200});
   Ctx c(l);
-  // Soft cloud plate with stars, the dressed doll's head peeking in, the name and the subtitle.
+  // Soft cloud plate with stars, the name, and under it a blank ribbon for the menu's subtitle
+  // label: the art is shared by every language of its group, so it carries no words but the name.
   DrawUnion(c, {EllipseShape(-120, 20, 170, 120), EllipseShape(120, 20, 170, 120), EllipseShape(0, 50, 200, 130), RoundRectShape(-270, -110, 270, 40, 60)},
             PaintOf(Hex(0xFFF4FA)));
   for (int k = 0; k < 8; ++k) {
@@ -712,7 +732,7 @@ void Title(const fs::path& out, const Texts::Title& t, const Built& b) {
   size = FitTextSize(c, t.name, t.font.c_str(), size, 500);
   CenteredText(c, t.name, t.font.c_str(), size, 0, 40, Hex(0xFF7FB0), Hex(0xFFFFFF), 10);
   CenteredText(c, t.name, t.font.c_str(), size, 0, 40, Hex(0xFF7FB0), Hex(0x8A2E5A), 3);
-  CenteredText(c, t.subtitle, t.font.c_str(), 40, 0, -70, Hex(0x8FB8F0), Hex(0x2E4E8A), 2);
+  TitleRibbon(c);
   (void)b;
   WritePicture(l.surface.get(), out / "UI" / "Title" / ("Title" + t.group));
 }

@@ -1,0 +1,179 @@
+// The generated art as players see it: the doll's outline tinted with each skin colour of the
+// palette, the shades of the tintable hair, and button art that leaves its caption to the game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/color.h"
+#include "engine/resources/picture_file.h"
+
+namespace ld::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = LD_TEST_CONTENT_DIR;
+
+struct Rgb {
+  float r = 0, g = 0, b = 0;
+};
+
+struct Picture {
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  const uint8_t* At(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
+  float Alpha(int x, int y) const { return At(x, y)[3] / 255.f; }
+};
+
+Picture Load(const fs::path& file) {
+  Picture p;
+  EXPECT_TRUE(SdlBackend::LoadPng(file, p.px, p.w, p.h)) << file;
+  return p;
+}
+
+Picture LoadStem(const std::string& stem) {
+  const fs::path file = FindPictureFile(kContent / stem);
+  EXPECT_FALSE(file.empty()) << stem;
+  return file.empty() ? Picture{} : Load(file);
+}
+
+float Luma(Rgb c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float Saturation(Rgb c) {
+  const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  return hi > 0 ? (hi - lo) / hi : 0;
+}
+
+// The doll's body as the game draws it: the skin picture tinted with `skin` (a multiply), the
+// untinted layer over it; the alpha of the two together.
+struct Body {
+  const Picture& skin;
+  const Picture& line;
+  Rgb tint;
+  Rgb ColourAt(int x, int y) const {
+    const uint8_t* s = skin.At(x, y);
+    const uint8_t* l = line.At(x, y);
+    const float sa = s[3] / 255.f, la = l[3] / 255.f;
+    Rgb c{s[0] / 255.f * tint.r * sa, s[1] / 255.f * tint.g * sa, s[2] / 255.f * tint.b * sa};
+    c = {l[0] / 255.f * la + c.r * (1 - la), l[1] / 255.f * la + c.g * (1 - la), l[2] / 255.f * la + c.b * (1 - la)};
+    const float a = 1 - (1 - sa) * (1 - la);
+    return a > 0 ? Rgb{c.r / a, c.g / a, c.b / a} : Rgb{};
+  }
+  float AlphaAt(int x, int y) const { return 1 - (1 - skin.Alpha(x, y)) * (1 - line.Alpha(x, y)); }
+  // The first pixel of row y, from the left, that the body covers; -1 when none does.
+  int LeftEdge(int y) const {
+    for (int x = 0; x < skin.w; ++x)
+      if (AlphaAt(x, y) > 0.85f) return x;
+    return -1;
+  }
+};
+
+TEST(ContentArt, TheDollsOutlineIsADarkerShadeOfEverySkinColour) {
+  const Picture skin = LoadStem("UI/Body/Skin");
+  const Picture line = LoadStem("UI/Body/Line");
+  ASSERT_GT(skin.w, 0);
+  ASSERT_EQ(skin.w, line.w);
+  ASSERT_EQ(skin.h, line.h);
+  std::ifstream in(kContent / "Data/DataY.json");
+  const nlohmann::json palette = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(palette.contains("Llist")) << "skin palette";
+  ASSERT_FALSE(palette["Llist"].empty());
+
+  // The outline is 3 units (6 px) wide; about 12 units further in the row is the skin's own fill.
+  constexpr int kRing = 6, kInside = 24;
+  for (const auto& entry : palette["Llist"]) {
+    const std::string code = entry.value("sCode", "");
+    const Color c = HtmlColor(code);
+    const Body body{skin, line, {c.r, c.g, c.b}};
+    int rows = 0;
+    for (int y = 4; y + 4 < skin.h; y += 4) {
+      const int x = body.LeftEdge(y), above = body.LeftEdge(y - 4), below = body.LeftEdge(y + 4);
+      // Only where the edge runs up and down (a flat edge is outline all along the row) and the
+      // part is wide enough to show its fill.
+      if (x < 0 || above < 0 || below < 0 || std::abs(above - x) > 3 || std::abs(below - x) > 3) continue;
+      if (x + kInside + 10 >= skin.w) continue;
+      // The fill: the lightest pixel of plain skin a little further in (ear folds and shading are
+      // darker); none where the row runs along an outline.
+      bool found = false;
+      Rgb fill;
+      for (int k = kInside - 10; k <= kInside + 10; ++k) {
+        const uint8_t* art = skin.At(x + k, y);
+        if (art[3] != 255 || line.Alpha(x + k, y) > 0 || std::max({art[0], art[1], art[2]}) < 200) continue;
+        const Rgb p = body.ColourAt(x + k, y);
+        if (!found || Luma(p) > Luma(fill)) fill = p;
+        found = true;
+      }
+      if (!found) continue;
+      Rgb darkest = body.ColourAt(x, y);
+      for (int k = 1; k < kRing; ++k) {
+        const Rgb p = body.ColourAt(x + k, y);
+        if (Luma(p) < Luma(darkest)) darkest = p;
+      }
+      ++rows;
+      ASSERT_LT(Luma(darkest), Luma(fill) * 0.75f) << "skin " << code << ": the outline at row " << y << " fades into the skin";
+      ASSERT_GE(Saturation(darkest) + 0.02f, Saturation(fill)) << "skin " << code << ": the outline at row " << y << " is greyer than the skin";
+    }
+    EXPECT_GT(rows, 100) << "skin " << code << ": too few rows show the body's edge";
+  }
+}
+
+// The largest difference of grey between two neighbouring pixels inside the art (every pixel
+// around both fully opaque), right and down.
+int LargestStepInside(const Picture& p) {
+  auto opaque_around = [&](int x, int y) {
+    for (int yy = y - 2; yy <= y + 3; ++yy)
+      for (int xx = x - 2; xx <= x + 3; ++xx)
+        if (p.At(xx, yy)[3] != 255) return false;
+    return true;
+  };
+  int largest = 0;
+  for (int y = 2; y + 3 < p.h; ++y)
+    for (int x = 2; x + 3 < p.w; ++x) {
+      if (!opaque_around(x, y)) continue;
+      const int here = p.At(x, y)[1];
+      largest = std::max({largest, std::abs(here - p.At(x + 1, y)[1]), std::abs(here - p.At(x, y + 1)[1])});
+    }
+  return largest;
+}
+
+TEST(ContentArt, TintableHairIsShadedWithoutHardEdges) {
+  // The shine is a crisp highlight by design (about 10 grey levels over the light grey base); a
+  // shade that ends on a line steps by three times that.
+  constexpr int kLargestSoftStep = 16;
+  for (const char* letter : {"E", "F", "G"}) {
+    const fs::path dir = kContent / "Images" / letter;
+    int checked = 0;
+    for (const auto& f : fs::directory_iterator(dir)) {
+      const std::string stem = f.path().stem().string();
+      if (stem.empty() || stem.back() != 'B') continue;
+      const Picture p = Load(f.path());
+      ++checked;
+      EXPECT_LE(LargestStepInside(p), kLargestSoftStep) << f.path().filename() << " has a hard-edged shade";
+    }
+    EXPECT_GT(checked, 0) << "no tintable base art in " << dir;
+  }
+}
+
+TEST(ContentArt, ThePlayButtonLeavesItsCaptionToTheMenu) {
+  // The pill right of the play triangle: white lettering drawn into the art would show there in
+  // every language. The art is 300 x 120 units at 2 px per unit, the triangle within its left 110.
+  const Picture p = LoadStem("UI/Menu/ButtonPlay");
+  ASSERT_EQ(p.w, 600);
+  ASSERT_EQ(p.h, 240);
+  int white = 0;
+  for (int y = 70; y < 180; ++y)
+    for (int x = 240; x < 560; ++x) {
+      const uint8_t* q = p.At(x, y);
+      white += q[3] == 255 && q[0] > 248 && q[1] > 248 && q[2] > 248;
+    }
+  EXPECT_EQ(white, 0) << "the play button's art carries lettering";
+}
+
+}  // namespace
+}  // namespace ld::testing

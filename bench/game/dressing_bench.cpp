@@ -150,6 +150,7 @@ void BM_WearItem(benchmark::State& state) {
   s.gc->OnClickCategory(ld::category::Tops);
   const int n = s.ItemCount(ld::category::Tops);
   int i = 0;
+  for (int k = 0; k < n; ++k) s.gc->OnClickItem(k);  // art let go while trying everything comes back
   const int64_t before = s.reads();
   for (auto _ : state) {
     s.gc->OnClickItem(i);
@@ -174,6 +175,7 @@ void BM_WearHairInColour(benchmark::State& state) {
   s.gc->OnClickCategory(ld::category::HairBack);
   const int n = s.ItemCount(ld::category::HairBack);
   int i = 0;
+  for (int k = 0; k < n; ++k) s.gc->OnClickItem(k);  // art let go while trying everything comes back
   const int64_t before = s.reads();
   for (auto _ : state) {
     s.gc->OnClickItem(i);
@@ -224,6 +226,7 @@ void BM_ApplyBackground(benchmark::State& state) {
   for (int i = 0; i < n; ++i) first.Tap([&] { s.gc->OnClickBackground(i); });
   first.Report(state);
   int i = 0;
+  for (int k = 0; k < n; ++k) s.gc->OnClickBackground(k);  // pictures let go meanwhile come back
   const int64_t before = s.reads();
   for (auto _ : state) {
     s.gc->OnClickBackground(i);

@@ -2,6 +2,7 @@
 #include "engine/resources/resources.h"
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -77,7 +78,9 @@ std::shared_ptr<Sprite> Resources::CachedSprite(const fs::path& file, std::strin
 
 std::shared_ptr<Sprite> Resources::LoadSpriteFile(const fs::path& file, std::string name) {
   std::string key = file.string();
-  if (!textures_.count(key)) {
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second->lastUse = ++clock_;
+  } else {
     if (undecodable_.count(key)) return nullptr;
     std::shared_ptr<Texture> tex;
     if (decoder_ && decoder_->Knows(file)) {
@@ -92,8 +95,7 @@ std::shared_ptr<Sprite> Resources::LoadSpriteFile(const fs::path& file, std::str
       undecodable_.emplace(key, true);
       return nullptr;
     }
-    tex->file = file;
-    textures_[key] = tex;
+    CacheTexture(file, std::move(tex));
   }
   return CachedSprite(file, std::move(name));
 }
@@ -138,8 +140,7 @@ void Resources::LoadTexturesTogether(const std::vector<fs::path>& files) {
       undecodable_.emplace(f.string(), true);
       continue;
     }
-    tex->file = f;
-    textures_[f.string()] = tex;
+    CacheTexture(f, std::move(tex));
   }
 }
 
@@ -173,10 +174,72 @@ void Resources::Update() {
       undecodable_.emplace(file.string(), true);
       continue;
     }
-    tex->file = file;
-    textures_[file.string()] = std::move(tex);
+    CacheTexture(file, std::move(tex));
   }
   CompleteStreaming(/*wait=*/false);
+  if (bytes_since_trim_ > unusedPictureBudget / 8) TrimUnusedPictures();
+}
+
+void Resources::CacheTexture(const fs::path& file, std::shared_ptr<Texture> tex) {
+  tex->file = file;
+  tex->lastUse = ++clock_;
+  bytes_since_trim_ += tex->bytes();
+  textures_[file.string()] = std::move(tex);
+}
+
+std::vector<Resources::UnusedPicture> Resources::UnusedPictures() const {
+  // A picture is unused when every holder of it is the cache itself: the texture table, and
+  // sprites or animations that only the cache holds.
+  std::map<const Texture*, UnusedPicture> by_texture;
+  std::map<const Texture*, long> cache_holds;
+  for (auto& [path, sprite] : sprites_) {
+    if (sprite.use_count() != 1 || !sprite->texture) continue;
+    ++cache_holds[sprite->texture.get()];
+    by_texture[sprite->texture.get()].sprites.push_back(path);
+  }
+  for (auto& [path, anim] : animators_) {
+    if (anim.use_count() != 1) continue;
+    for (auto& frame : anim->frames) {
+      if (!frame || frame.use_count() != 1 || !frame->texture) continue;
+      ++cache_holds[frame->texture.get()];
+      auto& a = by_texture[frame->texture.get()].animators;
+      if (a.empty() || a.back() != path) a.push_back(path);
+    }
+  }
+  std::set<fs::path> streaming;
+  for (auto& s : streaming_)
+    for (auto& [name, file] : s.frames) streaming.insert(file);
+  std::vector<UnusedPicture> out;
+  for (auto& [key, tex] : textures_) {
+    if (tex.use_count() != 1 + cache_holds[tex.get()] || streaming.count(tex->file)) continue;
+    UnusedPicture u = std::move(by_texture[tex.get()]);
+    u.texture = tex;
+    out.push_back(std::move(u));
+  }
+  return out;
+}
+
+size_t Resources::unusedPictureBytes() const {
+  size_t n = 0;
+  for (auto& u : UnusedPictures()) n += u.texture->bytes();
+  return n;
+}
+
+void Resources::TrimUnusedPictures() {
+  bytes_since_trim_ = 0;
+  std::vector<UnusedPicture> unused = UnusedPictures();
+  size_t total = 0;
+  for (auto& u : unused) total += u.texture->bytes();
+  if (total <= unusedPictureBudget) return;
+  std::sort(unused.begin(), unused.end(),
+            [](const UnusedPicture& a, const UnusedPicture& b) { return a.texture->lastUse < b.texture->lastUse; });
+  for (auto& u : unused) {
+    if (total <= unusedPictureBudget) break;
+    for (auto& p : u.sprites) sprites_.erase(p);
+    for (auto& p : u.animators) animators_.erase(p);
+    textures_.erase(u.texture->file.string());
+    total -= u.texture->bytes();
+  }
 }
 
 void Resources::CompleteStreaming(bool wait) {
@@ -210,7 +273,10 @@ void Resources::FinishDecoding() {
 bool Resources::decoding() const { return decoder_ && (!decoder_->idle() || !streaming_.empty()); }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
-  if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  if (auto it = sprites_.find(path); it != sprites_.end()) {
+    if (it->second->texture) it->second->texture->lastUse = ++clock_;
+    return it->second;
+  }
   fs::path file = FindPictureFile(File(path, ""));
   auto s = file.empty() ? nullptr : LoadSpriteFile(file, BaseName(path));
   if (!s) {
@@ -286,7 +352,12 @@ std::shared_ptr<AnimationController> Resources::MakeAnimator(std::string_view pa
 }
 
 std::shared_ptr<AnimationController> Resources::LoadAnimator(std::string_view path) {
-  if (auto it = animators_.find(path); it != animators_.end()) return it->second;
+  if (auto it = animators_.find(path); it != animators_.end()) {
+    const uint64_t now = ++clock_;
+    for (auto& f : it->second->frames)
+      if (f && f->texture) f->texture->lastUse = now;
+    return it->second;
+  }
   AnimatorTable t;
   if (!ReadAnimatorTable(path, t)) {
     LogMissing("animation", path);

@@ -28,6 +28,8 @@ class Texture {
   int width = 0;
   int height = 0;
   std::filesystem::path file;
+  uint64_t lastUse = 0;  // the resource cache's clock when this was last asked for
+  size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
 };
 
 // A rectangle of a texture with a name. File sprites are shared by everyone who loads them;
@@ -134,6 +136,13 @@ class Resources {
 
   // Releases every cached resource that is referenced only by the cache. Returns how many.
   size_t UnloadUnused();
+  // Decoded pictures that nothing shows any more stay cached, so putting an item on again is
+  // free, up to this many bytes; beyond it the least recently used are let go (checked once a
+  // frame after an eighth of it came in new). A child who tries every item would otherwise
+  // keep all of them.
+  size_t unusedPictureBudget = size_t{128} << 20;
+  // Bytes of decoded pictures that only the cache holds.
+  size_t unusedPictureBytes() const;
 
   // Number of files read since start; tests use it to check that cached art is not read again.
   int64_t fileReads() const { return file_reads_; }
@@ -198,6 +207,18 @@ class Resources {
   // True when this animation shows its first frame while the others are decoded.
   bool Streams(const AnimatorTable& t);
   std::shared_ptr<AnimationController> MakeAnimator(std::string_view path, const AnimatorTable& t);
+  // Puts a decoded picture into the texture cache.
+  void CacheTexture(const std::filesystem::path& file, std::shared_ptr<Texture> tex);
+  // Lets go of the least recently used unused pictures beyond the budget.
+  void TrimUnusedPictures();
+  // The unused pictures, with the unused sprite and animation entries that hold each.
+  struct UnusedPicture {
+    std::shared_ptr<Texture> texture;
+    std::vector<std::string> sprites, animators;
+  };
+  std::vector<UnusedPicture> UnusedPictures() const;
+  uint64_t clock_ = 0;
+  size_t bytes_since_trim_ = 0;
   // The sprite of a texture already in the cache, or nullptr.
   std::shared_ptr<Sprite> CachedSprite(const std::filesystem::path& file, std::string name) const;
 };

@@ -230,5 +230,35 @@ TEST_F(ResourcesTest, APictureThatCannotBeDecodedIsTriedOnce) {
   EXPECT_EQ(MissingLines("Images/A/A0010"), 1u);
 }
 
+TEST_F(ResourcesTest, UnusedPicturesBeyondTheBudgetGoLeastRecentlyUsedFirst) {
+  const size_t picture = 100 * 100 * 4;
+  res().unusedPictureBudget = 3 * picture;
+  for (const char* p : {"Images/A/A0000", "Images/A/A0010", "Images/A/A0020", "Images/A/A0030", "Images/A/A0040",
+                        "Images/A/A0050", "Images/A/Held"})
+    AddSprite(p, 100, 100);
+  for (int f = 1; f <= 2; ++f) AddSprite("ImagesAni/B/B000" + std::to_string(f) + "_f", 100, 100);
+  AddContent("ImagesAni/B/B0001.anim.json",
+             R"({"frames": [{"name": "B0001", "file": "B0001_f.png"}, {"name": "B0002", "file": "B0002_f.png"}]})");
+  // Oldest first: an animation nothing plays any more, then six pictures taken off again.
+  res().LoadAnimator("ImagesAni/B/B0001");
+  auto held = res().LoadSprite("Images/A/Held");
+  for (const char* p : {"Images/A/A0000", "Images/A/A0010", "Images/A/A0020", "Images/A/A0030", "Images/A/A0040",
+                        "Images/A/A0050"})
+    res().LoadSprite(p);
+  res().LoadSprite("Images/A/A0010");  // put on again: the most recent
+  Step();
+  EXPECT_EQ(res().unusedPictureBytes(), 3 * picture);
+  const int64_t reads = res().fileReads();
+  for (const char* kept : {"Images/A/A0010", "Images/A/A0040", "Images/A/A0050", "Images/A/Held"}) {
+    res().LoadSprite(kept);
+    EXPECT_EQ(res().fileReads(), reads) << kept << " was let go";
+  }
+  EXPECT_EQ(res().LoadSprite("Images/A/Held"), held);
+  res().LoadSprite("Images/A/A0000");
+  EXPECT_EQ(res().fileReads(), reads + 1);
+  res().LoadAnimator("ImagesAni/B/B0001");
+  EXPECT_EQ(res().fileReads(), reads + 4);  // its table and both frames again
+}
+
 }  // namespace
 }  // namespace ld

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/backend/headless/headless_backend.h"
@@ -37,6 +38,8 @@ inline std::vector<char> ReadBytes(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Like the SDL backend, a decoded picture keeps its pixels until the next frame is drawn, which
+// hands them to the renderer (here: lets them go), so decoding reuses memory as the game does.
 class DecodingBackend : public HeadlessBackend {
  public:
   struct PixelTexture : Texture {
@@ -50,7 +53,24 @@ class DecodingBackend : public HeadlessBackend {
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override {
     SDL_Surface* s = DecodePicture(file);
     if (!s) return nullptr;
-    return std::make_shared<PixelTexture>(s);
+    auto t = std::make_shared<PixelTexture>(s);
+    std::lock_guard lock(mutex_);
+    fresh_.push_back(t);
+    return t;
+  }
+  void Present(Engine& engine) override {
+    HeadlessBackend::Present(engine);
+    std::vector<std::shared_ptr<PixelTexture>> uploaded;
+    {
+      std::lock_guard lock(mutex_);
+      for (auto& w : fresh_)
+        if (auto t = w.lock()) uploaded.push_back(std::move(t));
+      fresh_.clear();
+    }
+    for (auto& t : uploaded) {
+      SDL_FreeSurface(t->pixels);
+      t->pixels = nullptr;
+    }
   }
   bool ConcurrentTextureLoads() const override { return true; }
   bool StreamAnimationFrames() const override { return true; }
@@ -63,6 +83,8 @@ class DecodingBackend : public HeadlessBackend {
 
  private:
   size_t bytes_ = 0;
+  std::mutex mutex_;
+  std::vector<std::weak_ptr<PixelTexture>> fresh_;
 };
 
 }  // namespace ld::bench

@@ -7,8 +7,8 @@
 // First uses run in two rhythms. With pause:1 the decoder in the background finishes between
 // taps, as it does while a child moves the finger to the next button (the time it needed is
 // reported as background_max_ms: how long an animation showed only its first frame, or how
-// long decoding a hair's parts ahead took). With pause:0 taps follow each other at once, so
-// background work of one tap is still running at the next.
+// long decoding a hair's parts ahead took). With pause:0 taps follow each other a frame apart,
+// so background work of one tap is still running at the next.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -118,8 +118,10 @@ class FirstUse {
   }
 
  private:
+  // A tap takes at least a frame, which is drawn; with a pause the decoder also finishes.
   void Pause() {
     if (pause_) background_max_ = std::max(background_max_, Millis([&] { screen_.engine->resources().FinishDecoding(); }));
+    screen_.engine->Step();
   }
   struct Measured {
     double ms = 0;

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include <mutex>
+
 #ifdef __linux__
 #include <sched.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace ld {
@@ -19,7 +24,23 @@ unsigned PictureDecoder::UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+void PictureDecoder::KeepPictureMemory() {
+#ifdef __GLIBC__
+  // Decoded pictures are a few megabytes each and come and go all the time (a texture's pixels
+  // are dropped once the renderer has them). By default glibc maps each from the system and
+  // gives it back when freed, so every decode first pays for the system clearing fresh pages,
+  // about as long as the decode itself. Keeping them in the heap, with up to 64 MB of freed
+  // memory held back for the next ones, reuses that memory instead.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  });
+#endif
+}
+
 PictureDecoder::PictureDecoder(ResourceLoader& loader, unsigned workers) : loader_(loader) {
+  KeepPictureMemory();
   for (unsigned i = 0; i < std::max(1u, workers); ++i) workers_.emplace_back([this] { Work(); });
 }
 

@@ -50,6 +50,8 @@ class PictureDecoder {
 
   // The cores this process may run on (its CPU affinity, not the machine's count).
   static unsigned UsableCores();
+  // Sets the process's allocator up for pictures coming and going (once; glibc only).
+  static void KeepPictureMemory();
 
  private:
   enum class State { Queued, Running, Done };

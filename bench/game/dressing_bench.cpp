@@ -138,52 +138,44 @@ void ReportReads(benchmark::State& state, int64_t reads) {
   state.counters["reads_per_tap"] = static_cast<double>(reads) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
-// A tap on an item of a single-slot category: every item of every slot category once, then the
-// same taps again on art still held by the cache.
-void BM_WearItem(benchmark::State& state) {
+// Taps on every item of categories [first_category, last_category] (after before(controller) in
+// each),
+// then the taps on `again` repeated on art still held by the cache.
+template <class F>
+void WearEveryItem(benchmark::State& state, int first_category, int last_category, F&& before, int again) {
   OpenScreen s;
   FirstUse first(s, state.range(0) != 0);
-  for (int c = 0; c < ld::kSingleSlotCount; ++c) {
+  for (int c = first_category; c <= last_category; ++c) {
     s.gc->OnClickCategory(c);
+    first.Before([&] { before(*s.gc); });
     for (int i = 0; i < s.ItemCount(c); ++i) first.Tap([&] { s.gc->OnClickItem(i); });
     s.engine->Step();
   }
   first.Report(state);
-  s.gc->OnClickCategory(ld::category::Tops);
-  const int n = s.ItemCount(ld::category::Tops);
+  s.gc->OnClickCategory(again);
+  const int n = s.ItemCount(again);
   int i = 0;
   for (int k = 0; k < n; ++k) s.gc->OnClickItem(k);  // art let go while trying everything comes back
-  const int64_t before = s.reads();
+  const int64_t before_reads = s.reads();
   for (auto _ : state) {
     s.gc->OnClickItem(i);
     i = (i + 1) % n;
   }
-  ReportReads(state, s.reads() - before);
+  ReportReads(state, s.reads() - before_reads);
+}
+
+// A tap on an item of a single-slot category: every item of every slot category once, then the
+// tops again.
+void BM_WearItem(benchmark::State& state) {
+  WearEveryItem(state, 0, ld::kSingleSlotCount - 1, [](ld::GameController&) {}, ld::category::Tops);
 }
 BENCHMARK(BM_WearItem)->ArgName("pause")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // Hairs put on while their slot has a colour: each brings its recolourable base, line and
-// accessory at once (first frames only, for an animated one), then the same taps again.
+// accessory at once (first frames only, for an animated one), then the back hairs again.
 void BM_WearHairInColour(benchmark::State& state) {
-  OpenScreen s;
-  FirstUse first(s, state.range(0) != 0);
-  for (int c = ld::category::HairFront; c <= ld::category::HairAdd; ++c) {
-    s.gc->OnClickCategory(c);
-    first.Before([&] { s.gc->OnClickColorItem(5); });
-    for (int i = 0; i < s.ItemCount(c); ++i) first.Tap([&] { s.gc->OnClickItem(i); });
-    s.engine->Step();
-  }
-  first.Report(state);
-  s.gc->OnClickCategory(ld::category::HairBack);
-  const int n = s.ItemCount(ld::category::HairBack);
-  int i = 0;
-  for (int k = 0; k < n; ++k) s.gc->OnClickItem(k);  // art let go while trying everything comes back
-  const int64_t before = s.reads();
-  for (auto _ : state) {
-    s.gc->OnClickItem(i);
-    i = (i + 1) % n;
-  }
-  ReportReads(state, s.reads() - before);
+  WearEveryItem(state, ld::category::HairFront, ld::category::HairAdd,
+                [](ld::GameController& gc) { gc.OnClickColorItem(5); }, ld::category::HairBack);
 }
 BENCHMARK(BM_WearHairInColour)->ArgName("pause")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

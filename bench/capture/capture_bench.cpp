@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/game_screen.h"
 #include "bench/support/temp_folder.h"
 #include "capture/gif_encode.h"
 #include "capture/gif_recorder.h"
@@ -47,12 +48,7 @@ class Screen {
     o.vsync = false;
     backend = std::make_unique<ld::SdlBackend>(o);
     engine = std::make_unique<ld::Engine>(*backend, LD_BENCH_CONTENT_DIR, dir_.path() / "prefs.sqlite3");
-    engine->prefs().SetBool("Tutorial", false);
-    ld::RegisterGameScene(engine->scenes());
-    engine->scenes().LoadSceneNow("04.Game");
-    engine->Step();
-    ld::Scene& s = engine->scenes().active();
-    for (size_t i = 0; i < s.rootCount() && !gc; ++i) gc = s.root(i)->GetComponentInChildren<ld::GameController>(true);
+    gc = ld::bench::OpenGameScreen(*engine);
     gc->OnClickFullScreen();
     for (int i = 0; i < 60; ++i) engine->Step();
   }

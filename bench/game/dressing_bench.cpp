@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/game_screen.h"
 #include "bench/support/temp_folder.h"
 #include "catalogue/category.h"
 #include "decoding_backend.h"
@@ -39,12 +40,7 @@ struct OpenScreen {
   OpenScreen() {
     ld::log::SetEcho(false);
     engine = std::make_unique<ld::Engine>(backend, LD_BENCH_CONTENT_DIR, prefs.path() / "prefs.sqlite3");
-    engine->prefs().SetBool("Tutorial", false);
-    ld::RegisterGameScene(engine->scenes());
-    engine->scenes().LoadSceneNow("04.Game");
-    engine->Step();
-    ld::Scene& s = engine->scenes().active();
-    for (size_t i = 0; i < s.rootCount() && !gc; ++i) gc = s.root(i)->GetComponentInChildren<ld::GameController>(true);
+    gc = ld::bench::OpenGameScreen(*engine);
     if (!gc) std::abort();
   }
   int ItemCount(int c) const { return static_cast<int>(gc->LD_Data[static_cast<size_t>(c)]->Llist.size()); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/game_screen.h"
 #include "bench/support/temp_folder.h"
 #include "catalogue/item_picker.h"
 #include "catalogue/naming.h"
@@ -38,12 +39,7 @@ struct Game {
     engine->prefs().SetBool("Tutorial", false);
     ld::RegisterGameScene(engine->scenes());
   }
-  ld::GameController* Controller() {
-    ld::Scene& s = engine->scenes().active();
-    for (size_t i = 0; i < s.rootCount(); ++i)
-      if (auto* c = s.root(i)->GetComponentInChildren<ld::GameController>(true)) return c;
-    return nullptr;
-  }
+  ld::GameController* Controller() { return ld::bench::FindGameController(*engine); }
   ld::bench::DecodingBackend backend;
   std::unique_ptr<ld::Engine> engine;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/game_screen.h"
 #include "bench/support/temp_folder.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/core/log.h"
@@ -186,14 +187,8 @@ void BM_PageTurnWithThreeFullSlots(benchmark::State& state) {
     prefs.SetBool(ld::SaveLoadController::kRefreshData, true);
     const std::string text = ld::EncodeSaveText(FullRecord());
     for (int i = 0; i < 6; ++i) prefs.SetString(ld::SaveLoadController::SlotKey(i), text);
-    ld::RegisterGameScene(engine.scenes());
-    engine.scenes().LoadSceneNow("04.Game");
-    engine.Step();
     ld::SaveLoadController* sl = nullptr;
-    auto& scene = engine.scenes().active();
-    for (size_t i = 0; i < scene.rootCount() && !sl; ++i)
-      if (auto* gc = scene.root(i)->GetComponentInChildren<ld::GameController>(true))
-        sl = dynamic_cast<ld::SaveLoadController*>(gc->SL_Controller.get());
+    if (auto* gc = ld::bench::OpenGameScreen(engine)) sl = dynamic_cast<ld::SaveLoadController*>(gc->SL_Controller.get());
     if (!sl || !sl->GO_SaveLoad) {
       state.SkipWithError("no save/load window on the game screen (content missing?)");
     } else {

@@ -721,8 +721,10 @@ void Title(const fs::path& out, const Texts::Title& t, const Built& b) {
   // label: the art is shared by every language of its group, so it carries no words but the name.
   DrawUnion(c, {EllipseShape(-120, 20, 170, 120), EllipseShape(120, 20, 170, 120), EllipseShape(0, 50, 200, 130), RoundRectShape(-270, -110, 270, 40, 60)},
             PaintOf(Hex(0xFFF4FA)));
-  for (int k = 0; k < 8; ++k) {
-    double x = -260 + 520 * Hash01(7, k, 1), y = -170 + 340 * Hash01(7, k, 2);
+  // A sprinkle of stars along the cloud's top, above the name (never half hidden behind it).
+  for (int k = 0; k < 7; ++k) {
+    const double x = -225 + 75 * k + 30 * (Hash01(7, k, 1) - 0.5);
+    const double y = 128 + 44 * Hash01(7, k, 2) - 18 * std::abs(x) / 225;
     DrawUnion(c, {[=](cairo_t* q) { Star(q, x, y, 14, 6, 5); }}, PaintOf(ClothesColor(k * 3)));
   }
   bool cjk = t.font.find("CJK") != std::string::npos;

@@ -29,6 +29,7 @@ class Animator : public Component {
   void ShowFrame();
   std::shared_ptr<AnimationController> controller_;
   float elapsed_ = 0;
+  double clock_ = -1;  // game time of the last advance
   int frame_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,51 @@ TEST_F(ResourcesTest, UnusedPicturesBeyondTheBudgetGoLeastRecentlyUsedFirst) {
   EXPECT_EQ(res().fileReads(), reads + 1);
   res().LoadAnimator("ImagesAni/B/B0001");
   EXPECT_EQ(res().fileReads(), reads + 4);  // its table and both frames again
+}
+
+// Restarts the animation of one object and puts it on a second one that has no animator yet,
+// early in a frame (before the first one's animator runs), as a tap on a colour does for a
+// hair's base and line.
+class Restarter : public Component {
+ public:
+  std::shared_ptr<AnimationController> controller;
+  GameObject* base = nullptr;
+  GameObject* line = nullptr;
+  bool restart = false;
+
+ protected:
+  void OnFrame() override {
+    if (!restart) return;
+    restart = false;
+    base->GetComponent<Animator>()->SetController(controller);
+    line->AddComponent<Animator>().SetController(controller);
+  }
+};
+
+TEST_F(ResourcesTest, AnimatorsRestartedTogetherStayInStepWhenOneIsNewThisFrame) {
+  for (int f = 1; f <= 3; ++f) AddSprite("ImagesAni/B/B000" + std::to_string(f) + "_f");
+  AddContent("ImagesAni/B/B0001.anim.json", R"({"fps": 8, "frames": [
+      {"name": "B0001", "file": "B0001_f.png"}, {"name": "B0002", "file": "B0002_f.png"},
+      {"name": "B0003", "file": "B0003_f.png"}]})");
+  auto ctrl = res().LoadAnimator("ImagesAni/B/B0001");
+  auto& r = scene().CreateObject("tap").AddComponent<Restarter>();
+  GameObject& base = scene().CreateObject("base");
+  GameObject& line = scene().CreateObject("line");
+  base.AddComponent<Image>();
+  line.AddComponent<Image>();
+  base.AddComponent<Animator>().SetController(ctrl);
+  r.controller = ctrl;
+  r.base = &base;
+  r.line = &line;
+  Step(5);
+  r.restart = true;
+  std::set<int> shown;
+  for (int f = 0; f < 60; ++f) {
+    Step();
+    ASSERT_EQ(base.GetComponent<Animator>()->frameIndex(), line.GetComponent<Animator>()->frameIndex()) << f;
+    shown.insert(line.GetComponent<Animator>()->frameIndex());
+  }
+  EXPECT_EQ(shown.size(), 3u);
 }
 
 }  // namespace

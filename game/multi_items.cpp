@@ -153,8 +153,10 @@ void Renumber(GameController& gc, const MultiKind& k) {
 constexpr float kClearance = 8;
 constexpr float kScreenMargin = 4;
 // A repeat lands at least this share of its size (and this many units) away from each item of
-// its kind, across or up and down, so that the one under it still shows.
-constexpr float kStaggerShare = 0.4f;
+// its kind, across or up and down, so that the one under it still shows. Letters go side by
+// side (see NextInLine), so that a child who taps one after another sees a word.
+constexpr float kStaggerShare = 0.6f;
+constexpr float kLetterShare = 0.9f;
 constexpr float kStaggerStep = 28;
 // The grid of spots tried (fine enough for an item that only just fits beside the face), and
 // how far from the catalogue spot they reach.
@@ -194,8 +196,9 @@ class Placement {
     scale_ = container ? container->WorldScale() : Vec2{1, 1};
     const Vec2 s = item.WorldScale();
     size_ = {std::abs(item.size().x * s.x), std::abs(item.size().y * s.y)};
-    spacing_ = {std::max(kStaggerStep, kStaggerShare * std::abs(item.size().x)),
-                std::max(kStaggerStep, kStaggerShare * std::abs(item.size().y))};
+    const float share = k.category == category::Letters ? kLetterShare : kStaggerShare;
+    spacing_ = {std::max(kStaggerStep, share * std::abs(item.size().x)),
+                std::max(kStaggerStep, share * std::abs(item.size().y))};
     if (GameObject* face = Shown(gc.GO_FaceArea)) face_ = Grown(face->WorldRect(), kClearance);
     if (GameObject* doll = gc.GO_GameObjects.get(); doll && doll->parent()) {
       const Rect screen = Grown(doll->parent()->WorldRect(), -kScreenMargin);
@@ -217,7 +220,8 @@ class Placement {
     const Vec3 start = item_.localPosition();
     const Vec2 at{start.x, start.y};
     if (OnStage(at) && !HidesFace(at) && !OnItsKind(at)) return;
-    std::optional<Vec2> spot = Nearest(at, true);
+    std::optional<Vec2> spot = kind_.category == category::Letters ? NextInLine(at) : std::nullopt;
+    if (!spot) spot = Nearest(at, true);
     if (!spot) spot = Nearest(at, false);  // every spot apart from its kind taken: a good one else
     if (!spot) return;
     item_.SetLocalPosition({spot->x, spot->y, start.z});
@@ -249,6 +253,26 @@ class Placement {
     if (r.center.x - size_.x / 2 < lo_.x || r.center.x + size_.x / 2 > hi_.x) return false;
     if (r.center.y - size_.y / 2 < lo_.y || r.center.y + size_.y / 2 > hi_.y) return false;
     return std::none_of(controls_.begin(), controls_.end(), [&](const Rect& c) { return c.Overlaps(r); });
+  }
+  bool Good(Vec2 p) const { return OnStage(p) && !HidesFace(p) && !OnItsKind(p); }
+  // Letters flow like written text: right of the last one, else on the next line down, which
+  // starts under the first letter of the last one's line.
+  std::optional<Vec2> NextInLine(Vec2 at) const {
+    GameObject* last = nullptr;
+    for (const auto& ref : gc_.*kind_.items)
+      if (ref && ref.get() != &item_) last = ref.get();
+    if (!last) return std::nullopt;
+    const Vec2 p{last->localPosition().x, last->localPosition().y};
+    if (const Vec2 right{p.x + spacing_.x, p.y}; Good(right)) return right;
+    float line_start = p.x;
+    for (const auto& ref : gc_.*kind_.items)
+      if (ref && ref.get() != &item_ && std::abs(ref->localPosition().y - p.y) < spacing_.y / 2)
+        line_start = std::min(line_start, ref->localPosition().x);
+    const float line_height = spacing_.y / kLetterShare;
+    for (float y = p.y - line_height; y > p.y - 8 * line_height; y -= line_height)
+      for (float x = std::min(line_start, at.x); x < line_start + 8 * spacing_.x; x += spacing_.x)
+        if (Good({x, y})) return Vec2{x, y};
+    return std::nullopt;
   }
   std::optional<Vec2> Nearest(Vec2 at, bool apart_from_its_kind) const {
     for (Vec2 d : SearchOffsets()) {

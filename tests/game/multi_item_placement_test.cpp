@@ -85,6 +85,24 @@ TEST_F(Placement, RepeatedTapsStaggerTheirItemsInsteadOfStackingThem) {
   }
 }
 
+TEST_F(Placement, LettersTappedOneAfterAnotherReadInOrder) {
+  // Each letter goes right of the one before or starts a lower line, never back to the left on
+  // the same line, so a word reads as it was tapped.
+  GameObject* before = nullptr;
+  for (int i = 0; i < 10; ++i) {
+    GameObject* letter = Place(category::Letters, i % 5);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(Trouble(*letter), "") << "letter " << i;
+    if (before) {
+      const Vec3 a = letter->localPosition(), b = before->localPosition();
+      const bool right = std::abs(a.y - b.y) < letter->size().y / 2 && a.x > b.x;
+      const bool lower_line = a.y <= b.y - letter->size().y / 2;
+      EXPECT_TRUE(right || lower_line) << "letter " << i << " at " << a.x << "," << a.y << " after " << b.x << "," << b.y;
+    }
+    before = letter;
+  }
+}
+
 TEST_F(Placement, WingsAndItemsWhoseSpotHidesNothingKeepTheirCatalogueSpot) {
   // Wings are drawn behind the doll: every pair sits on the doll's back, repeats too.
   for (int n = 0; n < 2; ++n) {

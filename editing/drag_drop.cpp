@@ -179,6 +179,7 @@ void GameController::DragEnd(GameObject& GO_Icon, bool bSpeechBubbleEdit) {
   }
   if (GO_MenuCategory) GO_MenuCategory->SetActive(true);
   if (GO_TrashArea) GO_TrashArea->SetActive(false);
+  if (!removed) KeepMultiItemInView(GO_Icon);
   if (bSpeechBubbleEdit && !removed) {
     InputField* field = GO_Icon.GetComponentInChildren<InputField>(/*include_hidden=*/true);
     if (field) {

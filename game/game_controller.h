@@ -257,6 +257,8 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   // The held item was released: back at its drawing place; removed when over the trash area;
   // bSpeechBubbleEdit opens the text entry of a bubble that stays.
   void DragEnd(GameObject& GO_Icon, bool bSpeechBubbleEdit);
+  // Moves a multi item dropped mostly off the screen or under a control back into view.
+  void KeepMultiItemInView(GameObject& item);
   void DeleteIcon(bool bFlag) { bDelete = bFlag; }
 
   // --- Multi items, reset and deletion, undo/redo (their own files) ---

@@ -214,6 +214,23 @@ class Placement {
       if (GameObject* o = Shown(*button)) controls_.push_back(Grown(o->WorldRect(), kClearance));
   }
 
+  // After a drop: an item left mostly off the screen, under a control or over the tab row is
+  // moved to the nearest place where at least its middle half shows (it would be hard to pick
+  // up again there).
+  void KeepInView() {
+    if (scale_.x == 0 || scale_.y == 0) return;
+    size_ = size_ * 0.5f;
+    const Vec3 start = item_.localPosition();
+    const Vec2 at{start.x, start.y};
+    if (OnStage(at)) return;
+    for (Vec2 d : SearchOffsets()) {
+      const Vec2 p{at.x + d.x / scale_.x, at.y + d.y / scale_.y};
+      if (!OnStage(p)) continue;
+      item_.SetLocalPosition({p.x, p.y, start.z});
+      return;
+    }
+  }
+
   // Moves the item from its catalogue spot when that spot is not a good one.
   void Run() {
     if (scale_.x == 0 || scale_.y == 0) return;
@@ -320,6 +337,15 @@ void GameController::OnClickMultiItems(int iClickedIndex) {
   ChangeItemsName();
   ApplyClothes(*item, iClickedIndex);
   if (!BehindTheDoll(*this, *k)) Placement(*this, *k, *item).Run();
+}
+
+void GameController::KeepMultiItemInView(GameObject& item) {
+  for (const MultiKind& k : kKinds)
+    for (const ObjectRef& ref : this->*k.items)
+      if (ref.get() == &item) {
+        if (!BehindTheDoll(*this, k)) Placement(*this, k, item).KeepInView();
+        return;
+      }
 }
 
 void GameController::ChangeItemsName() { LoadChangeItemsName(iCurrentCategory); }

@@ -21,6 +21,7 @@ class Placement : public DressingTest {
     gc->OnClickMultiItems(i);
     return items.size() > before ? items.back().get() : nullptr;
   }
+  static float Top(const Rect& r) { return r.center.y + std::abs(r.size.y) / 2; }
   static int EntryOf(int c, int button) { return c == category::SpeechBubbles ? 2 * button : button; }
   std::vector<Rect> FaceFeatures() const {
     std::vector<Rect> out;
@@ -101,6 +102,35 @@ TEST_F(Placement, LettersTappedOneAfterAnotherReadInOrder) {
     }
     before = letter;
   }
+}
+
+TEST_F(Placement, AnItemDroppedUnderAControlOrOffTheScreenComesBackIntoView) {
+  GameObject* pet = Place(category::Pets, 0);
+  ASSERT_NE(pet, nullptr);
+  const Vec2 container = pet->parent()->WorldPosition();
+  struct Drop {
+    const char* where;
+    Vec2 world;
+  };
+  const Vec2 trash_button = gc->GO_ButtonDelete->WorldPosition();
+  for (const Drop& d : {Drop{"on the trash button", trash_button}, Drop{"off the right edge", {430, 0}},
+                        Drop{"over the tab row", {0, gc->GO_MenuCategory->WorldPosition().y}}}) {
+    SCOPED_TRACE(d.where);
+    gc->DragBegin(*pet);
+    pet->SetLocalPosition(d.world.x - container.x, d.world.y - container.y);
+    gc->DragEnd(*pet, false);
+    const Rect r = pet->WorldRect();
+    const Rect middle{r.center, {std::abs(r.size.x) / 2, std::abs(r.size.y) / 2}};
+    EXPECT_FALSE(middle.Overlaps(gc->GO_ButtonDelete->WorldRect()));
+    EXPECT_LE(std::abs(r.center.x) + middle.size.x / 2, 360.f);
+    EXPECT_GE(r.center.y - middle.size.y / 2, Top(gc->GO_MenuCategory->WorldRect()));
+  }
+  // Put down where it shows, it stays.
+  gc->DragBegin(*pet);
+  pet->SetLocalPosition(-container.x + 150, -container.y - 100);
+  gc->DragEnd(*pet, false);
+  EXPECT_EQ(pet->WorldPosition().x, 150.f);
+  EXPECT_EQ(pet->WorldPosition().y, -100.f);
 }
 
 TEST_F(Placement, WingsAndItemsWhoseSpotHidesNothingKeepTheirCatalogueSpot) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -173,6 +174,59 @@ TEST(ContentArt, ThePlayButtonLeavesItsCaptionToTheMenu) {
       white += q[3] == 255 && q[0] > 248 && q[1] > 248 && q[2] > 248;
     }
   EXPECT_EQ(white, 0) << "the play button's art carries lettering";
+}
+
+TEST(ContentArt, ALongCoatHangsOverBothLegsToItsHem) {
+  // A coat that ends below the hips hangs free from them: just above its hem it covers the legs
+  // out to their outer edges (about 55 units either side of the middle), not only a flap between
+  // them. The coat is open down the middle, so a narrow slit there may stay clear.
+  std::ifstream in(kContent / "Data/DataK.json");
+  const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(data.contains("Llist"));
+  int long_coats = 0;
+  for (const auto& e : data["Llist"]) {
+    const std::string code = e["sCode"];
+    const float w = e["iWidth"], h = e["iHeight"], cx = e["iXPosition"], cy = e["iYPosition"];
+    const float bottom = cy - h / 2;
+    if (code.back() != 'O' || bottom > -140) continue;
+    const fs::path file = FindPictureFile(kContent / "Images/K" / code);
+    if (file.empty()) continue;  // the animated ones are drawn like their still neighbours
+    const Picture p = Load(file);
+    ASSERT_GT(p.w, 0) << code;
+    ++long_coats;
+    const float ppu = p.w / w;
+    const int y = static_cast<int>((cy + h / 2 - (bottom + 16)) * ppu);
+    int bare = 0;
+    for (float x = -55; x <= 55; x += 1) {
+      if (std::abs(x) < 10) continue;
+      const int px = static_cast<int>((x - (cx - w / 2)) * ppu);
+      bare += p.Alpha(px, y) < 0.5f;
+    }
+    EXPECT_EQ(bare, 0) << code << ": the legs show beside the coat just above its hem";
+  }
+  EXPECT_GT(long_coats, 0) << "no long coat to look at";
+}
+
+TEST(ContentArt, TheWindowHeaderBandIsPlainWhereTitlesGo) {
+  // Every window writes its title, review stars or info mark across the band at the top of the
+  // frame art (640 x 820 units, the band from 300 to 400 units above the centre). A pattern there
+  // shows between the letters, so the band's inside must be one flat colour.
+  const Picture p = LoadStem("UI/Window/Frame");
+  ASSERT_GT(p.w, 0);
+  const float ppu = p.w / 640.f;
+  ASSERT_NEAR(p.h / ppu, 820.f, 1.f);
+  auto row = [&](float units_above_centre) { return static_cast<int>((410 - units_above_centre) * ppu); };
+  auto col = [&](float units_from_centre) { return static_cast<int>((320 + units_from_centre) * ppu); };
+  const uint8_t* band = p.At(col(0), row(350));
+  int off = 0, first_x = -1, first_y = -1;
+  for (int y = row(392); y < row(318); ++y)
+    for (int x = col(-270); x < col(270); ++x) {
+      const uint8_t* q = p.At(x, y);
+      bool same = true;
+      for (int c = 0; c < 4; ++c) same = same && std::abs(q[c] - band[c]) <= 3;
+      if (!same && off++ == 0) first_x = x, first_y = y;
+    }
+  EXPECT_EQ(off, 0) << "decoration in the header band, first at px " << first_x << "," << first_y;
 }
 
 }  // namespace

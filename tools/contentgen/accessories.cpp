@@ -295,6 +295,7 @@ std::vector<ItemDef> AccessoryItems(char letter) {
         break;
       case 'O':
         d.box = {-200, 120, 200, 220};
+        d.buttonClosesPair = true;
         d.draw = [=](cairo_t* cr, const std::string&, int) { DrawEarrings(cr, shape, c); };
         break;
       case 'P':

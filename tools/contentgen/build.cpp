@@ -70,7 +70,48 @@ nlohmann::ordered_json Entry(int number, const std::string& code, int w, int h, 
   return e;
 }
 
-SurfacePtr MakeButton(cairo_surface_t* art, bool animated) {
+namespace {
+
+// What a grid button shows of a pair of small pieces far apart (the two cheeks of a blush, the
+// two earrings): at any zoom that fits both they would be specks in the middle of the button, so
+// the empty middle between them is narrowed to a small gap. Null: the art is shown as it is.
+SurfacePtr ClosedPair(cairo_surface_t* art) {
+  PixRect b = AlphaBounds(art);
+  if (b.Empty()) return nullptr;
+  cairo_surface_flush(art);
+  const int stride = cairo_image_surface_get_stride(art);
+  const unsigned char* data = cairo_image_surface_get_data(art);
+  std::vector<bool> used(static_cast<size_t>(b.w), false);
+  for (int y = b.y; y < b.y + b.h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < b.w; ++x)
+      if ((row[b.x + x] >> 24) > 4) used[static_cast<size_t>(x)] = true;
+  }
+  // The widest run of empty columns inside the bounds.
+  int gapFrom = 0, gapW = 0;
+  for (int x = 0; x < b.w;) {
+    if (used[static_cast<size_t>(x)]) {
+      ++x;
+      continue;
+    }
+    int from = x;
+    while (x < b.w && !used[static_cast<size_t>(x)]) ++x;
+    if (x - from > gapW) gapFrom = from, gapW = x - from;
+  }
+  const int keep = std::max(12, b.h / 4);
+  if (gapW < b.w * 2 / 5 || gapW <= keep) return nullptr;
+  const int cut = gapW - keep;
+  PixRect left{b.x, b.y, gapFrom + keep / 2, b.h};
+  PixRect right{b.x + gapFrom + keep / 2 + cut, b.y, b.w - gapFrom - keep / 2 - cut, b.h};
+  SurfacePtr view = NewSurface(b.w - cut, b.h);
+  Over(view.get(), Crop(art, left).get(), 0, 0);
+  Over(view.get(), Crop(art, right).get(), left.w, 0);
+  return view;
+}
+
+}  // namespace
+
+SurfacePtr MakeButton(cairo_surface_t* art, bool animated, bool closePair) {
   const int n = kButtonPx;
   SurfacePtr s = NewSurface(n, n);
   cairo_t* cr = cairo_create(s.get());
@@ -84,6 +125,8 @@ SurfacePtr MakeButton(cairo_surface_t* art, bool animated) {
   SetRgb(cr, Hex(0xF3D3E3));
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
+  SurfacePtr view = art && closePair ? ClosedPair(art) : nullptr;
+  if (view) art = view.get();
   if (art) {
     double aw = cairo_image_surface_get_width(art), ah = cairo_image_surface_get_height(art);
     double room = n - 44;
@@ -206,7 +249,7 @@ ItemOut BuildItem(const ItemDef& item, const fs::path& out) {
     else
       Over(shown.get(), s);
   }
-  res.button = MakeButton(shown.get(), item.animated);
+  res.button = MakeButton(shown.get(), item.animated, item.buttonClosesPair);
   return res;
 }
 

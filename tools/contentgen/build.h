@@ -30,7 +30,8 @@ constexpr int kButtonPx = 200;
 ItemOut BuildItem(const ItemDef& item, const fs::path& out);
 
 // The grid button frame with `art` fitted inside and, for animated items, the mark at the top left.
-SurfacePtr MakeButton(cairo_surface_t* art, bool animated);
+// With `closePair`, a wide empty middle between two pieces of the art is narrowed first.
+SurfacePtr MakeButton(cairo_surface_t* art, bool animated, bool closePair = false);
 // A plain-colour button (palettes, plain backgrounds).
 SurfacePtr ColorButton(Rgb fill, Rgb line, bool round);
 

@@ -45,6 +45,14 @@ void Seam(cairo_t* cr, const std::function<void(cairo_t*)>& path, Rgb line) {
   StrokeLine(cr, path, line, 2.2);
 }
 
+// The round of the shoulder where a sleeve meets the body: without it the sleeve's square top
+// end sticks out past the torso's edge and leaves a notch.
+Shape ShoulderCap(int side, double extra) {
+  const auto& l = L();
+  Pt c = LimbAt(l.arm, 0, side);
+  return CircleShape(c.x, c.y, LimbHalfWidth(l.arm, 0) + extra);
+}
+
 Pts CrewNeck() { return {{-36, 79}, {-24, 79}, {-15, 68}, {0, 64}, {15, 68}, {24, 79}, {36, 79}}; }
 Pts VNeck() { return {{-36, 79}, {-24, 79}, {0, 44}, {24, 79}, {36, 79}}; }
 Pts ScoopNeck() { return {{-40, 78}, {-30, 76}, {-20, 58}, {0, 52}, {20, 58}, {30, 76}, {40, 78}}; }
@@ -103,7 +111,10 @@ void DrawTop(cairo_t* cr, int shape, const Paint& p) {
     default: sleeve = 0;
   }
   for (int side : {-1, 1}) {
-    if (sleeve > 0) s.push_back(LimbShape(l.arm, 0, sleeve, side, 5, shape == 8 ? 8 : 3));
+    if (sleeve > 0) {
+      s.push_back(LimbShape(l.arm, 0, sleeve, side, 5, shape == 8 ? 8 : 3));
+      s.push_back(ShoulderCap(side, 5));
+    }
     if (shape == 3) s.push_back(EllipseShape(side * 70, 50, 30, 30));
   }
   DrawUnion(cr, s, p, SideShadow(28));
@@ -231,6 +242,13 @@ void DrawSkirt(cairo_t* cr, int shape, const Paint& p) {
 }
 
 // ---- K: coats ---------------------------------------------------------------------------------
+// A coat follows the body down to the hips and from there hangs free over both legs, a little
+// wider towards its hem, so a long coat reads as one garment and not as a flap between the legs.
+double CoatHalf(double y) {
+  const double hipY = L().hipY, hipHalf = TorsoHalf(hipY);
+  return y >= hipY ? TorsoHalf(y) : hipHalf + (hipY - y) * 0.22;
+}
+
 void DrawCoatO(cairo_t* cr, int shape, const Paint& p, int frame) {
   const auto& l = L();
   const double hems[] = {-96, -82, -150, -205, -66, -70};
@@ -246,7 +264,7 @@ void DrawCoatO(cairo_t* cr, int shape, const Paint& p, int frame) {
       for (int k = 0; k <= n; ++k) {
         double y = 80 - (80 - hem) * k / n;
         double t = double(k) / n;
-        cairo_line_to(cr2, side * (TorsoHalf(y) + 9 + 12 * t * t), y);
+        cairo_line_to(cr2, side * (CoatHalf(y) + 9 + 12 * t * t), y);
       }
       cairo_line_to(cr2, side * 6, hem - 4);
       cairo_line_to(cr2, side * (shape == 1 ? 6 : 4), 10);
@@ -254,6 +272,7 @@ void DrawCoatO(cairo_t* cr, int shape, const Paint& p, int frame) {
       cairo_close_path(cr2);
     });
     s.push_back(LimbShape(l.arm, 0, 0.97, side, 8, 4));
+    s.push_back(ShoulderCap(side, 8));
   }
   if (shape == 5) {
     // A short cape over the shoulders.
@@ -271,7 +290,8 @@ void DrawCoatO(cairo_t* cr, int shape, const Paint& p, int frame) {
       DrawUnion(cr, {PolyShape({{side * 26.0, 82}, {side * 16.0, 60}, {side * 6.0, 14}, {side * 30.0, 50}, {side * 40.0, 76}})}, lap);
     }
     if (shape == 0 || shape == 3 || shape == 2) {
-      Seam(cr, [&](cairo_t* k) { cairo_rectangle(k, side * 26 - 11, hem + 30, 22, 18); }, line);
+      const double pocketX = side * std::max(26.0, CoatHalf(hem + 39) * 0.55);
+      Seam(cr, [&](cairo_t* k) { cairo_rectangle(k, pocketX - 11, hem + 30, 22, 18); }, line);
     }
   }
   Buttons(cr, 12, 0, std::max(hem + 20, -60.0), shape == 3 ? 4 : 3, Mix(p.fill, LineOf(p.fill), 0.5));

@@ -404,6 +404,7 @@ std::vector<ItemDef> FaceItems(char letter) {
         Rgb c = blushKind ? blush[i / 6] : ClothesColor(i * 5 + 1);
         d.code = MakeCode('D', i, false, blushKind ? "D" : (kind == 3 || kind == 4 || kind == 8 ? "P" : "S"));
         d.box = {-170, l.cheekY - 60, 170, l.cheekY + 60};
+        d.buttonClosesPair = true;
         d.draw = [=](cairo_t* cr, const std::string&, int) {
           if (blushKind) DrawAdornment(cr, kind, c);
           else DrawSticker(cr, kind, c);

@@ -30,6 +30,9 @@ struct ItemDef {
   bool crop = true;                 // crop to the visible bounds (all parts and frames alike)
   bool inAtlas = false;             // still S, T, U, W items live in their category's atlas
   std::vector<ButtonLayer> button;  // how the grid button shows it (default: every part)
+  // The art is a pair of small pieces far apart (both cheeks, both ears): the grid button closes
+  // the gap between them so the pieces show large enough to tell apart.
+  bool buttonClosesPair = false;
   // Draws `part` of frame `frame` (0-based) in container units.
   std::function<void(cairo_t*, const std::string& part, int frame)> draw;
   // Speech bubbles: text field relative to the bubble's centre, and its text colour.

@@ -252,7 +252,8 @@ void MenuFriends(const fs::path& out, const Built& b) {
   SurfacePtr art = NewSurface(W, H);
   cairo_t* cr = cairo_create(art.get());
   // Each friend's three hair parts share one colour, so fringe and long hair read as one head
-  // of hair.
+  // of hair. They stand without wings: behind long hair and beside each other, wings would only
+  // peek out as odd lobes next to the shoulders.
   const struct {
     int sample;
     double cx;
@@ -260,7 +261,7 @@ void MenuFriends(const fs::path& out, const Built& b) {
   } friends[] = {{3, 320, 3}, {5, 960, 8}, {1, 640, 11}};
   for (const auto& f : friends) {
     Outfit o = SampleOutfit(f.sample);
-    for (char c : {'U', 'X', 'S'}) o.items[c] = -1;
+    for (char c : {'U', 'X', 'S', 'T'}) o.items[c] = -1;
     for (int& h : o.hairColor) h = f.hair;
     Layer l = RenderOutfit(b, o, ppu, false);
     const double w = cairo_image_surface_get_width(l.surface.get());

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <tuple>
 
 #include "tools/contentgen/doll.h"
 #include "tools/contentgen/pipeline.h"
@@ -282,6 +283,103 @@ SurfacePtr Sprite(double w, double h, const std::function<void(cairo_t*)>& draw)
   return l.surface;
 }
 
+// A flower of five round petals round a yellow middle.
+void Flower(cairo_t* cr, double x, double y, double r, Rgb petals) {
+  std::vector<Shape> s;
+  for (int k = 0; k < 5; ++k) {
+    const double a = M_PI / 2 + k * 2 * M_PI / 5;
+    s.push_back(CircleShape(x + r * std::cos(a), y + r * std::sin(a), r * 0.75));
+  }
+  DrawUnion(cr, s, PaintOf(petals));
+  DrawUnion(cr, {CircleShape(x, y, r * 0.6)}, PaintOf(Hex(0xFFD95E)));
+}
+
+// The icon of each game the more-games window lists, on its own tile colour: a cupcake (Petal
+// Bakery), a kitten with a star (Star Pet Salon), a fish (Ocean Friends), a castle (Candy Castle)
+// and a rainbow (Rainbow Garden).
+constexpr int kListedGames = 5;
+Rgb GameTile(int game) {
+  const Rgb tiles[kListedGames] = {Hex(0xFFE0C4), Hex(0xE4D8FA), Hex(0xC8E8FA), Hex(0xFFD3E6), Hex(0xD2F0DA)};
+  return tiles[game % kListedGames];
+}
+
+void GameIcon(cairo_t* cr, int game) {
+  const Rgb dark = Hex(0x5A3A4A);
+  switch (game % kListedGames) {
+    case 0:  // cupcake with a flower on the frosting
+      DrawUnion(cr, {PolyShape({{-32, -8}, {32, -8}, {22, -46}, {-22, -46}})}, PaintOf(Hex(0xF2B27A)));
+      for (int k = -1; k <= 1; ++k)
+        StrokeLine(cr, [k](cairo_t* q) { cairo_move_to(q, k * 14, -12); cairo_line_to(q, k * 10, -42); }, Hex(0xC98350), 3);
+      DrawUnion(cr, {CircleShape(-22, -4, 15), CircleShape(22, -4, 15), CircleShape(0, 4, 22), CircleShape(0, 22, 14)},
+                PaintOf(Hex(0xFF9EC4)));
+      Flower(cr, 0, 38, 9, Hex(0xFFFFFF));
+      break;
+    case 1:  // kitten face and a star
+      DrawUnion(cr, {CircleShape(-4, -10, 32), PolyShape({{-34, 2}, {-32, 36}, {-12, 18}}), PolyShape({{26, 2}, {24, 36}, {4, 18}})},
+                PaintOf(Hex(0xFFC78A)));
+      for (int side : {-1, 1}) {
+        SetRgb(cr, dark);
+        Circle(cr, -4 + side * 12, -6, 5);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        Circle(cr, -4 + side * 12 + 1.5, -4, 1.8);
+        cairo_fill(cr);
+      }
+      DrawUnion(cr, {[](cairo_t* q) { Heart(q, -4, -18, 5); }}, PaintOf(Hex(0xFF7F9A)));
+      DrawUnion(cr, {[](cairo_t* q) { Star(q, 32, 30, 16, 7, 5); }}, PaintOf(Hex(0xFFD04E)));
+      break;
+    case 2:  // fish with bubbles
+      DrawUnion(cr, {EllipseShape(-8, -4, 32, 24), PolyShape({{16, -4}, {44, 20}, {40, -4}, {44, -28}})}, PaintOf(Hex(0x6FB6F0)));
+      DrawUnion(cr, {PolyShape({{-14, 18}, {4, 30}, {8, 16}})}, PaintOf(Hex(0x4F96D8)));
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      Circle(cr, -22, 2, 7);
+      cairo_fill(cr);
+      SetRgb(cr, dark);
+      Circle(cr, -21, 2, 3.5);
+      cairo_fill(cr);
+      StrokeLine(cr, [](cairo_t* q) { cairo_arc_negative(q, -26, -6, 10, -0.3, -1.6); }, dark, 2.5);
+      for (auto [x, y, r] : {std::tuple{-34.0, 34.0, 6.0}, std::tuple{-20.0, 44.0, 4.0}}) {
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        Circle(cr, x, y, r);
+        cairo_fill(cr);
+      }
+      break;
+    case 3:  // castle with pink roofs and a flag
+      DrawUnion(cr, {RoundRectShape(-28, -44, 28, 8, 3), RoundRectShape(-42, -44, -20, 20, 3), RoundRectShape(20, -44, 42, 20, 3)},
+                PaintOf(Hex(0xC8B4F0)));
+      DrawUnion(cr, {PolyShape({{-46, 20}, {-16, 20}, {-31, 46}}), PolyShape({{16, 20}, {46, 20}, {31, 46}}),
+                     PolyShape({{-12, 8}, {12, 8}, {0, 30}})},
+                PaintOf(Hex(0xFF8FBE)));
+      DrawUnion(cr, {[](cairo_t* q) {
+                  cairo_new_sub_path(q);
+                  cairo_move_to(q, -10, -44);
+                  cairo_line_to(q, -10, -26);
+                  cairo_arc_negative(q, 0, -26, 10, M_PI, 0);
+                  cairo_line_to(q, 10, -44);
+                  cairo_close_path(q);
+                }},
+                PaintOf(Hex(0x9A6FC8)));
+      StrokeLine(cr, [](cairo_t* q) { cairo_move_to(q, 0, 30); cairo_line_to(q, 0, 46); }, dark, 2.5);
+      DrawUnion(cr, {PolyShape({{0, 46}, {14, 42}, {0, 38}})}, PaintOf(Hex(0xFFD04E)));
+      break;
+    default:  // rainbow between two clouds
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+      for (auto [r, c] : {std::pair{40.0, Hex(0xFF7F8F)}, std::pair{31.0, Hex(0xFFC65E)}, std::pair{22.0, Hex(0x7FD38E)},
+                          std::pair{13.0, Hex(0x7FB2F0)}}) {
+        SetRgb(cr, c);
+        cairo_set_line_width(cr, 9.5);
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, -14, r, 0, M_PI);
+        cairo_stroke(cr);
+      }
+      for (int side : {-1, 1})
+        DrawUnion(cr, {CircleShape(side * 30, -20, 12), CircleShape(side * 42, -24, 10), CircleShape(side * 20, -26, 9),
+                       RoundRectShape(side * 30 - 22, -34, side * 30 + 22, -20, 7)},
+                  PaintOf(Hex(0xFFFFFF)));
+      break;
+  }
+}
+
 void Save(const fs::path& out, const std::string& path, const SurfacePtr& s) { WritePicture(s.get(), out / path); }
 
 SurfacePtr RoundButton(double size, Rgb fill, int icon) {
@@ -482,12 +580,14 @@ void SceneArt(const fs::path& out) {
     p.line = Hex(0xF3A8C8);
     p.lineWidth = 6;
     DrawUnion(cr, {RoundRectShape(-308, -396, 308, 400, 48)}, p);
-    DrawUnion(cr, {RoundRectShape(-308, 300, 308, 400, 48), RoundRectShape(-308, 300, 308, 340, 0)}, PaintOf(Hex(0xFFC8DE)));
-    for (int k = 0; k < 7; ++k) {
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-      Heart(cr, -240 + k * 80, 360, 9);
-      cairo_fill(cr);
-    }
+    // The header band stays one flat pink: every window writes its title, stars or mark across
+    // its middle, and any pattern there would show between the letters. Its lower edge hangs in
+    // small scallops instead, below the title's place.
+    std::vector<Shape> band = {RoundRectShape(-308, 300, 308, 400, 48), RoundRectShape(-308, 300, 308, 340, 0)};
+    const int scallops = 20;
+    const double step = 616.0 / scallops;
+    for (int k = 0; k < scallops; ++k) band.push_back(CircleShape(-308 + step * (k + 0.5), 302, step / 2));
+    DrawUnion(cr, band, PaintOf(Hex(0xFFC8DE)));
   }));
   Save(out, "UI/Window/Panel", Sprite(64, 64, [](cairo_t* cr) { cairo_set_source_rgba(cr, 0.16, 0.08, 0.18, 0.5); cairo_paint(cr); }));
   Save(out, "UI/Window/ButtonClose", RoundButton(96, Hex(0xE8707A), 38));
@@ -534,9 +634,11 @@ void SceneArt(const fs::path& out) {
   Save(out, "UI/SaveLoad/ButtonDelete", RoundButton(96, Hex(0xE8707A), 39));
   Save(out, "UI/SaveLoad/SearchBox", Panel(420, 80, Hex(0xFFFFFF), Hex(0xE8C8DA), 30));
   // More games.
-  for (int k = 1; k <= 5; ++k) {
-    Rgb c = ClothesColor(k * 5 + 2);
-    Save(out, "UI/MoreApps/Game" + std::to_string(k), Sprite(160, 160, [=](cairo_t* cr) { ButtonArt(cr, 150, c, 18 + ((k * 2) % 6), false, false, false); }));
+  for (int k = 1; k <= kListedGames; ++k) {
+    Save(out, "UI/MoreApps/Game" + std::to_string(k), Sprite(160, 160, [=](cairo_t* cr) {
+      ButtonArt(cr, 150, GameTile(k - 1), -1, false, false, false);
+      GameIcon(cr, k - 1);
+    }));
   }
   Save(out, "UI/MoreApps/ButtonPlay", LabelButton(220, 96, kAccent, "", 52));
 }
@@ -669,22 +771,53 @@ void Tutorial(const fs::path& out, const Built& b, int page) {
       IconAt(cr, 21, Hex(0x8FD0F5), 500, 300, 140);
       break;
     }
-    case 10:
-      for (int k = 0; k < 6; ++k) {
+    case 10: {
+      // The save window as the game shows it: page arrows round the page number and the close
+      // button on top, one row of three slots (the middle one chosen), save, load and delete below.
+      auto paste = [&](const SurfacePtr& art, double cx, double cy, double w) {
+        const double sw = cairo_image_surface_get_width(art.get()), sh = cairo_image_surface_get_height(art.get());
+        const double k = w / sw;
+        cairo_save(cr);
+        cairo_translate(cr, cx - sw * k / 2, cy - sh * k / 2);
+        cairo_scale(cr, k, k);
+        cairo_set_source_surface(cr, art.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+      };
+      auto digit = [&](const std::string& text, double x, double y, double size, bool centred) {
+        cairo_select_font_face(cr, "Noto Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, size);
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, text.c_str(), &te);
+        cairo_move_to(cr, centred ? x - te.width / 2 - te.x_bearing : x, y);
+        SetRgb(cr, Hex(0x8A3A66));
+        cairo_show_text(cr, text.c_str());
+      };
+      paste(RoundButton(96, kAccent, 55), 160, 62, 72);
+      paste(Panel(420, 80, Hex(0xFFFFFF), Hex(0xE8C8DA), 30), 320, 62, 190);
+      digit("1", 250, 73, 30, false);
+      paste(RoundButton(96, kAccent, 56), 480, 62, 72);
+      paste(RoundButton(96, Hex(0xE8707A), 38), 590, 62, 72);
+      for (int k = 0; k < 3; ++k) {
         Outfit o2 = o;
-        o2.items['H'] = k * 3;
-        o2.items['E'] = k * 5;
-        double x = 30 + (k % 3) * 200, y = 20 + (k / 3) * 220;
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        RoundRect(cr, x, y, x + 180, y + 200, 20);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0.95, 0.76, 0.85);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        PasteOutfit(cr, b, o2, x + 30, y + 4, 0.2, false);
+        if (k == 1) {
+          o2.items['H'] = 7;
+          o2.items['J'] = 10;
+        } else {
+          o2.items['H'] = k * 9 + 3;
+          o2.items['E'] = k * 5;
+        }
+        const double cx = 115 + k * 205;
+        paste(k == 1 ? Panel(200, 260, Hex(0xFFF3D6), Hex(0xFF9EC4), 24) : Panel(200, 260, Hex(0xFFFFFF), Hex(0xF3C3DA), 24),
+              cx, 218, 160);
+        PasteOutfit(cr, b, o2, cx - 57, 136, 0.19, false);
+        digit(std::to_string(k + 1), cx, 148, 24, true);
       }
-      for (int k = 0; k < 5; ++k) IconAt(cr, -1, k == 1 ? Hex(0xFF7FB0) : Hex(0xE8D8F0), 200 + k * 60, 460, 44);
+      paste(LabelButton(220, 96, Hex(0x6CCB8E), "", 47), 160, 402, 180);
+      paste(LabelButton(220, 96, Hex(0x8FB8F0), "", 47), 360, 402, 180);
+      paste(RoundButton(96, Hex(0xE8707A), 39), 540, 402, 80);
       break;
+    }
     default:
       doll(o, 20);
       IconAt(cr, 42, Hex(0x8FD0F5), 420, 200, 140);

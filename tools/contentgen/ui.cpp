@@ -733,10 +733,15 @@ void Tutorial(const fs::path& out, const Built& b, int page) {
       Arrow(cr, 390, 220, 260, 230);
       break;
     case 5:
+      // A held item goes down to the trash area, which takes the tab row's place at the bottom
+      // of the screen while something is held (not the round trash button beside the doll).
       doll(o, 20);
-      IconAt(cr, 39, Hex(0xE8707A), 480, 320, 160);
-      button('J', 4, 420, 60, 120);
-      Arrow(cr, 480, 190, 480, 240);
+      SetRgb(cr, Hex(0xF3DDE9));
+      RoundRect(cr, 330, 372, 620, 460, 30);
+      cairo_fill(cr);
+      IconAt(cr, 39, Hex(0xB65A68), 475, 416, 96);
+      button('J', 4, 415, 110, 120);
+      Arrow(cr, 475, 245, 475, 345);
       break;
     case 6: {
       doll(o, 20);

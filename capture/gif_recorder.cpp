@@ -23,9 +23,11 @@ double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 // The state one save shares with its worker thread.
 struct GifRecorder::Job {
   std::thread worker;
+  // The worker's progress, written as the encoding goes on and read by the game once a frame.
+  std::atomic<float> progress = 0;
+  float reported = -1;  // last progress passed on to the game (game thread only)
+  // The rest is written by the worker once, under the lock, as it ends.
   std::mutex mutex;
-  float progress = 0;      // last progress the worker reported
-  float reported = -1;     // last progress passed on to the game
   bool done = false;
   bool ok = false;
   std::string error;
@@ -61,7 +63,8 @@ fs::path GifRecorder::WorkFolder() {
   return fs::temp_directory_path(ec) / "LumeoDiru";
 }
 
-void GifRecorder::Record(std::function<void()> on_buffer_full, std::function<void(const std::string&)> on_failed) {
+void GifRecorder::Record(std::function<void()> on_buffer_full, std::function<void(const std::string&)> on_failed,
+                         std::function<void(float)> on_recorded) {
   if (recording_ || job_) {
     if (on_failed) on_failed("the recorder is busy");
     return;
@@ -70,6 +73,7 @@ void GifRecorder::Record(std::function<void()> on_buffer_full, std::function<voi
   stats_ = {};
   on_buffer_full_ = std::move(on_buffer_full);
   on_record_failed_ = std::move(on_failed);
+  on_recorded_ = std::move(on_recorded);
   recording_ = true;
   width_ = height_ = 0;
   StopRoutine("gif_record");
@@ -90,12 +94,14 @@ Routine GifRecorder::RecordFrames() {
         co_return;
       }
       next += step;
+      if (on_recorded_) on_recorded_(static_cast<float>(frames_.size()) / static_cast<float>(total));
     }
     co_await WaitFrame();
     elapsed += Engine::Get().time().unscaledDeltaTime;
   }
   if (!recording_) co_return;
   recording_ = false;
+  on_recorded_ = nullptr;
   if (on_buffer_full_) {
     auto cb = std::move(on_buffer_full_);
     cb();
@@ -130,6 +136,7 @@ void GifRecorder::Fail(const std::string& why) {
   recording_ = false;
   FlushMemory();
   on_buffer_full_ = nullptr;
+  on_recorded_ = nullptr;
   if (auto cb = std::move(on_record_failed_)) cb(why);
 }
 
@@ -158,10 +165,7 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
     const auto start = Clock::now();
     std::vector<uint8_t> bytes;
     std::string error;
-    bool ok = EncodeGif(frames, options, bytes, error, [&job](float p) {
-      std::lock_guard lock(job->mutex);
-      job->progress = p;
-    });
+    bool ok = EncodeGif(frames, options, bytes, error, [&job](float p) { job->progress.store(p); });
     if (ok && !(EnsureFolder(file.parent_path()) && WriteFileBytes(file, bytes))) {
       ok = false;
       error = "cannot write " + file.string();
@@ -180,13 +184,13 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
 void GifRecorder::OnFrame() {
   if (!job_) return;
   std::shared_ptr<Job> job = job_;
-  float progress;
   bool done;
   {
     std::lock_guard lock(job->mutex);
-    progress = job->progress;
     done = job->done;
   }
+  // Read after `done`: a finished job shows its last progress.
+  const float progress = job->progress.load();
   if (progress != job->reported) {
     job->reported = progress;
     if (job->on_progress) job->on_progress(progress);

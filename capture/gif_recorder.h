@@ -41,10 +41,12 @@ class GifRecorder : public Component {
   void Setup(const Settings& settings) { settings_ = settings; }
   const Settings& settings() const { return settings_; }
 
-  // Starts recording the screen: one frame at the end of every 1/fps seconds of real time. When
+  // Starts recording the screen: one frame at the end of every 1/fps seconds of real time. After
+  // each frame `on_recorded` (may be empty) is told the share of the buffer filled, 0..1. When
   // the buffer holds seconds x fps frames, recording stops and `on_buffer_full` runs. A screen
   // that cannot be read ends the recording at once through `on_failed`.
-  void Record(std::function<void()> on_buffer_full, std::function<void(const std::string&)> on_failed);
+  void Record(std::function<void()> on_buffer_full, std::function<void(const std::string&)> on_failed,
+              std::function<void(float)> on_recorded = {});
   // Encodes the recorded frames and writes the recorder's file (named `file_name` + ".gif", or a
   // name of its own when empty). Callbacks on the main thread.
   void Save(std::function<void(float)> on_progress, std::function<void(const std::filesystem::path&)> on_saved,
@@ -79,6 +81,7 @@ class GifRecorder : public Component {
   std::vector<uint8_t> scratch_;
   std::function<void()> on_buffer_full_;
   std::function<void(const std::string&)> on_record_failed_;
+  std::function<void(float)> on_recorded_;
   std::shared_ptr<Job> job_;
 };
 

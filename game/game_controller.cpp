@@ -24,6 +24,7 @@ constexpr float kSlideSeconds = 0.3f;
 constexpr float kSlideDistance = 305;
 constexpr float kSlideSettleSeconds = 0.2f;
 constexpr float kScrollResetSeconds = 0.2f;
+constexpr float kTabGlideSeconds = 0.25f;
 
 void SetShown(const Handle<GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
@@ -118,6 +119,7 @@ void GameController::OnDestroy() {
   Img_Category.fill({});
   GO_Category.fill({});
   for (auto* list : {&L_EtcFront, &L_EtcBack, &L_Pet, &L_SpeechBubble, &L_Font}) list->clear();
+  SR_Category.reset();
   SR_Clothes.reset();
   SR_Color.reset();
   S_Singleton = nullptr;
@@ -192,7 +194,8 @@ void GameController::OnClickToggleMenu() {
   if (GO_GameObjects)
     tween::MoveLocalY(*GO_GameObjects, hide ? 30.f : 155.f, kSlideSeconds).SetEase(Ease::OutCirc);
   if (GO_WindowColor)
-    tween::MoveLocalY(*GO_WindowColor, hide ? 120.f : 240.f, kSlideSeconds).SetEase(Ease::OutCirc);
+    tween::MoveLocalY(*GO_WindowColor, hide ? kColorWindowHiddenY : kColorWindowShownY, kSlideSeconds)
+        .SetEase(Ease::OutCirc);
   Vec3 by{0, hide ? -kSlideDistance : kSlideDistance, 0};
   for (auto* o : {&GO_ButtonColor, &GO_ButtonMenu, &GO_ButtonLayer, &GO_ButtonMirror, &GO_ButtonToggle,
                   &GO_ButtonDelete, &GO_ButtonUndo, &GO_ButtonRedo, &GO_TrashArea, &GO_MenuCategory})
@@ -280,6 +283,36 @@ Routine GameController::ScrollReset(Handle<ScrollView> SR_Contents) {
     co_await WaitFrame();
   }
   if (SR_Contents) SR_Contents->SetNormalizedPosition(target);
+}
+
+void GameController::ShowCurrentTab() {
+  const int c = iCurrentCategory;
+  ScrollView* row = SR_Category.get();
+  if (!row || c < 0 || c >= kTabCategoryCount || !Img_Category[static_cast<size_t>(c)] || !row->content) return;
+  const GameObject& tab = Img_Category[static_cast<size_t>(c)]->gameObject();
+  const GameObject& content = *row->content;
+  // The tab's ends measured from the content's left edge, like the row's scroll offset.
+  const float left = tab.localPosition().x - tab.size().x / 2 + content.size().x / 2;
+  const float right = left + tab.size().x;
+  const float offset = row->scrollOffset().x, view = row->viewSize().x;
+  StopRoutine("GlideTabRow");
+  if (left >= offset - 0.5f && right <= offset + view + 0.5f) return;
+  row->StopMovement();
+  StartRoutine("GlideTabRow", GlideTabRow(row->HandleAs<ScrollView>(), (left + right) / 2 - view / 2));
+}
+
+Routine GameController::GlideTabRow(Handle<ScrollView> row, float target_x) {
+  if (!row) co_return;
+  const float start = row->scrollOffset().x;
+  float elapsed = 0;
+  while (elapsed < kTabGlideSeconds) {
+    co_await WaitFrame();
+    if (!row || row->dragging()) co_return;
+    elapsed += Engine::Get().time().unscaledDeltaTime;
+    const float t = std::clamp(elapsed / kTabGlideSeconds, 0.f, 1.f);
+    const float eased = 1 - (1 - t) * (1 - t);  // slows down as it arrives
+    row->SetScrollOffset({start + (target_x - start) * eased, row->scrollOffset().y});
+  }
 }
 
 void GameController::ShowBanner() {

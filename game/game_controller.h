@@ -85,6 +85,7 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
 
   std::array<Handle<Image>, kTabCategoryCount> Img_Category;
   std::array<ObjectRef, kTabCategoryCount> GO_Category;
+  Handle<ScrollView> SR_Category;  // the scrolling row of the category tabs
   Handle<ScrollView> SR_Clothes;
   ObjectRef GO_CategoryColorSkin, GO_CategoryColorHair;
   Handle<ScrollView> SR_Color;
@@ -131,6 +132,11 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   Vec3 V_Redo;
   bool bRedoMirror = false;
 
+  // Heights of the colour window with the clothes menu shown and hidden. It stands beside the
+  // legs, below the colour button that opens and closes it, so the hair being coloured stays in
+  // sight above it.
+  static constexpr float kColorWindowShownY = -175, kColorWindowHiddenY = -295;
+
   // GIF recorder settings, taken at start for the capture code.
   struct GifSettings {
     bool autoAspect = true;
@@ -155,6 +161,11 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   void OnClickCategory(int iClickedCategory);
   // Scrolls a grid back to its top over 0.2 s of game time.
   Routine ScrollReset(Handle<ScrollView> SR_Contents);
+  // Brings the current category's tab into sight in the tab row: a tab wholly in sight stays
+  // where it is; otherwise the row glides (0.25 s of real time) until the tab is centred, or as
+  // near the centre as the row's ends allow. A finger on the row stops the glide. Called when
+  // something other than a tap on a tab changes the current category or the outfit (reset, load).
+  void ShowCurrentTab();
 
   // Banner: shown unless in full-screen mode; hidden with its placeholder.
   void ShowBanner() override;
@@ -293,6 +304,7 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
 
  private:
   Routine MenuMoveEnd();
+  Routine GlideTabRow(Handle<ScrollView> row, float target_x);
   void OpenWindowFromMenu(const ObjectRef& window, void (Singleton::*set_flag)(bool));
   void CloseSideMenuPanels();
 

@@ -42,8 +42,8 @@ class SpeechBubbleDisable : public Component {
       if (GameObject* child = gameObject().FindDescendant(sFieldName))
         if (auto* field = child->GetComponent<InputField>()) IF_SpeechBubble = field->HandleAs<InputField>();
     if (InputField* field = IF_SpeechBubble.get()) {
-      // Between edits the words wrap inside the bubble and shrink to fit it.
-      field->wrapWhenIdle = true;
+      // The words wrap inside the bubble, while typed just as afterwards.
+      field->wrapLines = true;
       field->onEndEdit = [h = HandleAs<SpeechBubbleDisable>()](const std::string&) {
         if (h) h->DisableSpeechBubble();
       };

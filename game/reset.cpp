@@ -127,6 +127,7 @@ void GameController::Init() {
   if (auto* sv = ScrollViewOf(GO_Category[0].get())) SR_Clothes = sv->HandleAs<ScrollView>();
   SetShown(GO_ButtonUndo, true);
   SetShown(GO_ButtonRedo, true);
+  ShowCurrentTab();
 
   ApplyBackground(0);
 }

@@ -151,6 +151,9 @@ void SaveLoadController::LoadOutfit() {
 
   // 6. Background.
   gc->ApplyBackground(d.iBackgroundIndex);
+
+  // The tab row shows the tab of the grid in sight again, wherever it was scrolled to.
+  gc->ShowCurrentTab();
 }
 
 }  // namespace ld

@@ -61,7 +61,7 @@ void GameController::OnClickSaveLoad() {
   // The same slide as the menu toggle's showing one, ending in CallbackSaveLoad.
   iMenuClothes = 3;
   if (GO_GameObjects) tween::MoveLocalY(*GO_GameObjects, 155.f, kSlideSeconds).SetEase(Ease::OutCirc);
-  if (GO_WindowColor) tween::MoveLocalY(*GO_WindowColor, 240.f, kSlideSeconds).SetEase(Ease::OutCirc);
+  if (GO_WindowColor) tween::MoveLocalY(*GO_WindowColor, kColorWindowShownY, kSlideSeconds).SetEase(Ease::OutCirc);
   const Vec3 by{0, kSlideDistance, 0};
   for (auto* o : {&GO_ButtonColor, &GO_ButtonMenu, &GO_ButtonLayer, &GO_ButtonMirror, &GO_ButtonToggle,
                   &GO_ButtonDelete, &GO_ButtonUndo, &GO_ButtonRedo, &GO_TrashArea, &GO_MenuCategory})

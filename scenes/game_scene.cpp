@@ -31,6 +31,7 @@
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
 #include "messages/info_controller.h"
+#include "scenes/window_widgets.h"
 #include "scenes/windows.h"
 #include "shell/singleton.h"
 #include "shell/sounds_controller.h"
@@ -313,15 +314,18 @@ void BuildGameScene(Scene& scene) {
   doll.AddComponent<InitialOutfit>().controller = gc.HandleAs<GameController>();
 
   // --- Side buttons (they slide with the clothes menu) ---
+  // Two columns of four, the lowest a little above the tab row; slid down with the menu, the
+  // lowest keeps the same room (its shadow included) above the screen's bottom edge.
   const float left = -kCanvasW / 2 + 64, right = kCanvasW / 2 - 64;
-  gc.GO_ButtonMenu = b.SideButton(canvas, "ButtonMenu", {left, 40}, b.res.LoadSprite("UI/Game/ButtonMenu"), on(&GameController::OnClickMenu)).handle();
-  gc.GO_ButtonMirror = b.SideButton(canvas, "ButtonMirror", {left, -70}, b.UiSprite("91"), on(&GameController::OnClickMirror)).handle();
-  gc.GO_ButtonUndo = b.SideButton(canvas, "ButtonUndo", {left, -180}, b.UiSprite("94"), on(&GameController::OnClickUndo)).handle();
-  gc.GO_ButtonRedo = b.SideButton(canvas, "ButtonRedo", {left, -290}, b.UiSprite("96"), on(&GameController::OnClickRedo)).handle();
-  gc.GO_ButtonColor = b.SideButton(canvas, "ButtonColor", {right, 40}, b.res.LoadSprite("UI/Game/ButtonColor"), on(&GameController::OnClickColor)).handle();
-  gc.GO_ButtonLayer = b.SideButton(canvas, "ButtonLayer", {right, -70}, b.UiSprite("88"), on(&GameController::OnClickLayer)).handle();
-  gc.GO_ButtonDelete = b.SideButton(canvas, "ButtonDelete", {right, -180}, b.res.LoadSprite("UI/Game/ButtonDelete"), on(&GameController::OnClickDelete)).handle();
-  gc.GO_ButtonToggle = b.SideButton(canvas, "ButtonToggle", {right, -290}, b.UiSprite("84"), on(&GameController::OnClickToggleMenu)).handle();
+  const float row[4] = {70, -40, -150, -260};
+  gc.GO_ButtonMenu = b.SideButton(canvas, "ButtonMenu", {left, row[0]}, b.res.LoadSprite("UI/Game/ButtonMenu"), on(&GameController::OnClickMenu)).handle();
+  gc.GO_ButtonMirror = b.SideButton(canvas, "ButtonMirror", {left, row[1]}, b.UiSprite("91"), on(&GameController::OnClickMirror)).handle();
+  gc.GO_ButtonUndo = b.SideButton(canvas, "ButtonUndo", {left, row[2]}, b.UiSprite("94"), on(&GameController::OnClickUndo)).handle();
+  gc.GO_ButtonRedo = b.SideButton(canvas, "ButtonRedo", {left, row[3]}, b.UiSprite("96"), on(&GameController::OnClickRedo)).handle();
+  gc.GO_ButtonColor = b.SideButton(canvas, "ButtonColor", {right, row[0]}, b.res.LoadSprite("UI/Game/ButtonColor"), on(&GameController::OnClickColor)).handle();
+  gc.GO_ButtonLayer = b.SideButton(canvas, "ButtonLayer", {right, row[1]}, b.UiSprite("88"), on(&GameController::OnClickLayer)).handle();
+  gc.GO_ButtonDelete = b.SideButton(canvas, "ButtonDelete", {right, row[2]}, b.res.LoadSprite("UI/Game/ButtonDelete"), on(&GameController::OnClickDelete)).handle();
+  gc.GO_ButtonToggle = b.SideButton(canvas, "ButtonToggle", {right, row[3]}, b.UiSprite("84"), on(&GameController::OnClickToggleMenu)).handle();
   // The trash area takes the place of the tab row while an item is held.
   const Vec2 trash_size{kCanvasW / 2, kTabRowHeight};
   GameObject& trash = b.Object(&canvas, "TrashArea", {0, kMenuTop - kTabRowHeight / 2}, trash_size);
@@ -338,8 +342,9 @@ void BuildGameScene(Scene& scene) {
   gc.DD = drag_drop.handle();
 
   // --- Colour window with the skin and hair palettes ---
-  // Short enough to end above the colour button under it, so that button can close it again.
-  GameObject& color_window = b.Object(&canvas, "WindowColor", {right - 60, 240}, {200, 300});
+  // Beside the right leg, from just above the tab row: under the colour button and left of the
+  // button column, so that button can close it again, and below the hair it colours.
+  GameObject& color_window = b.Object(&canvas, "WindowColor", {150, GameController::kColorWindowShownY}, {190, 300});
   b.Picture(color_window, "UI/Game/ColorWindow");
   gc.GO_WindowColor = color_window.handle();
 
@@ -350,6 +355,7 @@ void BuildGameScene(Scene& scene) {
   const float tab_w = 100;
   GameObject& tabs_view = b.Object(&menu_category, "Tabs", {0, 0}, {kCanvasW, kTabRowHeight});
   auto& tabs_scroll = ScrollView::Create(tabs_view, {tab_w * kTabCategoryCount, kTabRowHeight}, false, true);
+  gc.SR_Category = tabs_scroll.HandleAs<ScrollView>();
   GameObject* tabs_content = tabs_scroll.content.get();
   for (int c = 0; c < kTabCategoryCount; ++c) {
     GameObject& tab = b.Object(tabs_content, "Tab", {-tab_w * kTabCategoryCount / 2 + tab_w * (static_cast<float>(c) + 0.5f), 0}, {tab_w - 6, kTabRowHeight - 8});
@@ -393,13 +399,16 @@ void BuildGameScene(Scene& scene) {
   b.Plain(rec_bg, Hex("#00000060"));
   rec_bg.SetActive(false);
   gc.GO_RecordingBackground = rec_bg.handle();
-  // A card in the middle of the screen with the waiting text and the percentage under it.
-  GameObject& rec = b.Object(&canvas, "Recording", {0, 60}, {600, 300});
+  // A card in the middle of the screen with the waiting text and the percentage under it: the
+  // window frame at the info popup's size and place, so the message that follows takes its place.
+  const Vec2 rec_size{600, 680};
+  const float rec_body_top = window_widgets::FrameBodyTop(rec_size);
+  GameObject& rec = b.Object(&canvas, "Recording", {0, 0}, rec_size);
   b.Picture(rec, "UI/Window/Frame");
-  GameObject& waiting = b.Object(&rec, "Waiting", {0, 22}, {520, 130});
+  GameObject& waiting = b.Object(&rec, "Waiting", {0, rec_body_top - 235}, {520, 240});
   gc.Txt_Recording = b.Label(waiting, 38, Hex("#E0245E")).HandleAs<Text>();
-  GameObject& progress = b.Object(&rec, "Progress", {0, -80}, {360, 70});
-  gc.Txt_Progress = b.Label(progress, 48, Hex("#333340")).HandleAs<Text>();
+  GameObject& progress = b.Object(&rec, "Progress", {0, rec_body_top - 395}, {360, 90});
+  gc.Txt_Progress = b.Label(progress, 56, Hex("#333340")).HandleAs<Text>();
   rec.SetActive(false);
   gc.GO_Recording = rec.handle();
   // The controls and the recording overlay are drawn over the game, not part of it: pictures and
@@ -439,14 +448,16 @@ void BuildGameScene(Scene& scene) {
       {"MoreApps", "MoreGames", &gc.Txt_MoreApps, &GameController::OnClickMoreApps},
       {"Exit", "Exit", &gc.Txt_Exit, &GameController::OnClickExit},
   };
+  // The captions share one size: a long one takes two lines before they all shrink together.
+  auto& captions = sub_menu.AddComponent<TextFitGroup>();
   for (size_t i = 0; i < 8; ++i) {
     GameObject& entry = b.Object(&sub_menu, entries[i].name, {0, 350 - 100.f * static_cast<float>(i)}, {300, 90});
     b.Picture(entry, std::string("UI/Game/Side") + entries[i].art);
     entry.AddComponent<Button>().onClick = on(entries[i].fn);
-    // One line right of the icon at the entry's left end; long words shrink rather than wrap.
-    GameObject& label = b.Object(&entry, "Label", {38, 2}, {180, 64});
+    // Right of the icon at the entry's left end.
+    GameObject& label = b.Object(&entry, "Label", {38, 2}, {190, 76});
     Text& caption = b.Label(label, 30, Hex("#FFFFFF"));
-    caption.wrap = false;
+    captions.Add(caption);
     *entries[i].label = caption.HandleAs<Text>();
   }
   gc.GO_SubMenu = sub_menu.handle();

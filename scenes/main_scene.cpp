@@ -116,9 +116,9 @@ void BuildMainScene(Scene& scene) {
   GameObject& privacy = ww::ArtButton(bottom, "ButtonPrivacy", {0, 92}, {338, 91}, "UI/Menu/ButtonPrivacy", kStandIn,
                                       on(&MenuController::OnClickPrivacy));
   // The caption fills the pill right of the shield drawn at its left end (the art's first 22 %).
-  GameObject& privacy_caption = ww::Child(privacy, "Caption", {32, 0}, {240, 64});
+  GameObject& privacy_caption = ww::Child(privacy, "Caption", {30, 0}, {228, 70});
   Text& privacy_text = ww::Caption(privacy_caption, 27, ww::Ink(), TextAlign::Center, true);
-  privacy_text.wrap = false;  // one line that shrinks to fit the pill
+  privacy_caption.AddComponent<TextFitGroup>().Add(privacy_text);  // two lines before it shrinks
   menu.Txt_Privacy = privacy_text.HandleAs<Text>();
 
   // --- Promotions of the maker's other games (one at most is shown) ---

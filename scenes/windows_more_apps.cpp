@@ -35,8 +35,8 @@ constexpr float kColumnWidth = kListSize.x / 2 - 16 - kColumnLeft;
 // The pill art is 440 x 192 px with the play mark on its left; the caption takes the rest.
 constexpr Vec2 kPlaySize{250, 109};
 constexpr float kPlayY = -kEntryHeight / 2 + 10 + kPlaySize.y / 2;
-constexpr Vec2 kPlayLabelPos{38, 4};
-constexpr Vec2 kPlayLabelSize{152, 64};
+constexpr Vec2 kPlayLabelPos{36, 4};
+constexpr Vec2 kPlayLabelSize{164, 82};
 // The name fills the column above the button: two lines at its font size.
 constexpr float kNameBottom = kPlayY + kPlaySize.y / 2 + 2;
 constexpr float kNameTop = kEntryHeight / 2 - 6;
@@ -66,6 +66,7 @@ GameObject& BuildMoreAppsWindow(WindowContext& ctx) {
   mc.SR_Contents = sv.HandleAs<ScrollView>();
   GameObject& content = *sv.content.get();
 
+  auto& play_captions = w.AddComponent<TextFitGroup>();
   for (int game = 1; game <= kOtherGameCount; ++game) {
     const std::string n = std::to_string(game);
     const float y = content_size.y / 2 - kEntryHeight * (static_cast<float>(game) - 0.5f);
@@ -86,7 +87,7 @@ GameObject& BuildMoreAppsWindow(WindowContext& ctx) {
                                  });
     GameObject& label = Child(play, "Label", kPlayLabelPos, kPlayLabelSize);
     Text& caption = Caption(label, 28, HtmlColor("#FFFFFF"), TextAlign::Center, true);
-    caption.wrap = false;  // a longer caption shrinks rather than breaking inside a word
+    play_captions.Add(caption);  // one size for all, two lines before shrinking
     *mc.ButtonCaptionOf(game) = caption.HandleAs<Text>();
 
     if (game < kOtherGameCount) {

@@ -97,7 +97,7 @@ GameObject& BuildReviewWindow(WindowContext& ctx) {
                                  });
   GameObject& label = Child(button, "Label", kButtonLabelPos, kButtonLabelSize);
   Text& caption = Caption(label, 32, HtmlColor("#FFFFFF"), TextAlign::Center, true);
-  caption.wrap = false;  // a longer caption shrinks rather than breaking inside a word
+  w.AddComponent<TextFitGroup>().Add(caption);  // two lines before it shrinks
   rc.Txt_ButtonReview = caption.HandleAs<Text>();
   return w;
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/text.h"
 #include "game/game_controller.h"
 #include "saves/save_load_controller.h"
 #include "scenes/window_widgets.h"
@@ -152,6 +153,10 @@ GameObject& BuildSaveLoadWindow(WindowContext& ctx) {
   field.padding = 28;
   field.textColor = Ink();
   field.characterLimit = 6;
+  // A page number: digits only; a tap selects the number shown, so typing replaces it.
+  field.contentType = InputField::ContentType::Integer;
+  field.selectAllOnFocus = true;
+  field.selectionColor = HtmlColor("#FFC8DE");
   field.onEndEdit = [h](const std::string&) {
     if (h) h->CallbackSearchPage();
   };
@@ -190,10 +195,12 @@ GameObject& BuildSaveLoadWindow(WindowContext& ctx) {
   // The captions sit right of the icon drawn at the art's left end.
   GameObject& save = ArtButton(w, "ButtonSave", {-170, kButtonsY}, {200, 87}, "UI/SaveLoad/ButtonSave",
                                HtmlColor("#6CCB8E"), on(&SaveLoadController::OnClickSave));
-  ButtonCaption(save, "button_save", {30, 2}, {112, 56}, 30);
+  // Both captions take one size, shrinking together when either is long.
+  auto& captions = w.AddComponent<TextFitGroup>();
+  captions.Add(ButtonCaption(save, "button_save", {32, 2}, {120, 60}, 30));
   GameObject& load = ArtButton(w, "ButtonLoad", {60, kButtonsY}, {200, 87}, "UI/SaveLoad/ButtonLoad",
                                HtmlColor("#8FB8F0"), on(&SaveLoadController::OnClickLoad));
-  ButtonCaption(load, "button_load", {30, 2}, {112, 56}, 30);
+  captions.Add(ButtonCaption(load, "button_load", {32, 2}, {120, 60}, 30));
   ArtButton(w, "ButtonDelete", {255, kButtonsY}, {87, 87}, "UI/SaveLoad/ButtonDelete", HtmlColor("#E8707A"),
             on(&SaveLoadController::OnClickDeleteData));
 

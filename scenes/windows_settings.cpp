@@ -30,6 +30,8 @@ constexpr Vec2 kIconSize{110, 110};
 constexpr float kControlX = 65;
 constexpr float kControlWidth = 380;
 constexpr float kCaptionFont = 34;
+// The slider's heart (70 wide) reaches 35 past either end of its 340-long track.
+constexpr float kListWidth = kControlWidth + 40;
 
 // Shows the "on" art while its slider is above 0 and the "off" art at 0.
 class VolumeIcon : public Component {
@@ -102,9 +104,15 @@ GameObject& BuildSettingsWindow(WindowContext& ctx) {
   for (int i = 0; i < kLanguageCount; ++i) names.push_back(GameTexts().Get("language_name_" + std::to_string(i), i));
   Dropdown& dd = Dropdown::Build(box, std::move(names), 32);
   dd.itemHeight = 72;
-  // Five and a half options in sight: the list stays inside the window, and the half option
-  // shows that it scrolls.
-  dd.maxListHeight = 5.5f * dd.itemHeight;
+  // The list opens upwards over the sound row: four and a half options in sight, so it ends in
+  // the gap under the music row and the half option shows that it scrolls. It is wide enough to
+  // cover the sound slider's heart at either end, framed in the window's pink with a soft shadow.
+  dd.maxListHeight = 4.5f * dd.itemHeight;
+  dd.listWidth = kListWidth;
+  dd.frameWidth = 5;
+  dd.frameColor = HtmlColor("#F0A6C8");
+  dd.shadowColor = HtmlColor("#4A3A5240");
+  dd.shadowOffset = {4, -8};
   dd.textColor = Ink();
   dd.selectedItemColor = HtmlColor("#FFD6E8");
   dd.onValueChanged = [h = sc.HandleAs<SettingController>()](int v) {

@@ -102,21 +102,38 @@ void Dropdown::Show() {
   blocker.AddComponent<DropdownBlocker>().owner = HandleAs<Dropdown>();
   blocker_ = blocker.handle();
 
-  // Room below and above the dropdown, in its own units.
+  // Room below and above the dropdown, in its own units, less the frame on both ends of the list.
   Rect box = self.WorldRect();
   float boxTop = box.center.y + std::abs(box.size.y) / 2, boxBottom = box.center.y - std::abs(box.size.y) / 2;
-  float below = (boxBottom - (screenRect.center.y - screenRect.size.y / 2)) / sy;
-  float above = ((screenRect.center.y + screenRect.size.y / 2) - boxTop) / sy;
+  const float edge = std::max(0.f, frameWidth);
+  float below = (boxBottom - (screenRect.center.y - screenRect.size.y / 2)) / sy - 2 * edge;
+  float above = ((screenRect.center.y + screenRect.size.y / 2) - boxTop) / sy - 2 * edge;
   float full = itemHeight * static_cast<float>(options_.size());
   bool down = full <= below || below >= above;
   float height = std::max(itemHeight, std::min(full, down ? below : above));
   if (maxListHeight > 0) height = std::min(height, maxListHeight);
   float width = listWidth > 0 ? listWidth : self.size().x;
 
+  Vec2 centre{box.center.x, down ? boxBottom - (height / 2 + edge) * sy : boxTop + (height / 2 + edge) * sy};
+  // Shadow, then frame, then the list: each drawn over the one before.
+  auto backing = [&](const char* name, Vec2 offset, Color color) -> GameObject& {
+    GameObject& o = scene->CreateObject(name, root);
+    o.SetLocalScale({unit.x, unit.y, 1});
+    o.SetSize({width + 2 * edge, height + 2 * edge});
+    Vec2 at = toRoot({centre.x + offset.x * std::abs(scale.x), centre.y + offset.y * sy});
+    o.SetLocalPosition(at.x, at.y);
+    auto& img = o.AddComponent<Image>();
+    img.drawMode = DrawMode::Filled;
+    img.color = color;
+    img.raycastTarget = false;
+    return o;
+  };
+  if (shadowColor.a > 0) shadow_ = backing("Dropdown Shadow", shadowOffset, shadowColor).handle();
+  if (edge > 0) frame_ = backing("Dropdown Frame", {0, 0}, frameColor).handle();
+
   GameObject& panel = scene->CreateObject("Dropdown List", root);
   panel.SetLocalScale({unit.x, unit.y, 1});
   panel.SetSize({width, height});
-  Vec2 centre{box.center.x, down ? boxBottom - height * sy / 2 : boxTop + height * sy / 2};
   panel.SetLocalPosition(toRoot(centre).x, toRoot(centre).y);
   auto& bg = panel.AddComponent<Image>();
   bg.drawMode = DrawMode::Filled;  // without a sprite: the plain list colour
@@ -155,7 +172,7 @@ void Dropdown::Show() {
 }
 
 void Dropdown::Hide() {
-  for (Handle<GameObject>* h : {&list_, &blocker_}) {
+  for (Handle<GameObject>* h : {&list_, &frame_, &shadow_, &blocker_}) {
     if (GameObject* o = h->get()) {
       o->SetActive(false);
       if (Engine* e = Engine::Current()) e->Destroy(*o);

@@ -3,8 +3,9 @@
 // else just closes it. A list taller than the room on screen scrolls.
 //
 // While open, the list (and a see-through blocker under it that catches taps outside) are children
-// of the dropdown's root object, after everything else, so they are drawn and hit on top. They are
-// made on opening and destroyed on closing.
+// of the dropdown's root object, after everything else, so they are drawn and hit on top. A list
+// may have a frame around it and a shadow under it, drawn just below the list. They are made on
+// opening and destroyed on closing.
 #pragma once
 
 #include <functional>
@@ -37,6 +38,13 @@ class Dropdown : public Component, public PointerHandler {
   float listWidth = 0;      // 0: as wide as the dropdown
   float maxListHeight = 0;  // 0: as tall as the options, up to the room on screen
   std::shared_ptr<Sprite> listSprite, itemSprite;
+  // The frame around the open list: a border this wide (0: no frame) in frameColor, and a shadow
+  // of the framed list's size moved by shadowOffset (a clear shadowColor: no shadow). The room
+  // on screen counts the frame; the shadow may fall outside it.
+  float frameWidth = 0;
+  Color frameColor = {0.8f, 0.8f, 0.85f, 1};
+  Color shadowColor = Color::Clear();
+  Vec2 shadowOffset{0, -8};
   Color listColor = Color::White();
   Color itemColor = {1, 1, 1, 0};
   Color selectedItemColor = {0.85f, 0.9f, 1, 1};
@@ -63,6 +71,9 @@ class Dropdown : public Component, public PointerHandler {
   bool isOpen() const { return static_cast<bool>(list_); }
   // The open list's panel (a ScrollView viewport; its content holds one child per option), or nullptr.
   GameObject* list() const { return list_.get(); }
+  // The open list's frame and shadow, or nullptr (closed, or none asked for).
+  GameObject* frame() const { return frame_.get(); }
+  GameObject* shadow() const { return shadow_.get(); }
 
   bool TakesPress() const override { return true; }
   void OnPointerClick(const PointerData&) override;
@@ -78,6 +89,7 @@ class Dropdown : public Component, public PointerHandler {
   int value_ = -1;
   Handle<GameObject> list_;
   Handle<GameObject> blocker_;
+  Handle<GameObject> frame_, shadow_;
 };
 
 }  // namespace ld

@@ -55,6 +55,8 @@ uint32_t DecodeAt(std::string_view s, size_t& i) {
   return cp;
 }
 
+bool InBox(const TextLines& l, float width, float height) { return l.height() <= height && l.width() <= width; }
+
 float GuessWidth(std::string_view s, float size) {
   float w = 0;
   for (size_t i = 0; i < s.size();) {
@@ -118,6 +120,11 @@ void InputField::EnsureChildren() {
   };
   if (!caretObj_) caretObj_ = bar("Caret", {3, fontSize * 1.15f});
   if (!underline_) underline_ = bar("Composition", {0, 2});
+  if (!selection_) {
+    // Under the text: drawn first.
+    selection_ = bar("Selection", {0, fontSize * 1.2f});
+    selection_->SetAsFirstSibling();
+  }
 }
 
 void InputField::SetText(std::string text) {
@@ -130,6 +137,7 @@ void InputField::SetTextWithoutNotify(std::string text) {
   if (characterLimit > 0 && CountCodePoints(text) > characterLimit) text = std::string(Head(text, characterLimit));
   text_ = std::move(text);
   caret_ = std::min(caret_, CountCodePoints(text_));
+  selectAll_ = false;
   UpdateView();
 }
 
@@ -140,6 +148,7 @@ void InputField::SetPlaceholder(std::string text) {
 
 void InputField::SetCaretPosition(int index) {
   caret_ = std::clamp(index, 0, CountCodePoints(text_));
+  selectAll_ = false;
   RestartBlink();
   UpdateView();
 }
@@ -154,10 +163,46 @@ void InputField::Focus() {
   events.SetSelected(this);
   events.textInputWanted = !readOnly;
   events.textInputRect = gameObject().WorldRect();
-  if (!focused_) caret_ = CountCodePoints(text_);
+  if (!focused_) {
+    caret_ = CountCodePoints(text_);
+    selectAll_ = selectAllOnFocus && !readOnly && !text_.empty();
+  }
   focused_ = true;
   RestartBlink();
   UpdateView();
+}
+
+void InputField::SelectAll() {
+  if (!focused_ || readOnly || text_.empty()) return;
+  selectAll_ = true;
+  caret_ = CountCodePoints(text_);
+  UpdateView();
+}
+
+bool InputField::TakeSelection() {
+  if (!selectAll_) return false;
+  selectAll_ = false;
+  text_.clear();
+  caret_ = 0;
+  return true;
+}
+
+std::string InputField::Accepted(std::string_view typed, const std::string& into, int at) const {
+  if (contentType == ContentType::Standard) return std::string(typed);
+  // Nothing goes in front of a minus sign; a minus sign only at the very start.
+  const bool signed_already = !into.empty() && into.front() == '-';
+  if (at == 0 && signed_already) return {};
+  std::string out;
+  for (size_t i = 0; i < typed.size();) {
+    const uint32_t cp = DecodeAt(typed, i);
+    if (cp >= '0' && cp <= '9')
+      out.push_back(static_cast<char>(cp));
+    else if (cp >= 0xFF10 && cp <= 0xFF19)  // full-width digits
+      out.push_back(static_cast<char>('0' + (cp - 0xFF10)));
+    else if ((cp == '-' || cp == 0xFF0D || cp == 0x2212) && at == 0 && out.empty() && !signed_already)
+      out.push_back('-');
+  }
+  return out;
 }
 
 void InputField::OnPointerClick(const PointerData& d) {
@@ -165,6 +210,7 @@ void InputField::OnPointerClick(const PointerData& d) {
   bool was = focused_;
   Focus();
   if (!was && !focused_) return;
+  if (!was && selectAll_) return;  // the tap that focused selected the text
   // Put the caret at the code point boundary nearest the tap.
   float x = gameObject().WorldToLocal(d.position).x - (-gameObject().size().x / 2 + padding);
   int n = CountCodePoints(text_), best = n;
@@ -182,6 +228,7 @@ void InputField::OnPointerClick(const PointerData& d) {
 void InputField::EndEdit() {
   if (!focused_) return;
   focused_ = false;
+  selectAll_ = false;
   composition_.clear();
   if (Engine* e = Engine::Current()) {
     EventSystem& events = e->events();
@@ -199,18 +246,44 @@ void InputField::EndEdit() {
 void InputField::Insert(std::string_view typed) {
   std::string add = Printable(typed);
   if (add.empty()) return;
+  // Typing over a selection replaces it, when the content type takes any of the typing at all.
+  const bool replaced = selectAll_ && !Accepted(add, {}, 0).empty() && TakeSelection();
+  add = Accepted(add, text_, caret_);
+  if (add.empty()) {
+    if (replaced) Changed();
+    return;
+  }
+  const int wanted = CountCodePoints(add);
   if (characterLimit > 0) {
     int room = characterLimit - CountCodePoints(text_);
-    if (room <= 0) return;
-    add = std::string(Head(add, room));
+    add = room > 0 ? std::string(Head(add, room)) : std::string();
   }
-  text_.insert(ByteOffset(text_, caret_), add);
+  // A wrapped box takes as much of the typed text as still fits in it.
+  const size_t at = ByteOffset(text_, caret_);
+  for (int n = CountCodePoints(add); wrapLines && n > 0 && !Fits(text_.substr(0, at) + add + text_.substr(at));)
+    add = std::string(Head(add, --n));
+  atLimit_ = CountCodePoints(add) < wanted;
+  if (atLimit_)
+    if (Engine* e = Engine::Current()) refusedAt_ = e->time().unscaledTime;
+  if (add.empty()) return;
+  text_.insert(at, add);
   caret_ += CountCodePoints(add);
   Changed();
 }
 
 void InputField::Apply(EditKey key) {
   int n = CountCodePoints(text_);
+  if (key == EditKey::Backspace || key == EditKey::Delete) atLimit_ = false;
+  if (selectAll_ && key != EditKey::Enter && key != EditKey::None) {
+    // Deleting takes the selected text; a caret key drops the selection, the caret at that end.
+    if ((key == EditKey::Backspace || key == EditKey::Delete) && TakeSelection()) {
+      Changed();
+      return;
+    }
+    selectAll_ = false;
+    if (key == EditKey::Left || key == EditKey::Home) caret_ = 0;
+    return;
+  }
   switch (key) {
     case EditKey::Backspace:
       if (caret_ > 0 && !readOnly) {
@@ -254,7 +327,12 @@ void InputField::OnFrame() {
   const Input& in = engine.input();
   if (!readOnly) {
     Insert(in.text);
-    composition_ = in.composition;
+    composition_ = Accepted(in.composition, text_, caret_);
+    // A composition starts over a selection: it replaces the selected text.
+    if (!composition_.empty() && TakeSelection()) {
+      Changed();
+      composition_ = Accepted(in.composition, text_, caret_);
+    }
   }
   for (EditKey k : in.editKeys) {
     Apply(k);
@@ -268,35 +346,97 @@ void InputField::OnFrame() {
 
 void InputField::OnHide() { EndEdit(); }
 
+bool InputField::Fits(const std::string& text) {
+  const Text* label = label_.get();
+  const Vec2 box = gameObject().size();
+  const float room = std::max(0.f, box.x - 2 * padding);
+  const TextLines l = Text::layout(text, std::min(fontSize, minFontSize), room, label && label->bold,
+                                   label ? label->language : -1);
+  return InBox(l, room, box.y);
+}
+
+// The largest size from fontSize down to minFontSize at which `shown` fits the box, and its lines.
+const TextLines& InputField::Wrapped(const std::string& shown, float& size, bool& fits) {
+  const Text& label = *label_;
+  const Vec2 box = gameObject().size();
+  const float room = std::max(0.f, box.x - 2 * padding);
+  const Engine* e = Engine::Current();
+  std::string key = shown + '\n' + std::to_string(fontSize) + ' ' + std::to_string(minFontSize) + ' ' +
+                    std::to_string(room) + ' ' + std::to_string(box.y) + ' ' + std::to_string(label.bold) + ' ' +
+                    std::to_string(label.language) + ' ' + std::to_string(e ? e->uiLanguage : 0);
+  if (key != wrapKey_) {
+    wrapKey_ = std::move(key);
+    const float least = std::min(fontSize, minFontSize);
+    float s = fontSize;
+    for (;;) {
+      wrapLines_ = Text::layout(shown, s, room, label.bold, label.language);
+      wrapFits_ = InBox(wrapLines_, room, box.y);
+      if (wrapFits_ || s <= least) break;
+      s = std::max(least, s - 1);
+    }
+    wrapSize_ = s;
+  }
+  size = wrapSize_;
+  fits = wrapFits_;
+  return wrapLines_;
+}
+
 void InputField::UpdateView() {
   Text* label = label_.get();
   if (!label) return;
   size_t at = ByteOffset(text_, caret_);
   std::string before = text_.substr(0, at);
-  label->SetText(composition_.empty() ? text_ : before + composition_ + text_.substr(at));
+  const std::string shown = composition_.empty() ? text_ : before + composition_ + text_.substr(at);
+  label->SetText(shown);
   label->fontSize = fontSize;
   if (Text* p = placeholder_.get()) p->gameObject().SetActive(text_.empty() && composition_.empty());
 
   GameObject& o = gameObject();
-  const bool idle_wrap = wrapWhenIdle && !focused_;
-  label->wrap = idle_wrap;
-  label->bestFit = idle_wrap;
-  label->align = idle_wrap ? TextAlign::Center : TextAlign::Left;
-  // One line wider than the box scrolls left so the caret stays inside it.
-  const float room = std::max(0.f, o.size().x - 2 * padding);
-  const float scroll = focused_ ? std::max(0.f, measure(before, fontSize) - room) : 0.f;
   GameObject& label_obj = label->gameObject();
-  const float label_x = idle_wrap ? 0.f : std::max(0.f, label_obj.size().x - room) / 2 - scroll;
-  if (label_obj.localPosition().x != label_x)
-    label_obj.SetLocalPosition(label_x, label_obj.localPosition().y);
-  float left = -o.size().x / 2 + padding - scroll;
-  float caretX = left + measure(before, fontSize);
-  float y = label_obj.localPosition().y;
+  const float room = std::max(0.f, o.size().x - 2 * padding);
+  // Refused typing shakes the text for a moment; the caret stays on and red while the field is full.
+  double since = 1e9;
+  if (Engine* e = Engine::Current()) since = e->time().unscaledTime - refusedAt_;
+  constexpr double kRefusedSeconds = 0.4;
+  const bool refused = since >= 0 && since < kRefusedSeconds;
+  const float shake = refused ? 5.f * static_cast<float>(std::sin(since * 50) * (1 - since / kRefusedSeconds)) : 0.f;
+  float caretX, y, size = fontSize;
+  if (wrapLines) {
+    // Centred lines in the box, the caret on the line that holds it.
+    bool fits = true;
+    const TextLines& l = Wrapped(shown, size, fits);
+    label->fontSize = size;
+    label->wrap = true;
+    label->bestFit = !fits;  // only a text set from outside can be too long for the box
+    label->align = TextAlign::Center;
+    if (label_obj.size() != Vec2{room, o.size().y}) label_obj.SetSize({room, o.size().y});
+    if (label_obj.localPosition().x != shake) label_obj.SetLocalPosition(shake, label_obj.localPosition().y);
+    const int caret_at = caret_;
+    size_t k = 0;
+    for (size_t i = 0; i < l.lines.size(); ++i)
+      if (l.lines[i].begin <= caret_at) k = i;
+    const TextLines::Line line = l.lines.empty() ? TextLines::Line{} : l.lines[k];
+    const size_t from = ByteOffset(shown, line.begin);
+    caretX = shake - line.width / 2 + measure(std::string_view(shown).substr(from, at - std::min(at, from)), size);
+    y = label_obj.localPosition().y + l.height() / 2 - (static_cast<float>(k) + 0.5f) * l.lineHeight;
+  } else {
+    label->wrap = false;
+    label->bestFit = false;
+    label->align = TextAlign::Left;
+    // One line wider than the box scrolls left so the caret stays inside it.
+    const float scroll = focused_ ? std::max(0.f, measure(before, fontSize) - room) : 0.f;
+    const float label_x = std::max(0.f, label_obj.size().x - room) / 2 - scroll + shake;
+    if (label_obj.localPosition().x != label_x)
+      label_obj.SetLocalPosition(label_x, label_obj.localPosition().y);
+    float left = -o.size().x / 2 + padding - scroll + shake;
+    caretX = left + measure(before, fontSize);
+    y = label_obj.localPosition().y;
+  }
   if (GameObject* u = underline_.get()) {
-    float w = composition_.empty() ? 0 : measure(composition_, fontSize);
+    float w = composition_.empty() ? 0 : measure(composition_, size);
     u->SetActive(w > 0);
     u->SetSize({w, u->size().y});
-    u->SetLocalPosition(caretX + w / 2, y - fontSize * 0.6f);
+    u->SetLocalPosition(caretX + w / 2, y - size * 0.6f);
   }
   if (GameObject* c = caretObj_.get()) {
     bool on = false;
@@ -304,11 +444,36 @@ void InputField::UpdateView() {
       double t = 0;
       if (Engine* e = Engine::Current()) t = e->time().unscaledTime - blinkStart_;
       double period = std::max(0.01, static_cast<double>(caretBlinkSeconds));
-      on = std::fmod(t, 2 * period) < period;
+      on = refused || atLimit_ || std::fmod(t, 2 * period) < period;
     }
+    if (selectAll_) on = false;  // the selection shows instead
     c->SetActive(on);
     c->SetLocalPosition(caretX, y);
-    if (auto* img = c->GetComponent<Image>()) img->color = textColor;  // the text's colour may change
+    if (c->size().y != size * 1.15f) c->SetSize({c->size().x, size * 1.15f});
+    static const Color kRefusedRed{0.88f, 0.14f, 0.37f, 1};
+    // The text's colour may change, so the caret takes it every time.
+    if (auto* img = c->GetComponent<Image>()) img->color = atLimit_ ? kRefusedRed : textColor;
+  }
+  if (GameObject* sel = selection_.get()) {
+    const bool on = selectAll_ && focused_;
+    sel->SetActive(on);
+    if (on) {
+      // The caret stands at the end of the selected text; a wrapped text is marked as a block.
+      float w = measure(text_, size), h = size * 1.2f, cx = caretX - w / 2, cy = y;
+      if (wrapLines) {
+        float wrapped_size = size;
+        bool fits = true;
+        const TextLines& l = Wrapped(shown, wrapped_size, fits);
+        w = 0;
+        for (const auto& line : l.lines) w = std::max(w, line.width);
+        h = l.height();
+        cx = shake;
+        cy = label_obj.localPosition().y;
+      }
+      sel->SetSize({w + 6, h});
+      sel->SetLocalPosition(cx, cy);
+      if (auto* img = sel->GetComponent<Image>()) img->color = selectionColor;
+    }
   }
 }
 

@@ -175,6 +175,11 @@ class CaptureTest : public GameSceneTest {
     button->GetComponent<Button>()->Click();
   }
   std::string Progress() const { return gc->Txt_Progress ? gc->Txt_Progress->text() : "<none>"; }
+  // The number the progress text shows (-1 without one).
+  int Percent() const {
+    const std::string p = Progress();
+    return !p.empty() && p[0] >= '0' && p[0] <= '9' ? std::stoi(p) : -1;
+  }
   // Runs frames until the GIF is saved or has failed (or a time limit passes: the encoding runs on
   // the wall clock of its worker thread); collects the progress texts shown.
   std::vector<std::string> RunUntilSaved(float limit_seconds = 60) {

@@ -2,7 +2,9 @@
 // frames at ten per second, looping once), and failures.
 #include "capture_fixture.h"
 #include "capture/gif_recorder.h"
+#include "engine/ui/image.h"
 #include "game/game_controller.h"
+#include "scenes/window_widgets.h"
 #include "shell/singleton.h"
 
 namespace ld::testing {
@@ -59,6 +61,8 @@ TEST_F(MovieTest, RecordsFourSecondsAtTenFramesPerSecondIntoTheMoviesFolder) {
   ASSERT_FALSE(gc->bMovie) << "the GIF was not saved in time";
   ASSERT_GE(progress.size(), 2u);
   EXPECT_EQ(progress.back(), "100 %");
+  for (size_t i = 1; i < progress.size(); ++i)
+    EXPECT_GT(std::stoi(progress[i]), std::stoi(progress[i - 1])) << "the percentage only rises";
   EXPECT_FALSE(Shown(gc->GO_RecordingBackground));
   EXPECT_FALSE(Shown(gc->GO_Recording));
   EXPECT_TRUE(Shown(gc->GO_ButtonPicture));
@@ -90,6 +94,46 @@ TEST_F(MovieTest, RecordsFourSecondsAtTenFramesPerSecondIntoTheMoviesFolder) {
 
   Press(gc->GO_ButtonFullScreenCancel);
   EXPECT_FALSE(gc->bFullScreen) << "full-screen mode can be left again";
+}
+
+// The four seconds of recording show 0 %; while the recording is saved the percentage only
+// climbs, to 100 %.
+TEST_F(MovieTest, ThePercentageStaysAtZeroWhileRecordingThenClimbsWhileSaving) {
+  OpenInFullScreen();
+  gc->OnClickMovie();
+  while (gc->GetComponent<GifRecorder>()->recording()) {
+    Step();
+    ASSERT_EQ(Percent(), 0) << "the four seconds of recording show 0 %";
+  }
+  std::vector<int> saving;
+  for (const std::string& text : RunUntilSaved()) saving.push_back(std::stoi(text));
+  ASSERT_FALSE(gc->bMovie);
+  ASSERT_FALSE(saving.empty());
+  EXPECT_EQ(saving.back(), 100);
+  for (size_t i = 1; i < saving.size(); ++i) EXPECT_GE(saving[i], saving[i - 1]) << "step " << i;
+}
+
+// The waiting box is the info popup's window, in its size and place: the frame art keeps its
+// shape, and both texts sit inside the body under the header band.
+TEST_F(MovieTest, TheWaitingBoxHasTheShapeOfTheOtherWindows) {
+  OpenInFullScreen();
+  gc->OnClickMovie();
+  const GameObject& box = *gc->GO_Recording;
+  const GameObject& info = *gc->GO_WindowInfo;
+  EXPECT_EQ(box.size(), info.size());
+  EXPECT_EQ(box.WorldPosition(), info.WorldPosition());
+  const auto* frame = box.GetComponent<Image>();
+  ASSERT_TRUE(frame && frame->sprite);
+  const float art = static_cast<float>(frame->sprite->h) / static_cast<float>(frame->sprite->w);
+  EXPECT_NEAR(box.size().y / box.size().x / art, 1, 0.15) << "the frame art is not squashed";
+  const Rect r = box.WorldRect();
+  const float body_top = r.center.y + window_widgets::FrameBodyTop(r.size), bottom = r.center.y - r.size.y / 2;
+  for (const Text* t : {gc->Txt_Recording.get(), gc->Txt_Progress.get()}) {
+    const Rect l = t->gameObject().WorldRect();
+    EXPECT_LE(l.center.y + l.size.y / 2, body_top) << t->gameObject().name();
+    EXPECT_GE(l.center.y - l.size.y / 2, bottom + 40) << t->gameObject().name();
+  }
+  RunUntilSaved();
 }
 
 TEST(MovieProgressText, IsTheCeilingOfThePercentage) {

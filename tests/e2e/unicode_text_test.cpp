@@ -2,6 +2,8 @@
 // opportunities and grapheme cluster edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/backend/sdl/unicode_text.h"
 
 namespace ld::text {
@@ -56,6 +58,8 @@ std::string Breaks(std::u32string_view t) {
 }
 
 TEST(LineBreaks, AtSpacesBetweenCjkCharactersAndAtZeroWidthSpaces) {
+  EXPECT_EQ(BreakBefore(U"a b", 2), LineBreak::Phrase);
+  EXPECT_EQ(BreakBefore(U"漢字", 1), LineBreak::Character);
   struct Case {
     std::u32string text;
     const char* breaks;
@@ -72,6 +76,50 @@ TEST(LineBreaks, AtSpacesBetweenCjkCharactersAndAtZeroWidthSpaces) {
       {U"한국어 문장", "한국어 |문장"},
   };
   for (const Case& c : cases) EXPECT_EQ(Breaks(c.text), c.breaks);
+}
+
+// `text` broken into lines `width` units wide with the game's rules, every character one unit
+// wide (a zero-width space none); the lines joined by '/'.
+std::string Wrapped(std::u32string_view t, float width) {
+  LineBreaker rules;
+  rules.breakBefore = [&](size_t i) { return BreakBefore(t, i); };
+  rules.clusterEdge = [&](size_t i) { return IsClusterEdge(t, i); };
+  rules.trailing = [&](size_t i) { return IsSpace(t[i]) || t[i] == 0x200B; };
+  rules.width = [&](size_t b, size_t e) {
+    return static_cast<float>(std::count_if(t.begin() + b, t.begin() + e, [](char32_t c) { return c != 0x200B; }));
+  };
+  std::u32string out;
+  for (const LineSpan& l : BreakParagraph(rules, 0, t.size(), width)) {
+    if (!out.empty()) out += U'/';
+    out += t.substr(l.begin, l.end - l.begin);
+  }
+  return EncodeUtf8(out);
+}
+
+TEST(LineBreaks, UseTheSpacesBetweenPhrasesAndCutOnlyAPhraseTooWideForALine) {
+  struct Case {
+    std::u32string text;
+    float width;
+    const char* lines;
+  };
+  const Case cases[] = {
+      // Spaced Japanese: a phrase that fits a line is never split.
+      {U"セーブしていない データは きえてしまうよ。", 16, "セーブしていない データは/きえてしまうよ。"},
+      {U"1から 999までの かずを いれてね。", 17, "1から 999までの かずを/いれてね。"},
+      {U"よかったら レビューを かいてね！ ルメオディルを もっと", 19, "よかったら レビューを かいてね！/ルメオディルを もっと"},
+      // A phrase wider than a line fills the line it starts on, cut between characters.
+      {U"はい ひだりみぎにスクロールするとみられるよ", 8, "はい ひだりみぎ/にスクロールする/とみられるよ"},
+      // No spaces (Chinese): character breaks, a closing mark never starts a line.
+      {U"向左右滑动可以查看更多类别。", 6, "向左右滑动可/以查看更多类/别。"},
+      {U"あいうえおかきくけこ。", 10, "あいうえおかきくけ/こ。"},
+      // A Latin word too long for a line starts a line of its own and is cut there.
+      {U"a Supercalifragilistic", 8, "a/Supercal/ifragili/stic"},
+      {U"two words here", 9, "two words/here"},
+      // Thai breaks at its zero-width spaces, and inside a word only when it must.
+      {U"ทดสอบ\u200Bคำ", 5, "ทดสอบ/คำ"},
+      {U"ภาษาไทย", 3, "ภาษ/าไท/ย"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Wrapped(c.text, c.width), c.lines) << EncodeUtf8(c.text);
 }
 
 TEST(Clusters, KeepMarksWithTheirBase) {

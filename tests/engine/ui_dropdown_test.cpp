@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,40 @@ TEST_F(DropdownTest, HidingOrDestroyingTheDropdownTakesItsListAlong) {
   engine.Destroy(dropdown->gameObject());
   Steps(2);
   EXPECT_EQ(canvas->childCount(), 1u);
+}
+
+// A framed list: the frame and shadow lie under the list, the frame counts in the room on screen,
+// and all of it goes when the list closes.
+TEST_F(DropdownTest, AFramedListKeepsItsFrameOnScreenAndTakesItAlongWhenClosed) {
+  canvas->FindChild("Cover")->SetActive(false);
+  dropdown->SetOptions(Options(14));
+  dropdown->frameWidth = 6;
+  dropdown->shadowColor = {0, 0, 0, 0.25f};
+  for (float y : {300.f, -560.f}) {
+    SCOPED_TRACE("dropdown at y " + std::to_string(y));
+    dropdown->gameObject().SetLocalPosition(0, y);
+    Tap({0, y});
+    ASSERT_TRUE(dropdown->isOpen());
+    GameObject* frame = dropdown->frame();
+    GameObject* shadow = dropdown->shadow();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(shadow, nullptr);
+    const Rect f = frame->WorldRect(), l = dropdown->list()->WorldRect();
+    EXPECT_NEAR(f.size.x, l.size.x + 12, 0.01f);
+    EXPECT_NEAR(f.size.y, l.size.y + 12, 0.01f);
+    EXPECT_NEAR(f.center.y, l.center.y, 0.01f);
+    EXPECT_GE(f.center.y - f.size.y / 2, -640 - 0.01f);
+    EXPECT_LE(f.center.y + f.size.y / 2, 640 + 0.01f);
+    // The frame does not cover the dropdown's own box.
+    const Rect box = dropdown->gameObject().WorldRect();
+    EXPECT_GE(std::abs(f.center.y - box.center.y), (f.size.y + box.size.y) / 2 - 0.01f);
+    EXPECT_LT(shadow->GetSiblingIndex(), frame->GetSiblingIndex());
+    EXPECT_LT(frame->GetSiblingIndex(), dropdown->list()->GetSiblingIndex());
+    Tap({340, y > 0 ? -600.f : 600.f});  // outside: closes
+    EXPECT_FALSE(dropdown->isOpen());
+    EXPECT_EQ(dropdown->frame(), nullptr);
+    EXPECT_EQ(canvas->childCount(), 2u) << "nothing of the list is left";
+  }
 }
 
 TEST_F(DropdownTest, ValueSettersClampAndNotifyOnChange) {

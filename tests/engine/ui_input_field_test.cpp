@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -260,31 +261,91 @@ TEST_F(InputFieldTest, SetTextRespectsTheLimit) {
 namespace ld {
 namespace {
 
-// A speech bubble's field: wrapped, centred and fitted between edits; one line that scrolls to
-// keep the caret inside the box while edited.
-TEST_F(InputFieldTest, WrapWhenIdleSwitchesBetweenFittedTextAndOneScrollingLine) {
-  field->wrapWhenIdle = true;
-  field->SetText("a long sentence that is far wider than the box it is typed into");
-  Steps(1);
-  Text* label = field->gameObject().FindChild("Text")->GetComponent<Text>();
-  GameObject* caret = field->gameObject().FindChild("Caret");
-  EXPECT_TRUE(label->wrap);
-  EXPECT_TRUE(label->bestFit);
-  EXPECT_EQ(label->align, TextAlign::Center);
+// A speech bubble's field: wrapped and centred in the box, while typed exactly as afterwards, and
+// full when no more fits at the least size.
+class WrappedField : public InputFieldTest {
+ protected:
+  void SetUp() override {
+    InputFieldTest::SetUp();
+    field->wrapLines = true;
+    field->fontSize = 32;
+    field->minFontSize = 16;
+  }
+  Text* label() { return field->textLabel(); }
+  GameObject* caret() { return field->caretObject(); }
+  // Types one character a frame until the field refuses one; returns how many it took.
+  int TypeUntilFull(const std::string& pattern) {
+    for (int n = 0; n < 1000; ++n) {
+      const std::string before = field->text();
+      Type(std::string(1, pattern[static_cast<size_t>(n) % pattern.size()]));
+      if (field->text() == before) return n;
+    }
+    return -1;
+  }
+};
 
+TEST_F(WrappedField, ShowsWhileTypingTheLinesItShowsAfterwards) {
   Focus();
+  Type("a sentence long enough to need two lines in the box");
   ASSERT_TRUE(field->focused());
-  Keys({EditKey::End});
-  EXPECT_FALSE(label->wrap);
-  EXPECT_EQ(label->align, TextAlign::Left);
-  const float half = field->gameObject().size().x / 2;
-  EXPECT_LE(caret->localPosition().x, half) << "the caret at the end stays inside the box";
-  EXPECT_LT(label->gameObject().localPosition().x, 0.f) << "the line scrolled left";
+  EXPECT_TRUE(label()->wrap);
+  EXPECT_EQ(label()->align, TextAlign::Center);
+  EXPECT_FLOAT_EQ(label()->gameObject().localPosition().x, 0.f) << "no scrolling";
+  EXPECT_EQ(label()->gameObject().size(), (Vec2{400 - 2 * field->padding, 80}));
+  const float typing_size = label()->fontSize;
+  const TextLines lines = label()->LayOut(typing_size);
+  EXPECT_GE(lines.lines.size(), 2u);
+  EXPECT_LE(lines.height(), 80.f) << "the text fits the box while typed";
+  EXPECT_LT(typing_size, 32.f) << "it shrank to fit";
+  EXPECT_GE(typing_size, 16.f);
+  // The caret at the end sits on the last line, below the middle of the box, inside it.
+  EXPECT_LT(caret()->localPosition().y, 0.f);
+  EXPECT_LE(std::abs(caret()->localPosition().x), 200.f);
+  Keys({EditKey::Home});
+  EXPECT_GT(caret()->localPosition().y, 0.f) << "at the start it is on the first line";
 
   Keys({EditKey::Enter});
   EXPECT_FALSE(field->focused());
-  EXPECT_TRUE(label->wrap);
-  EXPECT_FLOAT_EQ(label->gameObject().localPosition().x, 0.f);
+  EXPECT_TRUE(label()->wrap);
+  EXPECT_FLOAT_EQ(label()->fontSize, typing_size) << "ending the edit changes nothing on screen";
+  EXPECT_FLOAT_EQ(label()->gameObject().localPosition().x, 0.f);
+}
+
+TEST_F(WrappedField, StopsTakingTextWhenTheBoxIsFullAndShowsIt) {
+  Focus();
+  const int taken = TypeUntilFull("ab ");
+  ASSERT_GT(taken, 20);
+  const std::string full = field->text();
+  EXPECT_TRUE(field->atLimit());
+  EXPECT_LE(label()->LayOut(16).height(), 80.f) << "what was taken fits at the least size";
+  EXPECT_FLOAT_EQ(label()->fontSize, 16.f);
+  EXPECT_TRUE(caret()->activeSelf()) << "the caret stays on while it shows the refusal";
+  EXPECT_NE(caret()->GetComponent<Image>()->color, field->textColor) << "and changes colour";
+
+  Type("more words");
+  EXPECT_EQ(field->text(), full) << "nothing is cut later: it never went in";
+  Keys({EditKey::Backspace});
+  EXPECT_FALSE(field->atLimit());
+  Type("x");
+  EXPECT_EQ(field->text(), full.substr(0, full.size() - 1) + "x") << "room again after a deletion";
+
+  // Pasted text goes in as far as it fits.
+  field->SetText("");
+  Type(std::string(500, 'w'));
+  EXPECT_FALSE(field->text().empty());
+  EXPECT_LT(field->text().size(), 500u);
+  EXPECT_TRUE(field->atLimit());
+}
+
+TEST_F(InputFieldTest, ReachingTheCharacterLimitShowsOnTheCaret) {
+  field->characterLimit = 3;
+  Focus();
+  Type("abc");
+  EXPECT_FALSE(field->atLimit());
+  Type("d");
+  EXPECT_EQ(field->text(), "abc");
+  EXPECT_TRUE(field->atLimit());
+  EXPECT_NE(field->caretObject()->GetComponent<Image>()->color, field->textColor);
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ TEST_F(GameScreen, TheClothesMenuSlidesOutAndInAndIgnoresTapsWhileMoving) {
   const float menu_y = menu.localPosition().y;
   const float delete_y = gc->GO_ButtonDelete->localPosition().y;
   EXPECT_FLOAT_EQ(character.localPosition().y, 155);
-  EXPECT_FLOAT_EQ(color.localPosition().y, 240);
+  EXPECT_FLOAT_EQ(color.localPosition().y, GameController::kColorWindowShownY);
 
   gc->OnClickToggleMenu();
   EXPECT_EQ(gc->iMenuClothes, 2);
@@ -217,7 +217,7 @@ TEST_F(GameScreen, TheClothesMenuSlidesOutAndInAndIgnoresTapsWhileMoving) {
   Run(0.2f);
   EXPECT_EQ(gc->iMenuClothes, 0);
   EXPECT_FLOAT_EQ(character.localPosition().y, 30);
-  EXPECT_FLOAT_EQ(color.localPosition().y, 120);
+  EXPECT_FLOAT_EQ(color.localPosition().y, GameController::kColorWindowHiddenY);
   EXPECT_FLOAT_EQ(menu.localPosition().y, menu_y - 305);
   EXPECT_FLOAT_EQ(gc->GO_ButtonDelete->localPosition().y, delete_y - 305);
   EXPECT_EQ(SpriteOf(gc->GO_ButtonToggle.get()), "85");

@@ -136,6 +136,39 @@ TEST_F(SaveLoadWindow, TypingIntoThePageFieldSearches) {
   EXPECT_EQ(Labels()[0], "124");
 }
 
+// The page field as the player uses it: a tap selects the page shown, so the typed number takes
+// its place; letters never get in.
+TEST_F(SaveLoadWindow, ThePageFieldTakesATypedNumberInPlaceOfThePageShown) {
+  struct Case {
+    const char* typed;
+    const char* field;  // after typing, before Enter
+    int page;           // shown after Enter; 0: refused
+  };
+  const Case cases[] = {{"7", "7", 7}, {"1abc", "1", 1}, {"12", "12", 12}, {"abc", "2", 2}, {"0", "0", 0}};
+  Singleton::instance->SetCurrentData(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("typed '") + c.typed + "'");
+    OpenWindow();
+    ASSERT_EQ(PageField(), "2");
+    TapOn(sl->IF_Page->gameObject());
+    ASSERT_TRUE(sl->IF_Page->focused());
+    EXPECT_TRUE(sl->IF_Page->allSelected()) << "the page shown is selected";
+    backend.InputAt(0).text = c.typed;
+    Step();
+    EXPECT_EQ(PageField(), c.field);
+    backend.InputAt(0).editKeys.push_back(EditKey::Enter);
+    Step(2);
+    if (c.page > 0) {
+      EXPECT_FALSE(PopupShown());
+      EXPECT_EQ(sl->iCurrentPage + 1, c.page);
+    } else {
+      EXPECT_TRUE(PopupShown()) << "page 0 is refused";
+      Answer(ic->GO_ButtonOkay);
+    }
+    sl->OnClickSaveLoadExit();
+  }
+}
+
 // --- Closing -----------------------------------------------------------------------------------
 
 TEST_F(SaveLoadWindow, ClosingGivesBackTheButtonsOfTheCurrentCategory) {

@@ -3,6 +3,7 @@
 // close animation on unscaled time, the back key and the paused full-screen ad timer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -148,6 +149,47 @@ TEST_F(SettingsWindow, TheLanguageListOffersEachLanguageInItsOwnName) {
   EXPECT_FALSE(sc->D_Language->isOpen());
   EXPECT_EQ(Singleton::instance->GetLanguage(), kJapanese);
   ExpectCaptionsIn(kJapanese);
+}
+
+// The open language list stands in a frame of its own, inside the window and drawn over all of
+// it: each slider's track and heart lie wholly under the framed list or wholly outside it,
+// wherever the hearts stand.
+TEST_F(SettingsWindow, TheOpenLanguageListIsFramedAndCoversWholeControls) {
+  OpenSettings();
+  Run(0.5f);  // the opening animation
+  for (float volume : {0.f, 1.f}) {
+    SCOPED_TRACE("volumes at " + std::to_string(volume));
+    for (const Handle<Slider>* s : {&sc->S_MusicVolume, &sc->S_SoundVolume}) (*s)->SetValue(volume);
+    backend.Tap(sc->D_Language->gameObject().WorldPosition());
+    Step(2);
+    ASSERT_TRUE(sc->D_Language->isOpen());
+    GameObject* list = sc->D_Language->list();
+    GameObject* frame = sc->D_Language->frame();
+    ASSERT_NE(frame, nullptr) << "the list has no frame";
+    ASSERT_NE(sc->D_Language->shadow(), nullptr) << "the list has no shadow";
+    const Rect framed = frame->WorldRect(), inner = list->WorldRect();
+    auto encloses = [](const Rect& outer, const Rect& r) {
+      return std::abs(r.center.x - outer.center.x) + r.size.x / 2 <= outer.size.x / 2 + 0.01f &&
+             std::abs(r.center.y - outer.center.y) + r.size.y / 2 <= outer.size.y / 2 + 0.01f;
+    };
+    EXPECT_TRUE(encloses(framed, inner));
+    EXPECT_GT(framed.size.x, inner.size.x) << "a border shows around the list";
+    EXPECT_TRUE(encloses(gc->GO_WindowSetting->WorldRect(), framed)) << "the list stays inside the window";
+    // Drawn after the window, shadow first and the list last.
+    const GameObject& window = *gc->GO_WindowSetting;
+    ASSERT_EQ(frame->parent(), window.parent());
+    ASSERT_EQ(list->parent(), window.parent());
+    EXPECT_LT(window.GetSiblingIndex(), sc->D_Language->shadow()->GetSiblingIndex());
+    EXPECT_LT(sc->D_Language->shadow()->GetSiblingIndex(), frame->GetSiblingIndex());
+    EXPECT_LT(frame->GetSiblingIndex(), list->GetSiblingIndex());
+    for (const Handle<Slider>* s : {&sc->S_MusicVolume, &sc->S_SoundVolume})
+      for (GameObject* part : {&(*s)->gameObject(), (*s)->handle.get()}) {
+        const Rect r = part->WorldRect();
+        EXPECT_TRUE(encloses(framed, r) || !framed.Overlaps(r)) << (*s)->gameObject().name() << " " << part->name();
+      }
+    sc->D_Language->Hide();
+    EXPECT_EQ(sc->D_Language->frame(), nullptr);
+  }
 }
 
 // Closing: click, then 0.4 s on unscaled time while the game stands still; at the end the game

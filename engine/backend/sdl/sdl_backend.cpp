@@ -236,12 +236,21 @@ struct SdlBackend::Impl {
       const float w = text->MeasureWidth(t, size, false, e ? e->uiLanguage : 0, scale);
       return w >= 0 ? w : fallback(t, size);
     };
+    previousLayout = Text::layout;
+    Text::layout = [this, fallback = previousLayout](std::string_view t, float size, float width, bool bold, int lang) {
+      const Engine* e = Engine::Current();
+      const float scale = layout.scale > 0 ? layout.scale : 1;
+      TextLines l = text->LayOutLines(t, size, width, bold, lang >= 0 ? lang : e ? e->uiLanguage : 0, scale);
+      return l.lines.empty() ? fallback(t, size, width, bold, lang) : l;
+    };
   }
 
   std::function<float(std::string_view, float)> previousMeasure;
+  Text::LayoutFn previousLayout;
 
   ~Impl() {
     InputField::measure = previousMeasure;
+    Text::layout = previousLayout;
     scene.reset();
     text.reset();
     audio.reset();

@@ -21,6 +21,7 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/handle.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/text.h"
 
 namespace ld {
 
@@ -140,6 +141,8 @@ class TextRenderer {
   // Width in canvas units of one line of `utf8` drawn at `font_size` (canvas units) at `scale`
   // drawable pixels per unit, with the faces a label would use; negative without fonts.
   float MeasureWidth(std::string_view utf8, float font_size, bool bold, int language, float scale);
+  // The lines of `utf8` as a label `width` canvas units wide draws them (empty without fonts).
+  TextLines LayOutLines(std::string_view utf8, float font_size, float width, bool bold, int language, float scale);
   // Frees the labels not drawn for a while and those whose component is gone.
   void Sweep(int64_t frame);
   // The renderer lost its textures: labels rasterise again when next drawn.

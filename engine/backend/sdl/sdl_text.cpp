@@ -143,6 +143,7 @@ struct Run {
 struct Line {
   size_t begin = 0, end = 0;  // characters, trailing spaces excluded
   int width = 0;              // pixels
+  bool cut = false;           // ends inside a phrase
 };
 
 constexpr int kMaxSurface = 4096;
@@ -416,54 +417,22 @@ struct TextRenderer::Impl {
     return total;
   }
 
-  // Greedy line breaking at `max_width` pixels (<= 0: only at line feeds).
+  // Line breaking at `max_width` pixels (<= 0: only at line feeds), see BreakParagraph. A
+  // candidate line is measured whole: hinted glyph advances make a line a few pixels wider than
+  // the sum of its words measured apart, and a line accepted on the sum would then fail the fit
+  // test and shrink the whole text.
   std::vector<Line> BreakLines(const std::u32string& s, const std::vector<int>& face, int px, int max_width) {
+    LineBreaker rules;
+    rules.breakBefore = [&](size_t i) { return text::BreakBefore(s, i); };
+    rules.clusterEdge = [&](size_t i) { return text::IsClusterEdge(s, i); };
+    rules.trailing = [&](size_t i) { return text::IsSpace(s[i]) || s[i] == 0x200B; };
+    rules.width = [&](size_t b, size_t e) { return static_cast<float>(Measure(s, face, b, e, px)); };
     std::vector<Line> lines;
-    auto trim = [&](size_t b, size_t e) {
-      while (e > b && (text::IsSpace(s[e - 1]) || s[e - 1] == 0x200B)) --e;
-      return e;
-    };
-    auto push = [&](size_t b, size_t e) {
-      e = trim(b, e);
-      lines.push_back({b, e, Measure(s, face, b, e, px)});
-    };
-    size_t para = 0;
-    while (para <= s.size()) {
+    for (size_t para = 0; para <= s.size();) {
       size_t para_end = s.find(U'\n', para);
       if (para_end == std::u32string::npos) para_end = s.size();
-      if (max_width <= 0) {
-        push(para, para_end);
-      } else {
-        // Segments between break opportunities. A candidate line is measured whole: hinted glyph
-        // advances make a line a few pixels wider than the sum of its words measured apart, and a
-        // line accepted on the sum would then fail the fit test and shrink the whole text.
-        std::vector<size_t> cuts{para};
-        for (size_t i = para + 1; i < para_end; ++i)
-          if (text::CanBreakBefore(s, i)) cuts.push_back(i);
-        cuts.push_back(para_end);
-        size_t start = para;
-        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
-          const size_t sb = cuts[k], se = cuts[k + 1];
-          const size_t st = trim(sb, se);
-          if (sb != start && Measure(s, face, start, st, px) > max_width) {
-            push(start, sb);
-            start = sb;
-          }
-          if (sb == start && Measure(s, face, sb, st, px) > max_width) {
-            // A word longer than the line: cut it between grapheme clusters.
-            size_t b = sb;
-            for (size_t i = sb + 1; i <= st; ++i) {
-              if (i < st && !text::IsClusterEdge(s, i)) continue;
-              if (b > start && Measure(s, face, start, i, px) > max_width) {
-                push(start, b);
-                start = b;
-              }
-              b = i;
-            }
-          }
-        }
-        push(start, para_end);
-      }
+      for (const LineSpan& l : BreakParagraph(rules, para, para_end, static_cast<float>(max_width)))
+        lines.push_back({l.begin, l.end, Measure(s, face, l.begin, l.end, px), l.cut});
       para = para_end + 1;
     }
     return lines;
@@ -633,6 +602,28 @@ float TextRenderer::MeasureWidth(std::string_view utf8, float font_size, bool bo
   const std::vector<int> face = m.AssignFaces(s, bold, language);
   const int px = std::max(1, static_cast<int>(std::lround(font_size * scale)));
   return static_cast<float>(m.Measure(s, face, 0, s.size(), px)) / scale;
+}
+
+TextLines TextRenderer::LayOutLines(std::string_view utf8, float font_size, float width, bool bold, int language,
+                                    float scale) {
+  Impl& m = *impl_;
+  TextLines out;
+  if (!m.ttfReady || scale <= 0 || font_size <= 0) return out;
+  m.ResolveFaces();
+  // As Rasterize lays a label out: the same pixel size and wrap width, so the lines agree.
+  std::u32string s = text::DecodeUtf8(utf8);
+  std::replace(s.begin(), s.end(), U'\t', U' ');
+  std::replace(s.begin(), s.end(), U'\r', U'\u200B');  // dropped by a label; kept here so indices hold
+  const std::vector<int> face = m.AssignFaces(s, bold, language);
+  const int px = std::max(1, static_cast<int>(std::lround(font_size * scale)));
+  const int max_width = width > 0 ? static_cast<int>(std::floor(width * scale)) : 0;
+  const Impl::Layout l = m.LayOut(s, face, px, max_width);
+  out.lineHeight = static_cast<float>(l.lineHeight) / scale;
+  for (const Line& ln : l.lines) {
+    out.lines.push_back({static_cast<int>(ln.begin), static_cast<int>(ln.end), static_cast<float>(ln.width) / scale});
+    out.cutInsidePhrase = out.cutInsidePhrase || ln.cut;
+  }
+  return out;
 }
 
 void TextRenderer::Sweep(int64_t frame) { impl_->Sweep(frame); }

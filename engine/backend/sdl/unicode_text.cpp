@@ -168,21 +168,21 @@ bool IsClusterEdge(std::u32string_view t, size_t i) {
   return true;
 }
 
-bool CanBreakBefore(std::u32string_view t, size_t i) {
-  if (i == 0 || i >= t.size()) return false;
+LineBreak BreakBefore(std::u32string_view t, size_t i) {
+  if (i == 0 || i >= t.size()) return LineBreak::None;
   char32_t prev = t[i - 1], cur = t[i];
-  if (!IsClusterEdge(t, i)) return false;
-  if (IsSpace(cur)) return false;  // spaces stay at the end of the line they follow
-  if (IsSpace(prev) && prev != 0x00A0) return true;
-  if (prev == 0x200B) return true;  // zero-width space: an explicit break opportunity
+  if (!IsClusterEdge(t, i)) return LineBreak::None;
+  if (IsSpace(cur)) return LineBreak::None;  // spaces stay at the end of the line they follow
+  if (IsSpace(prev) && prev != 0x00A0) return LineBreak::Phrase;
+  if (prev == 0x200B) return LineBreak::Phrase;  // zero-width space: an explicit break opportunity
   bool cjkPrev = IsHan(prev) || IsKana(prev) || IsCjkSymbol(prev);
   bool cjkCur = IsHan(cur) || IsKana(cur) || IsCjkSymbol(cur);
   if (cjkPrev || cjkCur) {
-    if (NoBreakBefore(cur) || NoBreakAfter(prev)) return false;
-    // Latin next to CJK may break too (mixed strings like "音楽Music"), except inside numbers.
-    return true;
+    if (NoBreakBefore(cur) || NoBreakAfter(prev)) return LineBreak::None;
+    // Latin next to CJK may break too (mixed strings like "音楽Music").
+    return LineBreak::Character;
   }
-  return false;
+  return LineBreak::None;
 }
 
 }  // namespace ld::text

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ui/text.h"
+
 namespace ld::text {
 
 // Decodes UTF-8; each malformed byte becomes U+FFFD.
@@ -35,10 +37,12 @@ bool IsMark(char32_t cp);
 
 bool IsSpace(char32_t cp);
 
-// Whether a line may break between text[i-1] and text[i] without splitting a word: after spaces,
-// after a zero-width space, and between CJK characters (except before closing punctuation and
-// small kana, or after opening brackets). Thai words have no such places; see IsClusterEdge.
-bool CanBreakBefore(std::u32string_view text, size_t i);
+// How a line may break between text[i-1] and text[i]: between phrases after spaces and after a
+// zero-width space (Thai marks its word edges so); between characters inside CJK text and where
+// CJK meets other scripts, except before closing punctuation, small kana and the prolonged sound
+// mark, or after opening brackets. Thai words have no such places; see IsClusterEdge.
+LineBreak BreakBefore(std::u32string_view text, size_t i);
+inline bool CanBreakBefore(std::u32string_view text, size_t i) { return BreakBefore(text, i) != LineBreak::None; }
 
 // Whether position i (0 < i < size) lies between two grapheme clusters, so that a word too long
 // for its line can be cut there.

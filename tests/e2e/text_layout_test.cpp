@@ -1,0 +1,130 @@
+// Text layout with the real fonts: spaced Japanese breaks between its phrases, captions of a group
+// share one size, and a wrapped text field draws its caret where its text ends.
+#include <algorithm>
+#include <string>
+
+#include "e2e/sdl_fixture.h"
+#include "engine/backend/sdl/unicode_text.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+
+namespace ld::testing {
+namespace {
+
+bool ClosingMark(char32_t c) { return std::u32string_view(U"。、」』）！？").find(c) != std::u32string_view::npos; }
+
+TEST_F(SdlEngineTest, SpacedJapaneseBreaksBetweenPhrasesAtEveryWidth) {
+  const char* texts[] = {
+      "セーブしていない データは きえてしまうよ。 ゲームを おわりにしても いい？",
+      "しゃしんを つぎの フォルダに ほぞんしたよ。",
+      "1から 999までの かずを いれてね。",
+      "よかったら レビューを かいてね！ ルメオディルを もっと たのしくしたり、もっと すてきな ゲームを つくったりする",
+  };
+  for (const char* utf8 : texts) {
+    const std::u32string s = text::DecodeUtf8(utf8);
+    for (float width = 200; width <= 640; width += 20) {
+      const TextLines l = Text::layout(utf8, 32, width, false, 1);
+      ASSERT_FALSE(l.lines.empty());
+      for (size_t k = 1; k < l.lines.size(); ++k) {
+        const size_t b = static_cast<size_t>(l.lines[k].begin);
+        SCOPED_TRACE(std::string(utf8) + " at width " + std::to_string(width) + ", line " + std::to_string(k));
+        EXPECT_FALSE(ClosingMark(s[b])) << "a closing mark starts a line";
+        if (text::IsSpace(s[b - 1])) continue;
+        // Inside a phrase: only when the phrase is wider than the line by itself.
+        size_t pb = b, pe = b;
+        while (pb > 0 && !text::IsSpace(s[pb - 1])) --pb;
+        while (pe < s.size() && !text::IsSpace(s[pe])) ++pe;
+        const std::string phrase = text::EncodeUtf8(std::u32string_view(s).substr(pb, pe - pb));
+        EXPECT_GT(Text::layout(phrase, 32, 0, false, 1).width(), width) << "cut inside \"" << phrase << "\"";
+      }
+      for (const TextLines::Line& line : l.lines) EXPECT_LE(line.width, width);
+    }
+  }
+}
+
+class CaptionGroup : public SdlEngineTest {
+ public:
+  Text& Caption(GameObject& parent, const std::string& s, Vec2 size, float font_size) {
+    GameObject& o = scene().CreateObject("caption", &parent);
+    o.SetSize(size);
+    Text& t = o.AddComponent<Text>();
+    t.fontSize = font_size;
+    t.wrap = false;
+    t.SetText(s);
+    return t;
+  }
+};
+
+TEST_F(CaptionGroup, ShareOneSizeAndWrapALongCaptionBeforeShrinking) {
+  GameObject& menu = scene().CreateObject("menu");
+  auto& group = menu.AddComponent<TextFitGroup>();
+  const char* captions[] = {"Vollbild", "Speichern / Laden", "Einstellungen", "Spiel beenden"};
+  std::vector<Text*> texts;
+  for (const char* c : captions) {
+    texts.push_back(&Caption(menu, c, {190, 76}, 30));
+    group.Add(*texts.back());
+  }
+  Step(2);
+  const float size = texts[0]->fontSize;
+  for (Text* t : texts) EXPECT_FLOAT_EQ(t->fontSize, size) << t->text();
+  EXPECT_GE(size, 24.f) << "a readable size, not the half that best fit gave the long ones";
+  const TextLines save = texts[1]->LayOut(size);
+  ASSERT_EQ(save.lines.size(), 2u) << "\"Speichern /\" above \"Laden\"";
+  EXPECT_EQ(save.lines[1].begin, 12);
+  EXPECT_FALSE(save.cutInsidePhrase);
+  EXPECT_EQ(texts[2]->LayOut(size).lines.size(), 1u);
+
+  // A new language refits the group: a caption no size fits takes the least size, all with it.
+  texts[0]->SetText("Supercalifragilisticexpialidocious");
+  Step(2);
+  EXPECT_FLOAT_EQ(group.fontSize(), group.minFontSize);
+  for (Text* t : texts) EXPECT_FLOAT_EQ(t->fontSize, group.minFontSize) << t->text();
+  EXPECT_TRUE(texts[0]->bestFit) << "the one that still overflows shrinks alone";
+}
+
+TEST_F(CaptionGroup, ACjkCaptionShrinksRatherThanBreakingInsideAWord) {
+  GameObject& menu = scene().CreateObject("menu");
+  auto& group = menu.AddComponent<TextFitGroup>();
+  Text& full_screen = Caption(menu, "フルスクリーン", {150, 76}, 30);
+  Text& share = Caption(menu, "シェア", {150, 76}, 30);
+  full_screen.language = share.language = 1;
+  group.Add(full_screen);
+  group.Add(share);
+  Step(2);
+  EXPECT_LT(full_screen.fontSize, 30.f);
+  EXPECT_FLOAT_EQ(share.fontSize, full_screen.fontSize);
+  EXPECT_EQ(full_screen.LayOut(full_screen.fontSize).lines.size(), 1u);
+}
+
+TEST_F(SdlEngineTest, AWrappedFieldDrawsItsCaretWhereItsTextEnds) {
+  GameObject& box = scene().CreateObject("bubble");
+  box.SetSize({180, 72});
+  auto& field = box.AddComponent<InputField>();
+  field.fontSize = 30;
+  field.wrapLines = true;
+  field.textColor = {1, 0, 0, 1};  // the caret red
+  Step();
+  field.textLabel()->color = {1, 1, 1, 1};  // the text white
+  field.Focus();
+  field.SetText("Hello my friend!");
+  field.SetCaretPosition(16);
+  Frame f = Draw();
+  // The text's ink: two lines, the last one ending just left of the caret.
+  int lowest = 0, right = 0, caret_x = -1;
+  for (int y = 640 - 36; y < 640 + 36; ++y)
+    for (int x = 360 - 90; x < 360 + 90; ++x) {
+      const Rgba c = f.At(x, y);
+      if (c.r > 200 && c.g > 200) lowest = std::max(lowest, y);
+      if (c.r > 200 && c.g < 60) caret_x = x;
+    }
+  for (int y = lowest - 10; y <= lowest; ++y)
+    for (int x = 360 - 90; x < 360 + 90; ++x)
+      if (f.At(x, y).r > 200 && f.At(x, y).g > 200) right = std::max(right, x);
+  SaveOutput(f, "wrapped_field");
+  EXPECT_GT(lowest, 640) << "two lines: the last one below the middle";
+  ASSERT_GE(caret_x, 0) << "the caret is drawn";
+  EXPECT_NEAR(caret_x, right, 8);
+}
+
+}  // namespace
+}  // namespace ld::testing

@@ -265,9 +265,10 @@ void GameController::WearEntry(GameObject& obj, int c, int index, const Contents
       part->SetActive(false);
     }
     // A child who puts a hair on often recolours it next: its recolourable parts are decoded
-    // in the background meanwhile, so the colour tap finds them ready.
+    // in the background meanwhile, so the colour tap finds them ready. Not for a whole outfit
+    // being put on (the opening one, a saved one): that would slow the screen that is opening.
     const bool animated = IsAnimatedCode(code);
-    if (code.size() >= 5)
+    if (!loading && code.size() >= 5)
       Res().DecodeAhead({paths::HairPart(code, animated, 'B'), paths::HairPart(code, animated, 'L'),
                          paths::HairPart(code, animated, 'A')});
   }

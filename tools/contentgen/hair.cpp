@@ -3,6 +3,8 @@
 // "L" (outline and strands in white) and the own-colour art ("O", or "S"), plus an untinted
 // accessory "A" for some styles.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tools/contentgen/doll.h"
 #include "tools/contentgen/item.h"
@@ -37,11 +39,27 @@ void DrawShade(cairo_t* cr, const HairArt& h, Rgb tone, double alpha) {
   const SoftShade& s = h.shade;
   const double w = s.x1 - s.x0 + 2 * s.side;
   if (w <= 0) return;
+  // The fade across goes in small even steps rather than a smooth ramp: too small to see
+  // (about 1 % lighter each), they leave rows of equal pixels, which the picture format packs
+  // into runs. A smooth ramp made every pixel different and the hair three times larger and
+  // twice as slow to decode.
   cairo_pattern_t* across = cairo_pattern_create_linear(s.x0 - s.side, 0, s.x1 + s.side, 0);
-  cairo_pattern_add_color_stop_rgba(across, 0, tone.r, tone.g, tone.b, 0);
-  cairo_pattern_add_color_stop_rgba(across, s.side / w, tone.r, tone.g, tone.b, alpha);
-  cairo_pattern_add_color_stop_rgba(across, 1 - s.side / w, tone.r, tone.g, tone.b, alpha);
-  cairo_pattern_add_color_stop_rgba(across, 1, tone.r, tone.g, tone.b, 0);
+  constexpr int kSteps = 12;
+  const double edge = s.side / w;
+  std::vector<std::pair<double, double>> stops;  // offset, alpha; in order along the line
+  for (int k = 0; k < kSteps; ++k) {
+    const double a = alpha * (k + 1) / (kSteps + 1);
+    stops.push_back({edge * k / kSteps, a});
+    stops.push_back({edge * (k + 1) / kSteps, a});
+  }
+  stops.push_back({edge, alpha});
+  stops.push_back({1 - edge, alpha});
+  for (int k = kSteps - 1; k >= 0; --k) {
+    const double a = alpha * (k + 1) / (kSteps + 1);
+    stops.push_back({1 - edge * (k + 1) / kSteps, a});
+    stops.push_back({1 - edge * k / kSteps, a});
+  }
+  for (auto [offset, a] : stops) cairo_pattern_add_color_stop_rgba(across, offset, tone.r, tone.g, tone.b, a);
   cairo_pattern_t* down = cairo_pattern_create_linear(0, s.top + s.fade, 0, s.top);
   cairo_pattern_add_color_stop_rgba(down, 0, 0, 0, 0, 0);
   cairo_pattern_add_color_stop_rgba(down, 1, 0, 0, 0, 1);

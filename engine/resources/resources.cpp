@@ -91,11 +91,7 @@ std::shared_ptr<Sprite> Resources::LoadSpriteFile(const fs::path& file, std::str
       CountRead(file);
       tex = loader_.LoadTexture(file);
     }
-    if (!tex) {
-      undecodable_.emplace(key, true);
-      return nullptr;
-    }
-    CacheTexture(file, std::move(tex));
+    if (!KeepDecoded(file, std::move(tex))) return nullptr;
   }
   return CachedSprite(file, std::move(name));
 }
@@ -134,14 +130,7 @@ void Resources::LoadTexturesTogether(const std::vector<fs::path>& files) {
   for (const fs::path& f : todo) QueueDecode(f, /*urgent=*/true);
   std::erase_if(todo, [this](const fs::path& f) { return !decoder_->Knows(f); });
   decoder_->DecodeAll(todo);
-  for (const fs::path& f : todo) {
-    std::shared_ptr<Texture> tex = decoder_->Take(f);
-    if (!tex) {
-      undecodable_.emplace(f.string(), true);
-      continue;
-    }
-    CacheTexture(f, std::move(tex));
-  }
+  for (const fs::path& f : todo) KeepDecoded(f, decoder_->Take(f));
 }
 
 void Resources::PrefetchSprites(std::initializer_list<std::string_view> paths) {
@@ -169,22 +158,21 @@ void Resources::DecodeAhead(std::initializer_list<std::string_view> paths) {
 
 void Resources::Update() {
   if (!decoder_) return;
-  for (auto& [file, tex] : decoder_->TakeFinished()) {
-    if (!tex) {
-      undecodable_.emplace(file.string(), true);
-      continue;
-    }
-    CacheTexture(file, std::move(tex));
-  }
+  for (auto& [file, tex] : decoder_->TakeFinished()) KeepDecoded(file, std::move(tex));
   CompleteStreaming(/*wait=*/false);
   if (bytes_since_trim_ > unusedPictureBudget / 8) TrimUnusedPictures();
 }
 
-void Resources::CacheTexture(const fs::path& file, std::shared_ptr<Texture> tex) {
+bool Resources::KeepDecoded(const fs::path& file, std::shared_ptr<Texture> tex) {
+  if (!tex) {
+    undecodable_.emplace(file.string(), true);
+    return false;
+  }
   tex->file = file;
   tex->lastUse = ++clock_;
   bytes_since_trim_ += tex->bytes();
   textures_[file.string()] = std::move(tex);
+  return true;
 }
 
 std::vector<Resources::UnusedPicture> Resources::UnusedPictures() const {

@@ -207,8 +207,9 @@ class Resources {
   // True when this animation shows its first frame while the others are decoded.
   bool Streams(const AnimatorTable& t);
   std::shared_ptr<AnimationController> MakeAnimator(std::string_view path, const AnimatorTable& t);
-  // Puts a decoded picture into the texture cache.
-  void CacheTexture(const std::filesystem::path& file, std::shared_ptr<Texture> tex);
+  // Puts a decoded picture into the texture cache, or (for nullptr) remembers that the file
+  // cannot be decoded. True when it was cached.
+  bool KeepDecoded(const std::filesystem::path& file, std::shared_ptr<Texture> tex);
   // Lets go of the least recently used unused pictures beyond the budget.
   void TrimUnusedPictures();
   // The unused pictures, with the unused sprite and animation entries that hold each.

@@ -219,16 +219,11 @@ class Placement {
   // up again there).
   void KeepInView() {
     if (scale_.x == 0 || scale_.y == 0) return;
-    size_ = size_ * 0.5f;
     const Vec3 start = item_.localPosition();
     const Vec2 at{start.x, start.y};
-    if (OnStage(at)) return;
-    for (Vec2 d : SearchOffsets()) {
-      const Vec2 p{at.x + d.x / scale_.x, at.y + d.y / scale_.y};
-      if (!OnStage(p)) continue;
-      item_.SetLocalPosition({p.x, p.y, start.z});
-      return;
-    }
+    const auto middle_shows = [this](Vec2 p) { return OnStage(p, 0.5f); };
+    if (middle_shows(at)) return;
+    if (std::optional<Vec2> spot = NearestWhere(at, middle_shows)) item_.SetLocalPosition({spot->x, spot->y, start.z});
   }
 
   // Moves the item from its catalogue spot when that spot is not a good one.
@@ -236,7 +231,7 @@ class Placement {
     if (scale_.x == 0 || scale_.y == 0) return;
     const Vec3 start = item_.localPosition();
     const Vec2 at{start.x, start.y};
-    if (OnStage(at) && !HidesFace(at) && !OnItsKind(at)) return;
+    if (Good(at)) return;
     std::optional<Vec2> spot = kind_.category == category::Letters ? NextInLine(at) : std::nullopt;
     if (!spot) spot = Nearest(at, true);
     if (!spot) spot = Nearest(at, false);  // every spot apart from its kind taken: a good one else
@@ -252,8 +247,9 @@ class Placement {
   static float Top(const Rect& r) { return r.center.y + std::abs(r.size.y) / 2; }
   static float Bottom(const Rect& r) { return r.center.y - std::abs(r.size.y) / 2; }
 
-  Rect WorldRectAt(Vec2 local) const {
-    return {{origin_.x + local.x * scale_.x, origin_.y + local.y * scale_.y}, size_};
+  // The item's rectangle on screen at `local`, or of the middle `share` of it.
+  Rect WorldRectAt(Vec2 local, float share = 1) const {
+    return {{origin_.x + local.x * scale_.x, origin_.y + local.y * scale_.y}, size_ * share};
   }
   bool HidesFace(Vec2 local) const { return face_ && WorldRectAt(local).Overlaps(*face_); }
   bool OnItsKind(Vec2 local) const {
@@ -265,10 +261,12 @@ class Placement {
     }
     return false;
   }
-  bool OnStage(Vec2 local) const {
-    const Rect r = WorldRectAt(local);
-    if (r.center.x - size_.x / 2 < lo_.x || r.center.x + size_.x / 2 > hi_.x) return false;
-    if (r.center.y - size_.y / 2 < lo_.y || r.center.y + size_.y / 2 > hi_.y) return false;
+  // Whether the item (or the middle `share` of it) lies on the stage, clear of the controls.
+  bool OnStage(Vec2 local, float share = 1) const {
+    const Rect r = WorldRectAt(local, share);
+    const Vec2 half = r.size * 0.5f;
+    if (r.center.x - half.x < lo_.x || r.center.x + half.x > hi_.x) return false;
+    if (r.center.y - half.y < lo_.y || r.center.y + half.y > hi_.y) return false;
     return std::none_of(controls_.begin(), controls_.end(), [&](const Rect& c) { return c.Overlaps(r); });
   }
   bool Good(Vec2 p) const { return OnStage(p) && !HidesFace(p) && !OnItsKind(p); }
@@ -291,12 +289,17 @@ class Placement {
         if (Good({x, y})) return Vec2{x, y};
     return std::nullopt;
   }
-  std::optional<Vec2> Nearest(Vec2 at, bool apart_from_its_kind) const {
+  // The nearest spot around `at` (on the search grid) that `fits`.
+  template <class Fits>
+  std::optional<Vec2> NearestWhere(Vec2 at, Fits&& fits) const {
     for (Vec2 d : SearchOffsets()) {
       const Vec2 p{at.x + d.x / scale_.x, at.y + d.y / scale_.y};
-      if (OnStage(p) && !HidesFace(p) && (!apart_from_its_kind || !OnItsKind(p))) return p;
+      if (fits(p)) return p;
     }
     return std::nullopt;
+  }
+  std::optional<Vec2> Nearest(Vec2 at, bool apart_from_its_kind) const {
+    return NearestWhere(at, [&](Vec2 p) { return OnStage(p) && !HidesFace(p) && (!apart_from_its_kind || !OnItsKind(p)); });
   }
 
   GameController& gc_;

@@ -101,6 +101,27 @@ void GameController::ApplyColorHairOriginal(int iFlag, const std::string& sCode)
   *color_index = 0;
 }
 
+bool GameController::ShowRecolourableHair(const std::string& code, bool animated, GameObject& base, GameObject& line,
+                                          GameObject& acc) {
+  const std::string b = paths::HairPart(code, animated, 'B'), l = paths::HairPart(code, animated, 'L'),
+                    a = paths::HairPart(code, animated, 'A');
+  if (!animated) {
+    Res().PrefetchSprites({b, l, a});
+    ShowSprite(base, Res().LoadSprite(b));
+    ShowSprite(line, Res().LoadSprite(l));
+    if (!Res().HasSprite(a)) return false;
+    ShowSprite(acc, Res().LoadSprite(a));
+    return true;
+  }
+  // Base and line restart together, so their frames stay matched.
+  Res().PrefetchAnimators({b, l, a});
+  ShowController(base, Res().LoadAnimator(b));
+  ShowController(line, Res().LoadAnimator(l));
+  if (!Res().HasAnimator(a)) return false;
+  ShowController(acc, Res().LoadAnimator(a));
+  return true;
+}
+
 void GameController::ApplyColorHair(int iFlag, GameObject& GO_HairBase, GameObject& GO_HairLine, GameObject& GO_HairAcc) {
   GameObject *base = nullptr, *line = nullptr, *acc = nullptr;
   int* color_index = nullptr;
@@ -116,27 +137,8 @@ void GameController::ApplyColorHair(int iFlag, GameObject& GO_HairBase, GameObje
   GO_HairAcc.SetSize(GO_HairBase.size());
   const bool animated = IsAnimatedCode(s);
   const std::string key = HairArtKey(s, animated);
-  if (!animated) {
-    Res().PrefetchSprites({paths::HairPart(key, false, 'B'), paths::HairPart(key, false, 'L'),
-                           paths::HairPart(key, false, 'A')});
-    ShowSprite(GO_HairBase, Res().LoadSprite(paths::HairPart(key, false, 'B')));
-    ShowSprite(GO_HairLine, Res().LoadSprite(paths::HairPart(key, false, 'L')));
-    // A hair without accessory art has its accessory hidden already.
-    if (std::string a = paths::HairPart(key, false, 'A'); Res().HasSprite(a)) {
-      ShowSprite(GO_HairAcc, Res().LoadSprite(a));
-      GO_HairAcc.SetActive(true);
-    }
-  } else {
-    // Base and line restart together, so their frames stay matched.
-    Res().PrefetchAnimators({paths::HairPart(key, true, 'B'), paths::HairPart(key, true, 'L'),
-                             paths::HairPart(key, true, 'A')});
-    ShowController(GO_HairBase, Res().LoadAnimator(paths::HairPart(key, true, 'B')));
-    ShowController(GO_HairLine, Res().LoadAnimator(paths::HairPart(key, true, 'L')));
-    if (std::string a = paths::HairPart(key, true, 'A'); Res().HasAnimator(a)) {
-      ShowController(GO_HairAcc, Res().LoadAnimator(a));
-      GO_HairAcc.SetActive(true);
-    }
-  }
+  // A hair without accessory art has its accessory hidden already.
+  if (ShowRecolourableHair(key, animated, GO_HairBase, GO_HairLine, GO_HairAcc)) GO_HairAcc.SetActive(true);
   Tint(GO_HairBase, base_color);
   Tint(GO_HairLine, line_color);
   GO_HairLine.SetActive(true);
@@ -153,23 +155,7 @@ void GameController::ApplyHairColor(int iFlag, const std::string& sCode, GameObj
   GO_HairAcc.SetSize(GO_HairBase.size());
   GO_HairLine.SetActive(true);
   for (GameObject* part : {&GO_HairBase, &GO_HairLine, &GO_HairAcc}) RemoveController(*part);
-  bool has_acc = false;
-  if (!IsAnimatedCode(sCode)) {
-    Res().PrefetchSprites({paths::HairPart(sCode, false, 'B'), paths::HairPart(sCode, false, 'L'),
-                           paths::HairPart(sCode, false, 'A')});
-    ShowSprite(GO_HairBase, Res().LoadSprite(paths::HairPart(sCode, false, 'B')));
-    ShowSprite(GO_HairLine, Res().LoadSprite(paths::HairPart(sCode, false, 'L')));
-    if (std::string a = paths::HairPart(sCode, false, 'A'); (has_acc = Res().HasSprite(a)))
-      ShowSprite(GO_HairAcc, Res().LoadSprite(a));
-  } else {
-    Res().PrefetchAnimators({paths::HairPart(sCode, true, 'B'), paths::HairPart(sCode, true, 'L'),
-                             paths::HairPart(sCode, true, 'A')});
-    ShowController(GO_HairBase, Res().LoadAnimator(paths::HairPart(sCode, true, 'B')));
-    ShowController(GO_HairLine, Res().LoadAnimator(paths::HairPart(sCode, true, 'L')));
-    if (std::string a = paths::HairPart(sCode, true, 'A'); (has_acc = Res().HasAnimator(a)))
-      ShowController(GO_HairAcc, Res().LoadAnimator(a));
-  }
-  GO_HairAcc.SetActive(has_acc);
+  GO_HairAcc.SetActive(ShowRecolourableHair(sCode, IsAnimatedCode(sCode), GO_HairBase, GO_HairLine, GO_HairAcc));
 
   const LumeoData& palette = CatalogueOf(category::HairColors);
   C_Hair = HtmlColor(palette.At(2 * k - 2).sCode);

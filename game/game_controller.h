@@ -348,6 +348,10 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   // The base, line and accessory objects and the colour index of hair flag 0 (front), 1 (back)
   // or 2 (added hair); false for any other flag or a missing object.
   bool HairSlotOf(int flag, GameObject*& base, GameObject*& line, GameObject*& acc, int*& color_index);
+  // Shows a hair's recolourable base, line and accessory art (stills or animations, decoded side
+  // by side); true when the hair has accessory art.
+  bool ShowRecolourableHair(const std::string& code, bool animated, GameObject& base, GameObject& line,
+                            GameObject& acc);
 };
 
 }  // namespace ld

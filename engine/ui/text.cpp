@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/utf8.h"
+
 namespace ld {
 
 float TextLines::width() const {
@@ -103,19 +105,6 @@ std::vector<LineSpan> BreakParagraph(const LineBreaker& rules, size_t begin, siz
 
 namespace {
 
-std::u32string CodePoints(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char b = static_cast<unsigned char>(s[i++]);
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    char32_t cp = extra == 3 ? b & 0x07u : extra == 2 ? b & 0x0Fu : extra == 1 ? b & 0x1Fu : b;
-    for (; extra > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; --extra)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3Fu);
-    out += cp;
-  }
-  return out;
-}
-
 // Hangul, CJK, kana and full-width forms are about square; the rest about half as wide.
 bool Wide(char32_t cp) {
   return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
@@ -131,7 +120,7 @@ Text::LayoutFn Text::layout = [](std::string_view text, float font_size, float w
 };
 
 TextLines Text::GuessLayout(std::string_view utf8, float font_size, float width) {
-  const std::u32string s = CodePoints(utf8);
+  const std::u32string s = text::DecodeUtf8(utf8);
   LineBreaker rules;
   rules.breakBefore = [&](size_t i) {
     if (Blank(s[i])) return LineBreak::None;

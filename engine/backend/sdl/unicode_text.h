@@ -1,21 +1,16 @@
-// Unicode helpers for laying out labels: UTF-8 decoding, the script of a character (which font
-// family draws it), grapheme cluster edges and line break opportunities. No SDL here, so these
-// rules can be tested on their own.
+// Unicode helpers for laying out labels: the script of a character (which font family draws
+// it), grapheme cluster edges and line break opportunities (UTF-8 decoding: engine/core/utf8.h).
+// No SDL here, so these rules can be tested on their own.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "engine/core/utf8.h"
 #include "engine/ui/text.h"
 
 namespace ld::text {
-
-// Decodes UTF-8; each malformed byte becomes U+FFFD.
-std::u32string DecodeUtf8(std::string_view utf8);
-// Appends the UTF-8 encoding of `cp` to `out`.
-void AppendUtf8(std::string& out, char32_t cp);
-std::string EncodeUtf8(std::u32string_view text);
 
 // The writing system a character belongs to, as far as the choice of font cares. Common
 // characters (spaces, digits, punctuation) and Inherited ones (combining marks) take the script

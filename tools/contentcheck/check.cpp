@@ -8,8 +8,13 @@
 #include <map>
 #include <set>
 
+#include "catalogue/category.h"
+#include "catalogue/lumeo_data.h"
+#include "catalogue/naming.h"
+#include "engine/backend/headless/headless_backend.h"
 #include "engine/core/color.h"
 #include "engine/resources/picture_file.h"
+#include "engine/resources/resources.h"
 
 namespace ld::contentcheck {
 
@@ -19,9 +24,14 @@ using nlohmann::json;
 namespace {
 
 struct Checker {
+  Checker(fs::path r, const Options& o) : root(std::move(r)), opt(o) {}
+
   fs::path root;
   Options opt;
   std::vector<std::string> faults;
+  // Tables are read the way the game reads them: by resource path, through the catalogue loader.
+  HeadlessBackend loader;
+  Resources res{root, loader};
 
   void Fault(const std::string& s) { faults.push_back(s); }
 
@@ -70,9 +80,10 @@ struct Checker {
 
   std::map<std::string, std::set<std::string>> atlasNames;
 
-  void LoadAtlas(const std::string& name) {
+  void LoadAtlas(const std::string& path) {
     json j;
-    fs::path file = root / "Atlas" / (name + ".atlas.json");
+    const std::string name = fs::path(path).filename().string();
+    fs::path file = root / (path + ".atlas.json");
     if (!Load(file, j) || !j.contains("sprites") || !j.contains("image")) {
       Fault("atlas " + name + " missing or unreadable");
       return;
@@ -96,35 +107,30 @@ struct Checker {
 
   void Run() {
     // Catalogues and counts.
-    json counts;
-    if (!Load(root / "Data" / "CategoryItemCount.json", counts) || !counts.contains("iItemCount") ||
-        !counts["iItemCount"].is_array() || counts["iItemCount"].size() != 26) {
-      Fault("Data/CategoryItemCount missing or not 26 counts");
+    auto counts = LoadCategoryItemCount(res);
+    if (!counts) {
+      Fault(std::string(paths::kItemCount) + " missing or not 26 counts");
       return;
     }
-    for (const char* a : {"SA_S", "SA_T", "SA_U", "SA_W", "SA_UI"}) LoadAtlas(a);
+    for (char letter : {'S', 'T', 'U', 'W'}) LoadAtlas(paths::AtlasOf(letter));
+    LoadAtlas("Atlas/SA_UI");
     std::map<char, int> animated;
     int animatedHair = 0, animatedCoats = 0;
     std::set<char> hairOwn, coatKinds;
     bool dLow = false, dHigh = false;
-    for (int c = 0; c < 26; ++c) {
-      char letter = static_cast<char>('A' + c);
-      std::string L(1, letter);
-      std::string table = "Data/Data" + L;
-      json j;
-      if (!Load(root / (table + ".json"), j) || !j.contains("Llist") || !j["Llist"].is_array()) {
+    for (int c = 0; c < kCategoryCount; ++c) {
+      const char letter = CategoryLetter(c);
+      const CategoryInfo& info = Category(c);
+      const std::string L(1, letter);
+      const std::string table = paths::Catalogue(letter);
+      auto raw = res.LoadJson(table);
+      if (!raw || !raw->contains("Llist") || !(*raw)["Llist"].is_array()) {
         Fault(table + " missing or unreadable");
         continue;
       }
-      const json& list = j["Llist"];
-      int n = counts["iItemCount"][static_cast<size_t>(c)].is_number_integer() ? counts["iItemCount"][static_cast<size_t>(c)].get<int>() : -1;
-      size_t need = letter == 'V' ? 2 * static_cast<size_t>(std::max(n, 0)) : (letter == 'Z' ? 2 * static_cast<size_t>(std::max(n - 1, 0)) : static_cast<size_t>(std::max(n, 0)));
-      if (n < 0 || list.size() < need) {
-        Fault(table + ": count " + std::to_string(n) + " needs " + std::to_string(need) + " entries, has " + std::to_string(list.size()));
-        continue;
-      }
+      // The game reads a missing field as 0; the content must still give every one.
       bool fieldsOk = true;
-      for (auto& e : list) {
+      for (auto& e : (*raw)["Llist"]) {
         for (const char* f : {"iNumber", "iWidth", "iHeight", "iWidthCollider", "iHeightCollider", "iOffsetX", "iOffsetY", "iXPosition", "iYPosition"})
           if (!e.contains(f) || !e[f].is_number_integer()) fieldsOk = false;
         if (!e.contains("sCode") || !e["sCode"].is_string()) fieldsOk = false;
@@ -133,99 +139,101 @@ struct Checker {
         Fault(table + ": an entry lacks a field or has one of the wrong type");
         continue;
       }
-      for (int i = 0; i < n; ++i) {
-        char b[16];
-        std::snprintf(b, sizeof b, "%03d", i);
-        std::string idx = b;
-        if (!HasPicture("ClothesButtons/" + L + "/" + idx)) Fault("button ClothesButtons/" + L + "/" + idx + " missing");
+      const std::shared_ptr<const LumeoData> data = LoadLumeoData(res, letter);
+      const std::vector<Contents>& list = data->Llist;
+      const int n = counts->iItemCount[static_cast<size_t>(c)];
+      size_t need = letter == 'V' ? 2 * static_cast<size_t>(n) : (letter == 'Z' ? 2 * static_cast<size_t>(std::max(n - 1, 0)) : static_cast<size_t>(n));
+      if (list.size() < need) {
+        Fault(table + ": count " + std::to_string(n) + " needs " + std::to_string(need) + " entries, has " + std::to_string(list.size()));
+        continue;
       }
-      if (letter == 'Y') {
+      for (int i = 0; i < n; ++i)
+        if (!HasPicture(paths::ButtonImage(letter, i))) Fault("button " + paths::ButtonImage(letter, i) + " missing");
+      if (info.kind == CategoryKind::SkinPalette) {
         for (int i = 0; i < n; ++i)
-          if (!Color(list[static_cast<size_t>(i)]["sCode"])) Fault(table + " entry " + std::to_string(i) + ": colour does not parse");
+          if (!Color(list[static_cast<size_t>(i)].sCode)) Fault(table + " entry " + std::to_string(i) + ": colour does not parse");
         if (opt.fullSet && n < 12) Fault("DataY: fewer than 12 skin colours");
         continue;
       }
-      if (letter == 'Z') {
+      if (info.kind == CategoryKind::HairPalette) {
         for (size_t i = 0; i < need; ++i)
-          if (!Color(list[i]["sCode"])) Fault(table + " entry " + std::to_string(i) + ": colour does not parse");
+          if (!Color(list[i].sCode)) Fault(table + " entry " + std::to_string(i) + ": colour does not parse");
         if (opt.fullSet && n - 1 < 16) Fault("DataZ: fewer than 16 hair colours");
         continue;
       }
       if (opt.fullSet && n < 36) Fault(table + ": fewer than 36 items");
       std::set<std::string> seen;
+      const bool hair = info.kind == CategoryKind::HairSlot;
+      const bool atlasKind = paths::UsesAtlas(letter);
       for (int i = 0; i < n; ++i) {
         size_t e = letter == 'V' ? 2 * static_cast<size_t>(i) : static_cast<size_t>(i);
-        const json& entry = list[e];
-        std::string code = entry["sCode"];
+        const Contents& entry = list[e];
+        const std::string& code = entry.sCode;
         std::string where = table + " entry " + std::to_string(e) + " (" + code + ")";
         if (!seen.insert(code).second) Fault(where + ": code is not unique");
-        if (letter == 'X' && !code.empty() && code[0] == '#') {
+        if (info.kind == CategoryKind::Background && IsColorBackground(code)) {
           if (!Color(code)) Fault(where + ": colour does not parse");
           continue;
         }
         bool formOk = code.size() >= 5 && code[0] == letter && std::isdigit(static_cast<unsigned char>(code[1])) &&
                       std::isdigit(static_cast<unsigned char>(code[2])) && std::isdigit(static_cast<unsigned char>(code[3])) &&
                       std::isdigit(static_cast<unsigned char>(code[4]));
-        bool hair = letter == 'E' || letter == 'F' || letter == 'G';
         if (formOk && (letter == 'D' || hair || letter == 'K') && code.size() < 6) formOk = false;
         if (formOk && hair && (code.size() != 6 || (code[5] != 'O' && code[5] != 'S'))) formOk = false;
         if (formOk && letter == 'K' && code[5] != 'O' && code[5] != 'H') formOk = false;
-        bool atlasKind = letter == 'S' || letter == 'T' || letter == 'U' || letter == 'W';
         if (formOk && atlasKind && code.size() != 5) formOk = false;
         if (!formOk) {
           Fault(where + ": malformed item code");
           continue;
         }
-        bool anim = code[4] != '0';
+        const bool anim = IsAnimatedCode(code);
         if (anim) ++animated[letter];
-        if (letter != 'X') {
-          if (entry["iWidth"].get<int>() <= 0 || entry["iHeight"].get<int>() <= 0) Fault(where + ": size is not positive");
-          bool drag = c >= 6 && c != 13 && c != 14;
-          if (drag && (entry["iWidthCollider"].get<int>() <= 0 || entry["iHeightCollider"].get<int>() <= 0))
+        if (info.kind != CategoryKind::Background) {
+          if (entry.iWidth <= 0 || entry.iHeight <= 0) Fault(where + ": size is not positive");
+          if (info.draggable && (entry.iWidthCollider <= 0 || entry.iHeightCollider <= 0))
             Fault(where + ": draggable item without a collider");
         }
-        std::string c4 = code.substr(0, 4), c5 = code.substr(0, 5);
         if (hair) {
           hairOwn.insert(code[5]);
+          const std::string ownO = paths::HairOwnColor(code, anim, 'O'), ownS = paths::HairOwnColor(code, anim, 'S');
+          const std::string noOwn = where + ": no own-colour art " + fs::path(ownO).filename().string() + " or " +
+                                    fs::path(ownS).filename().string();
           if (anim) {
             ++animatedHair;
-            if (!Controller("ImagesAni/" + L + "/" + c4 + "1O", where, false) && !Controller("ImagesAni/" + L + "/" + c4 + "1S", where, false))
-              Fault(where + ": no own-colour art " + c4 + "1O or " + c4 + "1S");
-            Controller("ImagesAni/" + L + "/" + c5 + "B", where);
-            Controller("ImagesAni/" + L + "/" + c5 + "L", where);
-            Controller("ImagesAni/" + L + "/" + c5 + "A", where, false);
+            if (!Controller(ownO, where, false) && !Controller(ownS, where, false)) Fault(noOwn);
+            Controller(paths::HairPart(code, true, 'B'), where);
+            Controller(paths::HairPart(code, true, 'L'), where);
+            Controller(paths::HairPart(code, true, 'A'), where, false);
           } else {
-            if (!HasPicture("Images/" + L + "/" + c4 + "0O") && !HasPicture("Images/" + L + "/" + c4 + "0S"))
-              Fault(where + ": no own-colour art " + c4 + "0O or " + c4 + "0S");
-            for (const char* p : {"B", "L"})
-              if (!HasPicture("Images/" + L + "/" + c5 + p)) Fault(where + ": hair part Images/" + L + "/" + c5 + p + " missing");
+            if (!HasPicture(ownO) && !HasPicture(ownS)) Fault(noOwn);
+            for (char p : {'B', 'L'})
+              if (!HasPicture(paths::HairPart(code, false, p))) Fault(where + ": hair part " + paths::HairPart(code, false, p) + " missing");
           }
           continue;
         }
-        if (letter == 'D') (code[5] == 'D' ? dLow : dHigh) = true;
-        if (letter == 'K') {
+        if (letter == 'D') (IsAdornmentOverBody(code) ? dLow : dHigh) = true;
+        if (info.kind == CategoryKind::CoatSlot) {
           coatKinds.insert(code[5]);
           if (anim) ++animatedCoats;
         }
         if (anim) {
-          Controller("ImagesAni/" + L + "/" + code, where);
+          Controller(paths::AnimatedItem(code), where);
         } else if (atlasKind) {
-          char b[16];
-          std::snprintf(b, sizeof b, "%03d", i);
-          std::string name = L + b + "0";
+          const std::string name = paths::AtlasSpriteName(letter, i);
+          const std::string atlas = fs::path(paths::AtlasOf(letter)).filename().string();
           if (code != name) Fault(where + ": a still " + L + " item must be coded " + name);
-          else if (!atlasNames["SA_" + L].count(name)) Fault(where + ": sprite " + name + " not in atlas SA_" + L);
-        } else if (!HasPicture("Images/" + L + "/" + code)) {
-          Fault(where + ": image Images/" + L + "/" + code + " missing");
+          else if (!atlasNames[atlas].count(name)) Fault(where + ": sprite " + name + " not in atlas " + atlas);
+        } else if (!HasPicture(paths::StillItem(code))) {
+          Fault(where + ": image " + paths::StillItem(code) + " missing");
         }
-        if (letter == 'K' && code[5] == 'H') {
-          if (anim) Controller("ImagesAni/K/" + c5 + "C", where);
-          else if (!HasPicture("Images/K/" + c5 + "C")) Fault(where + ": colour layer Images/K/" + c5 + "C missing");
+        if (info.kind == CategoryKind::CoatSlot && !IsOwnColorCoat(code)) {
+          if (anim) Controller(paths::CoatColorLayer(code, true), where);
+          else if (!HasPicture(paths::CoatColorLayer(code, false))) Fault(where + ": colour layer " + paths::CoatColorLayer(code, false) + " missing");
         }
         if (letter == 'V') {
-          const json& field = list[e + 1];
-          if (!Color(field["sCode"])) Fault(table + " entry " + std::to_string(e + 1) + ": text colour does not parse");
-          if (field["iWidth"].get<int>() <= 0 || field["iHeight"].get<int>() <= 0) Fault(table + " entry " + std::to_string(e + 1) + ": text field without a size");
+          const Contents& field = list[e + 1];
+          if (!Color(field.sCode)) Fault(table + " entry " + std::to_string(e + 1) + ": text colour does not parse");
+          if (field.iWidth <= 0 || field.iHeight <= 0) Fault(table + " entry " + std::to_string(e + 1) + ": text field without a size");
         }
       }
     }
@@ -280,8 +288,8 @@ struct Checker {
 }  // namespace
 
 std::vector<std::string> CheckContent(const fs::path& root, const Options& options) {
-  Checker c{root, options, {}, {}};
   if (!fs::is_directory(root)) return {"content folder " + root.string() + " does not exist"};
+  Checker c(root, options);
   c.Run();
   return c.faults;
 }

@@ -5,11 +5,22 @@
 #include <cmath>
 #include <fstream>
 
+#include "catalogue/category.h"
+#include "catalogue/naming.h"
 
 namespace ld::gen {
 
-std::string PartName(const ItemDef& item, const std::string& part) {
-  return part.empty() ? item.code : item.code.substr(0, 5) + part;
+std::string PartPath(const ItemDef& item, const std::string& part) {
+  const bool anim = item.animated;
+  if (part.empty()) {
+    // Hair codes carry their own-colour variant letter, so the hair's finished drawing is the
+    // own-colour art the game looks for.
+    if (Category(CategoryIndex(item.letter)).kind == CategoryKind::HairSlot)
+      return paths::HairOwnColor(item.code, anim, item.code.back());
+    return anim ? paths::AnimatedItem(item.code) : paths::StillItem(item.code);
+  }
+  if (part == "C") return paths::CoatColorLayer(item.code, anim);
+  return paths::HairPart(item.code, anim, part[0]);
 }
 
 std::string FrameName(const std::string& name, int frame) {
@@ -28,10 +39,7 @@ std::string MakeCode(char letter, int index, bool animated, const std::string& m
   return std::string(1, letter) + Index3(index) + (animated ? "1" : "0") + marker;
 }
 
-bool Draggable(char letter) {
-  int c = letter - 'A';
-  return c >= 6 && c <= 22 && c != 13 && c != 14;
-}
+bool Draggable(char letter) { return Category(CategoryIndex(letter)).draggable; }
 
 bool WriteJson(const fs::path& file, const nlohmann::ordered_json& j) {
   std::error_code ec;
@@ -216,22 +224,23 @@ ItemOut BuildItem(const ItemDef& item, const fs::path& out) {
       if (item.crop) s = Crop(s.get(), crop);
 
   for (size_t p = 0; p < item.parts.size(); ++p) {
-    std::string name = PartName(item, item.parts[p]);
+    const std::string path = PartPath(item, item.parts[p]);
+    const std::string name = fs::path(path).filename().string();
     if (!item.animated) {
       if (item.inAtlas)
-        res.atlas.push_back({name, art[p][0]});
+        res.atlas.push_back({paths::AtlasSpriteName(item.letter, item.index), art[p][0]});
       else
-        WritePicture(art[p][0].get(), out / "Images" / letter / name);
+        WritePicture(art[p][0].get(), out / path);
       continue;
     }
     std::vector<std::pair<std::string, std::string>> frames;
     for (int f = 0; f < item.frameCount; ++f)
-      WritePicture(art[p][static_cast<size_t>(f)].get(), out / "ImagesAni" / letter / (name + "_" + std::to_string(f + 1)));
+      WritePicture(art[p][static_cast<size_t>(f)].get(), out / (path + "_" + std::to_string(f + 1)));
     std::vector<int> seq = item.sequence;
     if (seq.empty())
       for (int f = 0; f < item.frameCount; ++f) seq.push_back(f);
     for (int f : seq) frames.push_back({FrameName(name, f), PictureFile(name + "_" + std::to_string(f + 1))});
-    WriteJson(out / "ImagesAni" / letter / (name + ".anim.json"), Controller(item.fps, frames));
+    WriteJson(out / (path + ".anim.json"), Controller(item.fps, frames));
   }
 
   // The button shows frame 0 of the chosen parts, composed as the game would show them.
@@ -253,8 +262,9 @@ ItemOut BuildItem(const ItemDef& item, const fs::path& out) {
   return res;
 }
 
-bool WriteAtlas(const fs::path& out, const std::string& name,
+bool WriteAtlas(const fs::path& out, const std::string& path,
                 const std::vector<std::pair<std::string, SurfacePtr>>& sprites) {
+  const std::string name = fs::path(path).filename().string();
   // Shelf packing in the given order: deterministic and good enough for a few hundred sprites.
   const int maxW = 2048, pad = 2;
   struct Place {
@@ -283,8 +293,8 @@ bool WriteAtlas(const fs::path& out, const std::string& name,
     Over(atlas.get(), sprites[i].second.get(), places[i].x, places[i].y);
     j["sprites"][sprites[i].first] = {places[i].x, places[i].y, places[i].w, places[i].h};
   }
-  bool ok = WritePicture(atlas.get(), out / "Atlas" / name);
-  return WriteJson(out / "Atlas" / (name + ".atlas.json"), j) && ok;
+  bool ok = WritePicture(atlas.get(), out / path);
+  return WriteJson(out / (path + ".atlas.json"), j) && ok;
 }
 
 namespace {

@@ -35,8 +35,9 @@ SurfacePtr MakeButton(cairo_surface_t* art, bool animated, bool closePair = fals
 // A plain-colour button (palettes, plain backgrounds).
 SurfacePtr ColorButton(Rgb fill, Rgb line, bool round);
 
-// Packs sprites into one atlas image "Atlas/<name>.png" and "Atlas/<name>.atlas.json".
-bool WriteAtlas(const fs::path& out, const std::string& name,
+// Packs sprites into one atlas at the resource path `path` ("Atlas/SA_S"): its picture and
+// "<path>.atlas.json".
+bool WriteAtlas(const fs::path& out, const std::string& path,
                 const std::vector<std::pair<std::string, SurfacePtr>>& sprites);
 
 // Writes a JSON document (stable key order, two-space indent).

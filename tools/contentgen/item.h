@@ -25,7 +25,7 @@ struct ItemDef {
   int frameCount = 1;               // distinct frames (1..9)
   std::vector<int> sequence;        // frame indices of one loop (empty: 0..frameCount-1)
   int fps = 8;
-  std::vector<std::string> parts{""};  // "" is the code itself; else code[0..4] + part
+  std::vector<std::string> parts{""};  // "" is the code itself; "C" a coat's colour layer; else a hair part
   Box box;                          // drawing region, container units
   bool crop = true;                 // crop to the visible bounds (all parts and frames alike)
   bool inAtlas = false;             // still S, T, U, W items live in their category's atlas
@@ -40,9 +40,9 @@ struct ItemDef {
   std::string textColor;
 };
 
-// The resource name of a part: the code itself for "", else the code's first five characters
-// followed by the part letter.
-std::string PartName(const ItemDef& item, const std::string& part);
+// The resource path of a part, by the game's naming rules: the item's own art for "" (a hair's
+// own-colour drawing), the coat's colour layer for "C", else the hair part of that letter.
+std::string PartPath(const ItemDef& item, const std::string& part);
 // The sprite name of frame f (0-based) of an animated name: the frame digit at position 4.
 std::string FrameName(const std::string& name, int frame);
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "catalogue/naming.h"
 #include "tools/contentgen/doll.h"
 #include "tools/contentgen/pipeline.h"
 
@@ -75,9 +76,9 @@ void WriteCatalogues(const fs::path& out, const Built& built) {
       buttons = static_cast<int>(defs.size());
     }
     counts["iItemCount"].push_back(buttons);
-    WriteJson(out / "Data" / (std::string("Data") + letter + ".json"), table);
+    WriteJson(out / (paths::Catalogue(letter) + ".json"), table);
   }
-  WriteJson(out / "Data" / "CategoryItemCount.json", counts);
+  WriteJson(out / (std::string(paths::kItemCount) + ".json"), counts);
 }
 
 void WriteLayout(const fs::path& out) {
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
       jobs.Add([&, letter, i] {
         const ItemDef& d = built.defs.at(letter)[i];
         ItemOut o = BuildItem(d, out);
-        WritePicture(o.button.get(), out / "ClothesButtons" / std::string(1, letter) / Index3(d.index));
+        WritePicture(o.button.get(), out / ld::paths::ButtonImage(letter, d.index));
         built.outs.at(letter)[i] = std::move(o);
       });
     }
@@ -167,11 +168,11 @@ int main(int argc, char** argv) {
   jobs.Add([&] {
     for (auto& p : PlainBackgrounds()) {
       Rgb c = Hex(static_cast<uint32_t>(std::stoul(p.color.substr(1), nullptr, 16)));
-      WritePicture(ColorButton(c, LineOf(c), false).get(), out / "ClothesButtons" / "X" / Index3(p.index));
+      WritePicture(ColorButton(c, LineOf(c), false).get(), out / ld::paths::ButtonImage('X', p.index));
     }
     for (size_t i = 0; i < Pal().skin.size(); ++i) {
       Rgb c = SkinColor(static_cast<int>(i));
-      WritePicture(ColorButton(c, LineOf(c), true).get(), out / "ClothesButtons" / "Y" / Index3(static_cast<int>(i)));
+      WritePicture(ColorButton(c, LineOf(c), true).get(), out / ld::paths::ButtonImage('Y', static_cast<int>(i)));
     }
   });
   jobs.Run(threads);
@@ -203,7 +204,7 @@ int main(int argc, char** argv) {
   };
   jobs.Add([&] {
     for (int i = 0; i <= static_cast<int>(Pal().hair.size()); ++i)
-      WritePicture(hairButton(i).get(), out / "ClothesButtons" / "Z" / Index3(i));
+      WritePicture(hairButton(i).get(), out / ld::paths::ButtonImage('Z', i));
   });
   jobs.Add([&] { WriteCatalogues(out, built); });
   jobs.Add([&] { WriteLayout(out); });
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
       std::vector<std::pair<std::string, SurfacePtr>> sprites;
       for (auto& o : built.outs.at(letter))
         for (auto& s : o.atlas) sprites.push_back(s);
-      WriteAtlas(out, std::string("SA_") + letter, sprites);
+      WriteAtlas(out, ld::paths::AtlasOf(letter), sprites);
     });
   }
   AddTutorialJobs(out, built, jobs);

@@ -63,7 +63,13 @@ void DrawOutfit(cairo_t* cr, const Built& built, const Outfit& outfit);
 // The same into a new layer covering the container at `ppu` pixels per unit.
 Layer RenderOutfit(const Built& built, const Outfit& outfit, double ppu, bool background = false);
 
-// Contact sheets per category and the dressed samples, written to `reviewDir`.
+// How many of the items have an outline of their own (alpha masks compared, frame 0).
+int DistinctOutlines(const std::vector<ItemDef>& defs);
+// The distinct-outline count of every category A to U, as "outlines.txt" in `reviewDir` and on
+// the log.
+void WriteOutlineReport(const std::filesystem::path& reviewDir, const Built& built);
+
+// Contact sheets per category, the dressed samples and the outline report, written to `reviewDir`.
 void AddReviewJobs(const std::filesystem::path& reviewDir, const Built& built, Jobs& jobs);
 
 // Tutorial pictures need dressed dolls; they are made after the items.

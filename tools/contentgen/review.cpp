@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalogue/naming.h"
 #include "tools/contentgen/doll.h"
 #include "tools/contentgen/pipeline.h"
 
@@ -190,7 +191,7 @@ void Sheet(const fs::path& dir, const Built& b, char letter) {
     Label(cr, caption, x + cellW / 2.0, y + stageH + 18);
     // The button, as the grid shows it.
     cairo_surface_t* button = nullptr;
-    SurfacePtr loaded = ReadPicture(b.out / "ClothesButtons" / std::string(1, letter) / Index3(i));
+    SurfacePtr loaded = ReadPicture(b.out / paths::ButtonImage(letter, i));
     if (loaded && cairo_surface_status(loaded.get()) == CAIRO_STATUS_SUCCESS) button = loaded.get();
     if (button) {
       cairo_save(cr);
@@ -282,6 +283,7 @@ void AddMenuArtJobs(const fs::path& out, const Built& b, Jobs& jobs) {
 void AddReviewJobs(const fs::path& dir, const Built& b, Jobs& jobs) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) jobs.Add([&dir, &b, letter] { Sheet(dir, b, letter); });
   jobs.Add([&dir, &b] { Samples(dir, b); });
+  jobs.Add([&dir, &b] { WriteOutlineReport(dir, b); });
 }
 
 }  // namespace ld::gen

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "catalogue/naming.h"
 #include "tools/contentgen/doll.h"
 #include "tools/contentgen/pipeline.h"
 
@@ -470,7 +471,7 @@ void AtlasUi(const fs::path& out) {
   tool(96, 36, Hex(0xFFA86E), true);
   tool(97, 36, Hex(0xFFA86E), false);
   tool(98, 37, Hex(0x6CCB8E), true);
-  WriteAtlas(out, "SA_UI", sprites);
+  WriteAtlas(out, "Atlas/SA_UI", sprites);
 }
 
 void SceneArt(const fs::path& out) {
@@ -697,7 +698,7 @@ void Tutorial(const fs::path& out, const Built& b, int page) {
   for (int& h : o.hairColor) h = 3;  // fringe and long hair in one brown
   auto doll = [&](const Outfit& of, double x) { PasteOutfit(cr, b, of, x, 10, 0.48, false); };
   auto button = [&](char letter, int i, double x, double y, double size) {
-    SurfacePtr img = ReadPicture(out / "ClothesButtons" / std::string(1, letter) / Index3(i));
+    SurfacePtr img = ReadPicture(out / paths::ButtonImage(letter, i));
     if (!img || cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS) return;
     cairo_save(cr);
     cairo_translate(cr, x, y);

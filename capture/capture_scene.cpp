@@ -7,6 +7,18 @@
 #include "game/game_controller.h"
 
 namespace ld {
+namespace {
+
+// Lets the game screen's back key leave full-screen mode through the cancel button's path.
+class FullScreenMode final : public Component, public FullScreenExit {
+ public:
+  Handle<GameController> GC_Controller;
+  void LeaveFullScreen() override {
+    if (GC_Controller) GC_Controller->OnClickFullScreenCancel();
+  }
+};
+
+}  // namespace
 
 void AttachCapture(GameObject& host, GameController& gc) {
   host.AddComponent<GifRecorder>();
@@ -14,6 +26,9 @@ void AttachCapture(GameObject& host, GameController& gc) {
   auto& bridge = host.AddComponent<PermissionCheck>();
   bridge.GC_Controller = gc.HandleAs<GameController>();
   gc.PC_Android = bridge.handle();
+  auto& mode = host.AddComponent<FullScreenMode>();
+  mode.GC_Controller = gc.HandleAs<GameController>();
+  gc.FS_Mode = mode.handle();
 }
 
 }  // namespace ld

@@ -31,15 +31,6 @@ bool RestoresPosition(int c) { return c >= 0 && c < kSingleSlotCount && Category
 
 }  // namespace
 
-void GameController::ResetUndoRedo() {
-  bUndo = false;
-  iUndo = 0;
-  bRedo = false;
-  iRedo = 0;
-  SetButtonSprite(SA_UI, GO_ButtonUndo, "94");
-  SetButtonSprite(SA_UI, GO_ButtonRedo, "96");
-}
-
 void GameController::RecordRedoStep(GameObject& slot) {
   bRedo = true;
   SetButtonSprite(SA_UI, GO_ButtonRedo, "97");
@@ -76,11 +67,6 @@ void GameController::TakeStep(bool undo) {
   SetButtonSprite(SA_UI, undo ? GO_ButtonUndo : GO_ButtonRedo, undo ? "94" : "96");
 }
 
-bool GameController::ShowsItemOfCurrentCategory(const GameObject& slot) const {
-  const std::string shown = ShownSpriteName(slot);
-  return !shown.empty() && shown[0] == CategoryLetter(iCurrentCategory);
-}
-
 void GameController::OnClickUndo() { TakeStep(/*undo=*/true); }
 void GameController::OnClickRedo() { TakeStep(/*undo=*/false); }
 
@@ -91,11 +77,5 @@ void GameController::OnClickMirror() {
 }
 
 void GameController::ShowMirrorToggle() { SetButtonSprite(SA_UI, GO_ButtonMirror, bMirrorToggle ? "90" : "91"); }
-
-void GameController::SetMirror(int iCategory, bool bParam) {
-  if (iCategory < 0 || iCategory >= kSingleSlotCount) return;
-  if (bMirror.size() < kSingleSlotCount) bMirror.resize(kSingleSlotCount, false);
-  bMirror[static_cast<size_t>(iCategory)] = bParam;
-}
 
 }  // namespace ld

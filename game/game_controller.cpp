@@ -105,7 +105,9 @@ void GameController::OnFrame() {
     OnClickMenu();
     return;
   }
-  if (bFullScreen && !bPicture && !bMovie) OnClickFullScreenCancel();
+  if (bFullScreen && !bPicture && !bMovie) {
+    if (auto* mode = dynamic_cast<FullScreenExit*>(FS_Mode.get())) mode->LeaveFullScreen();
+  }
 }
 
 void GameController::OnDestroy() {

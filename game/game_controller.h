@@ -25,6 +25,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
+#include "messages/info_controller.h"
 #include "shell/popup_window.h"
 
 namespace ld {
@@ -51,7 +52,16 @@ class DragDropInput {
   virtual void OnDrag() = 0;
 };
 
-class GameController : public Component, public BannerHost, public ItemTapTarget {
+// Full-screen mode as the game screen's back key sees it; the capture components provide it and
+// are wired into GameController::FS_Mode.
+class FullScreenExit {
+ public:
+  virtual ~FullScreenExit() = default;
+  // Leaves full-screen mode as its cancel button does.
+  virtual void LeaveFullScreen() = 0;
+};
+
+class GameController : public Component, public BannerHost, public ItemTapTarget, public GameConfirmations {
  public:
   using ObjectRef = Handle<GameObject>;
 
@@ -92,6 +102,7 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
 
   Handle<Component> SL_Controller;  // save/load window
   Handle<Component> PC_Android;     // Android plugin bridge
+  Handle<Component> FS_Mode;        // full-screen mode (a FullScreenExit)
   ObjectRef GO_ButtonPicture, GO_ButtonMovie, GO_Flash, GO_RecordingBackground, GO_Recording;
   Handle<Text> Txt_Recording, Txt_Progress;
   ObjectRef GO_ButtonUndo, GO_ButtonRedo;
@@ -170,6 +181,12 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   // Banner: shown unless in full-screen mode; hidden with its placeholder.
   void ShowBanner() override;
   void HideBanner() override;
+
+  // Confirmed questions of the info popup: Exit, Init, DeleteAllItems and SL_Controller.
+  void ConfirmExit() override { Exit(); }
+  void ConfirmReset() override { Init(); }
+  void ConfirmDeleteAllItems() override { DeleteAllItems(); }
+  Component* SaveLoadWindow() override { return SL_Controller.get(); }
 
   // --- Wearing an item ---
   void OnClickItem(int iClickedIndex) override;

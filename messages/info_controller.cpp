@@ -5,7 +5,6 @@
 
 #include "engine/engine.h"
 #include "engine/ui/text.h"
-#include "game/game_controller.h"
 #include "messages/texts.h"
 #include "shell/singleton.h"
 #include "shell/sounds_controller.h"
@@ -197,17 +196,17 @@ void InfoController::OnDestroy() {
 }
 
 void InfoController::RunConfirmedActions() {
-  auto* gc = dynamic_cast<GameController*>(GC_Controller.get());
+  auto* game = dynamic_cast<GameConfirmations*>(GC_Controller.get());
   int warning = iWarning;
   iWarning = kNoWarning;
-  if (gc && warning == kWarningExit) gc->Exit();
-  if (gc && warning == kWarningReset) gc->Init();
+  if (game && warning == kWarningExit) game->ConfirmExit();
+  if (game && warning == kWarningReset) game->ConfirmReset();
   // The save/load window of this screen: wired here, or the one the game screen knows.
-  Component* save_load = SL_Controller ? SL_Controller.get() : (gc ? gc->SL_Controller.get() : nullptr);
+  Component* save_load = SL_Controller ? SL_Controller.get() : (game ? game->SaveLoadWindow() : nullptr);
   auto* slots = dynamic_cast<SaveSlotConfirmations*>(save_load);
   if (bDeleteAllItem) {
     bDeleteAllItem = false;
-    if (gc) gc->DeleteAllItems();
+    if (game) game->ConfirmDeleteAllItems();
   }
   if (bDeleteSave) {
     bDeleteSave = false;

@@ -28,6 +28,21 @@ class SaveSlotConfirmations {
   virtual void SaveData() = 0;
 };
 
+// What the game screen does when the player confirms one of its questions in the info popup. The
+// game screen's controller implements it and is wired into GC_Controller.
+class GameConfirmations {
+ public:
+  virtual ~GameConfirmations() = default;
+  // Leaves the game screen (after "exit?").
+  virtual void ConfirmExit() = 0;
+  // Starts the outfit again (after "reset?").
+  virtual void ConfirmReset() = 0;
+  // Removes every item of the kind the popup asked about (after "delete them all?").
+  virtual void ConfirmDeleteAllItems() = 0;
+  // The save/load window of the screen (a SaveSlotConfirmations), or nothing.
+  virtual Component* SaveLoadWindow() = 0;
+};
+
 class InfoController : public PopupWindow {
  public:
   // Pending warnings kept in iWarning.
@@ -36,7 +51,7 @@ class InfoController : public PopupWindow {
   static constexpr int kWarningExit = 1;
 
   // --- Scene objects (wired by the scene); S_Singleton, SC_Sounds, GO_Panel, GO_Window and
-  // GC_Controller (the GameController) come from PopupWindow ---
+  // GC_Controller (the GameController, a GameConfirmations) come from PopupWindow ---
   Handle<GameObject> GO_ButtonOkay;            // closes (notices)
   Handle<GameObject> GO_ButtonAccept;          // confirms a reset or leaving the game
   Handle<GameObject> GO_ButtonCancel;          // closes without action (confirmations)

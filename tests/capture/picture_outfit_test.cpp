@@ -1,0 +1,228 @@
+// The outfit inside a picture: written by the real encoders, found by libpng and giflib (so every
+// viewer still reads the file), read back by our reader, and hostile files handled within bounds.
+#include "capture/picture_outfit.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "capture/gif_encode.h"
+#include "capture/png_encode.h"
+
+namespace ld {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRecord = std::string("AAEAAAD/////AQAAAAAAAAAMAgAAAA") + std::string(3000, 'Q') + "==";
+
+std::vector<uint8_t> SmallPng() {
+  std::vector<uint8_t> rgba(16 * 8 * 4, 200), png;
+  EXPECT_TRUE(EncodePng(rgba, 16, 8, png));
+  return png;
+}
+
+std::vector<uint8_t> SmallGif() {
+  std::vector<std::vector<uint8_t>> frames(2, std::vector<uint8_t>(16 * 8 * 4, 90));
+  frames[1][0] = 250;
+  GifOptions options;
+  options.width = 16;
+  options.height = 8;
+  std::vector<uint8_t> gif;
+  std::string error;
+  EXPECT_TRUE(EncodeGif(frames, options, gif, error)) << error;
+  return gif;
+}
+
+fs::path WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const fs::path path = fs::temp_directory_path() / ("ld_outfit_" + std::to_string(getpid()) + "_" + name);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+// What libpng makes of the file: decodes it whole and returns the text of our keyword.
+std::string TextSeenByLibpng(const std::vector<uint8_t>& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  EXPECT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+
+  struct Reader {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+  } reader{&png};
+  png_structp read = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(read);
+  std::string found;
+  if (setjmp(png_jmpbuf(read)) == 0) {
+    png_set_read_fn(read, &reader, [](png_structp p, png_bytep out, size_t n) {
+      auto* r = static_cast<Reader*>(png_get_io_ptr(p));
+      if (r->at + n > r->bytes->size()) png_error(p, "past the end");
+      std::memcpy(out, r->bytes->data() + r->at, n);
+      r->at += n;
+    });
+    png_read_info(read, info);
+    png_textp texts = nullptr;
+    const int count = png_get_text(read, info, &texts, nullptr);
+    for (int i = 0; i < count; ++i)
+      if (std::string(texts[i].key) == kOutfitKeyword) found.assign(texts[i].text, texts[i].itxt_length);
+  }
+  png_destroy_read_struct(&read, &info, nullptr);
+  return found;
+}
+
+// What giflib makes of the file: every frame decodes, and the application blocks it reports.
+std::string TextSeenByGiflib(const fs::path& file, int& frames) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
+  EXPECT_NE(gif, nullptr);
+  std::string found;
+  frames = 0;
+  if (gif && DGifSlurp(gif) == GIF_OK) {
+    frames = gif->ImageCount;
+    // giflib files extensions before the first image with that image.
+    const ExtensionBlock* blocks = gif->ImageCount > 0 ? gif->SavedImages[0].ExtensionBlocks : nullptr;
+    const int count = gif->ImageCount > 0 ? gif->SavedImages[0].ExtensionBlockCount : 0;
+    for (int i = 0; i < count; ++i) {
+      if (blocks[i].Function != APPLICATION_EXT_FUNC_CODE || blocks[i].ByteCount != 11 ||
+          std::memcmp(blocks[i].Bytes, "LUMEODIROF1", 11) != 0)
+        continue;
+      for (int j = i + 1; j < count && blocks[j].Function == CONTINUE_EXT_FUNC_CODE; ++j)
+        found.append(reinterpret_cast<const char*>(blocks[j].Bytes), static_cast<size_t>(blocks[j].ByteCount));
+      break;
+    }
+  }
+  DGifCloseFile(gif, &error);
+  return found;
+}
+
+TEST(PictureOutfit, APngKeepsTheRecordForViewersAndForTheGame) {
+  std::vector<uint8_t> png = SmallPng();
+  ASSERT_TRUE(AddOutfitToPng(png, kRecord));
+  EXPECT_EQ(TextSeenByLibpng(png), "version=1\n" + kRecord);
+
+  std::string text;
+  EXPECT_EQ(ReadPictureOutfit(png, text), PictureOutfit::kFound);
+  EXPECT_EQ(text, kRecord);
+  const fs::path file = WriteTemp("round.png", png);
+  text.clear();
+  EXPECT_EQ(ReadPictureOutfit(file, text), PictureOutfit::kFound);
+  EXPECT_EQ(text, kRecord);
+  fs::remove(file);
+}
+
+TEST(PictureOutfit, AGifKeepsTheRecordForViewersAndForTheGame) {
+  std::vector<uint8_t> gif = SmallGif();
+  ASSERT_TRUE(AddOutfitToGif(gif, kRecord));
+  const fs::path file = WriteTemp("round.gif", gif);
+  int frames = 0;
+  EXPECT_EQ(TextSeenByGiflib(file, frames), kRecord);
+  EXPECT_EQ(frames, 2);
+
+  std::string text;
+  EXPECT_EQ(ReadPictureOutfit(file, text), PictureOutfit::kFound);
+  EXPECT_EQ(text, kRecord);
+  fs::remove(file);
+}
+
+// Hostile and foreign files: every one gives its answer without a crash and without keeping
+// more than the bound (the reader skips what it does not need, so a chunk announced as 100 MB in
+// a small file is not allocated).
+TEST(PictureOutfit, ForeignAndDamagedPicturesGiveAnAnswerWithinBounds) {
+  const std::vector<uint8_t> plain_png = SmallPng(), plain_gif = SmallGif();
+  std::vector<uint8_t> png = plain_png, gif = plain_gif;
+  ASSERT_TRUE(AddOutfitToPng(png, kRecord));
+  ASSERT_TRUE(AddOutfitToGif(gif, kRecord));
+  const size_t chunk_at = 33;  // our chunk follows IHDR
+
+  struct Case {
+    const char* name;
+    std::function<std::vector<uint8_t>()> make;
+    PictureOutfit expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", [] { return std::vector<uint8_t>{}; }, PictureOutfit::kNotAPicture},
+      {"text file", [] { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'}; }, PictureOutfit::kNotAPicture},
+      {"png without outfit", [&] { return plain_png; }, PictureOutfit::kNoOutfit},
+      {"gif without outfit", [&] { return plain_gif; }, PictureOutfit::kNoOutfit},
+      {"png signature only", [&] { return std::vector<uint8_t>(png.begin(), png.begin() + 8); }, PictureOutfit::kNoOutfit},
+      {"png cut inside the outfit",
+       [&] { return std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(chunk_at) + 500); },
+       PictureOutfit::kDamaged},
+      {"png outfit with a wrong crc",
+       [&] {
+         auto b = png;
+         b[chunk_at + 8 + 40] ^= 1;
+         return b;
+       },
+       PictureOutfit::kDamaged},
+      {"png outfit announced as 100 MB",
+       [&] {
+         auto b = png;
+         const uint32_t huge = 100u << 20;
+         for (int i = 0; i < 4; ++i) b[chunk_at + static_cast<size_t>(i)] = static_cast<uint8_t>(huge >> (24 - 8 * i));
+         return b;
+       },
+       PictureOutfit::kDamaged},
+      {"png chunk longer than the format allows",
+       [&] {
+         auto b = plain_png;
+         for (int i = 0; i < 4; ++i) b[8 + static_cast<size_t>(i)] = 0xFF;
+         return b;
+       },
+       PictureOutfit::kNoOutfit},
+      {"png with a foreign 100 MB chunk announced",
+       [&] {
+         auto b = plain_png;
+         const std::vector<uint8_t> head = {0x06, 0x40, 0x00, 0x00, 'z', 'z', 'Z', 'z'};
+         b.insert(b.begin() + 33, head.begin(), head.end());
+         return b;
+       },
+       PictureOutfit::kNoOutfit},
+      {"gif cut inside the outfit",
+       [&] { return std::vector<uint8_t>(gif.begin(), gif.begin() + 13 + 3 * 256 + 600); }, PictureOutfit::kDamaged},
+      {"gif header only", [&] { return std::vector<uint8_t>(gif.begin(), gif.begin() + 8); }, PictureOutfit::kNotAPicture},
+      {"gif with a colour table past the end",
+       [&] {
+         auto b = std::vector<uint8_t>(plain_gif.begin(), plain_gif.begin() + 20);
+         b[10] |= 0x87;
+         return b;
+       },
+       PictureOutfit::kNotAPicture},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> bytes = c.make();
+    std::string text;
+    EXPECT_EQ(ReadPictureOutfit(bytes, text), c.expected) << c.name;
+    const fs::path file = WriteTemp("case", bytes);
+    std::string from_file;
+    EXPECT_EQ(ReadPictureOutfit(file, from_file), c.expected) << c.name << " (file)";
+    EXPECT_LE(from_file.size(), kMaxOutfitText) << c.name;
+    fs::remove(file);
+  }
+  std::string text;
+  EXPECT_EQ(ReadPictureOutfit(fs::path("/no/such/picture.png"), text), PictureOutfit::kNotAPicture);
+}
+
+TEST(PictureOutfit, WritingRefusesWhatIsNotAPictureOrTooLong) {
+  std::vector<uint8_t> not_png = {1, 2, 3};
+  EXPECT_FALSE(AddOutfitToPng(not_png, kRecord));
+  EXPECT_EQ(not_png.size(), 3u);
+  std::vector<uint8_t> gif = SmallGif();
+  const size_t size = gif.size();
+  EXPECT_FALSE(AddOutfitToGif(gif, std::string(kMaxOutfitText + 1, 'A')));
+  EXPECT_EQ(gif.size(), size);
+}
+
+}  // namespace
+}  // namespace ld

@@ -199,7 +199,8 @@ void Engine::Step() {
   AdvanceRoutines(Phase::Frame);
   tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
   RunFrame(true);
-  backend_.Present(*this);
+  BuildDrawList(*this, drawList_);
+  backend_.Present(*this, drawList_);
   AdvanceRoutines(Phase::EndOfFrame);
   FlushDestroyed();
   scenes_->ApplyPendingChange();

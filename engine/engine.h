@@ -9,7 +9,7 @@
 //   5. routines waiting for a frame or for game time
 //   6. tweens
 //   7. OnLateFrame
-//   8. the backend draws the frame
+//   8. the draw list is built from the scenes and the backend draws it
 //   9. routines waiting for the end of the frame
 //  10. deferred destruction, then a pending scene change
 #pragma once
@@ -54,6 +54,8 @@ class Engine {
   Input& input() { return input_; }
   PreferenceStore& prefs() { return *prefs_; }
   EventSystem& events() { return *events_; }
+  // The draw commands of the frame last drawn (or being drawn).
+  const DrawList& drawList() const { return drawList_; }
 
   // The language index texts are drawn in when a label does not say (set by the game).
   int uiLanguage = 0;
@@ -103,6 +105,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<EventSystem> events_;
   TweenManager tweens_;
+  DrawList drawList_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   bool destroy_pending_ = false;
   bool quit_ = false;

@@ -58,8 +58,8 @@ class DecodingBackend : public HeadlessBackend {
     fresh_.push_back(t);
     return t;
   }
-  void Present(Engine& engine) override {
-    HeadlessBackend::Present(engine);
+  void Present(Engine& engine, const DrawList& frame) override {
+    HeadlessBackend::Present(engine, frame);
     std::vector<std::shared_ptr<PixelTexture>> uploaded;
     {
       std::lock_guard lock(mutex_);

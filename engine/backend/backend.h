@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/draw/draw_list.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/system/system.h"
@@ -22,8 +23,8 @@ class Backend : public ResourceLoader {
   // Gathers the input of the frame about to run into `input` (cleared by the engine before) and
   // returns the frame's length in seconds.
   virtual double BeginFrame(Input& input) = 0;
-  // Draws the finished frame.
-  virtual void Present(Engine& engine) = 0;
+  // Draws the finished frame: the commands the engine built from its scenes, in order.
+  virtual void Present(Engine& engine, const DrawList& frame) = 0;
   // The user asked to close the program (window closed, quit called).
   virtual bool QuitRequested() const = 0;
   // Reads the game screen of the frame drawn last (8-bit RGBA rows, top row first, opaque).

@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/resources/picture_file.h"
+#include "engine/scene/object.h"
 
 namespace ld {
 
@@ -57,7 +58,21 @@ double HeadlessBackend::BeginFrame(Input& input) {
   return frameSeconds;
 }
 
-void HeadlessBackend::Present(Engine&) { ++presentedFrames; }
+void HeadlessBackend::Present(Engine&, const DrawList& frame) {
+  ++presentedFrames;
+  lastFrame = frame;
+}
+
+std::vector<std::string> HeadlessBackend::DrawOrder(bool for_capture) const {
+  std::vector<std::string> out;
+  const GameObject* previous = nullptr;
+  for (const DrawCommand& c : lastFrame.commands) {
+    if (for_capture && c.overlay) continue;
+    if (c.object != previous) out.push_back(c.object->name());
+    previous = c.object;
+  }
+  return out;
+}
 
 bool HeadlessBackend::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
   if (!screenCapture || presentedFrames == 0 || screenWidth <= 0 || screenHeight <= 0) return false;

@@ -1,6 +1,7 @@
 // The headless backend: deterministic frames of a chosen length, scripted input, and a record of
 // everything a player would see or hear outside the scene (sounds, music changes, links, quits,
-// log lines), so tests can assert on it. Nothing is drawn; textures only carry their size.
+// log lines), so tests can assert on it. Nothing is drawn: the draw list of the last frame is
+// kept instead (drawOrder() names what it shows); textures only carry their size.
 #pragma once
 
 #include <ctime>
@@ -57,6 +58,13 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   int targetFrameRate = 0;
   bool screenNeverSleeps = false;
   int presentedFrames = 0;
+  // The draw commands of the last frame presented. Their pointers name objects, labels and
+  // textures of that frame: read them before the scene changes.
+  DrawList lastFrame;
+  // The names of the objects that drew the commands of the last frame, in drawing order (an
+  // object drawn by several commands, a tiled picture, appears once per run of them); with
+  // `for_capture`, without the overlays a picture of the screen leaves out.
+  std::vector<std::string> DrawOrder(bool for_capture = false) const;
   // Picture files read by LoadTexture (from any thread), one entry per read.
   std::vector<std::filesystem::path> DecodedFiles() const;
   // Screen capture: a synthetic picture of the screen's size that changes with every frame drawn
@@ -71,7 +79,7 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   SystemServices& system() override { return *this; }
   AudioBackend& audio() override { return *this; }
   double BeginFrame(Input& input) override;
-  void Present(Engine& engine) override;
+  void Present(Engine& engine, const DrawList& frame) override;
   bool QuitRequested() const override { return quitCalls > 0; }
   bool CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;

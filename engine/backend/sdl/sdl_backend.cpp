@@ -198,6 +198,8 @@ struct SdlBackend::Impl {
   int64_t frame = -1;      // the frame being run
   bool drawn = false;      // the back buffer holds frame `frame`, not yet shown
   Engine* lastEngine = nullptr;  // the engine of the last frame drawn
+  bool lastHadOverlays = false;  // the last frame drawn had ScreenOverlay objects
+  DrawList captureList;          // the scenes walked again for a capture
   bool minimized = false;
   bool textInput = false;
   bool mouseDown = false;
@@ -348,7 +350,7 @@ struct SdlBackend::Impl {
     return seconds;
   }
 
-  void Present(Engine& engine, const std::function<void(int64_t)>& on_frame_drawn) {
+  void Present(Engine& engine, const DrawList& list, const std::function<void(int64_t)>& on_frame_drawn) {
     text->SetContentRoot(engine.resources().root());
     UpdateLayout();
     EventSystem& events = engine.events();
@@ -363,8 +365,9 @@ struct SdlBackend::Impl {
     } else {
       scene->record = nullptr;
     }
-    scene->Draw(engine, layout, frame);
+    scene->Draw(list, layout, frame);
     scene->record = nullptr;
+    lastHadOverlays = list.hasOverlays;
     text->Sweep(frame);
     drawn = true;
     if (on_frame_drawn) on_frame_drawn(frame);
@@ -376,13 +379,10 @@ struct SdlBackend::Impl {
     SDL_RenderClear(ctx->renderer);
   }
 
-  // Draws the finished frame again, with or without its ScreenOverlay objects.
-  void Redraw(bool overlays) {
-    if (!lastEngine) return;
+  // Draws the scenes as they are now again, with or without their ScreenOverlay objects.
+  void Redraw(const DrawList& list, bool overlays) {
     Clear();
-    scene->skipOverlays = !overlays;
-    scene->Draw(*lastEngine, layout, frame);
-    scene->skipOverlays = false;
+    scene->Draw(list, layout, frame, overlays);
   }
 
   // Turns the platform's text entry on or off with the focused field; true when it changed.
@@ -548,7 +548,7 @@ AudioBackend& SdlBackend::audio() { return *impl_->audio; }
 
 double SdlBackend::BeginFrame(Input& input) { return impl_->BeginFrame(input, onInput); }
 
-void SdlBackend::Present(Engine& engine) { impl_->Present(engine, onFrameDrawn); }
+void SdlBackend::Present(Engine& engine, const DrawList& frame) { impl_->Present(engine, frame, onFrameDrawn); }
 
 bool SdlBackend::QuitRequested() const { return impl_->system.quit; }
 
@@ -589,11 +589,13 @@ bool SdlBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& heigh
 
 bool SdlBackend::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
   Impl& m = *impl_;
-  if (!m.drawn || !m.ctx->renderer || !m.scene->hadOverlays())
+  if (!m.drawn || !m.ctx->renderer || !m.lastHadOverlays || !m.lastEngine)
     return CaptureFrame(rgba, width, height, CaptureArea::Canvas);
-  m.Redraw(/*overlays=*/false);
+  // Walked again: routines at the end of the frame may have changed the scene since it was drawn.
+  BuildDrawList(*m.lastEngine, m.captureList);
+  m.Redraw(m.captureList, /*overlays=*/false);
   const bool ok = CaptureFrame(rgba, width, height, CaptureArea::Canvas);
-  m.Redraw(/*overlays=*/true);
+  m.Redraw(m.captureList, /*overlays=*/true);
   return ok;
 }
 

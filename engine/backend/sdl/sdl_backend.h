@@ -5,22 +5,10 @@
 // This header is the whole public surface and includes no SDL header, so the game and its tools
 // never see SDL types.
 //
-// Drawing rules (what a scene object looks like on screen):
-//   - persistent scene first, then the active scene; objects depth first in sibling order, so a
-//     later sibling is drawn over an earlier one and children over their parent; depth (z) does
-//     not change the order
-//   - hidden objects and their children, and disabled Image/Text components, are not drawn
-//   - an Image with a sprite fills the object's rectangle (size times world scale) with it,
-//     tinted by its colour; preserveAspect keeps the sprite's shape, centred in the rectangle
-//   - Tiled repeats the sprite at its own size (2 px = 1 canvas unit) from the rectangle's
-//     centre, cut at the rectangle's edges
-//   - Filled without a sprite shows the plain colour (panels and backdrops); Simple and Tiled
-//     without a sprite draw nothing, as does an Image whose sprite is missing
-//   - a negative x (or y) scale mirrors the drawing; a parent's colour does not tint its children
-//   - a RectMask clips its object's descendants to its rectangle
-//   - Text is shaped with HarfBuzz, wrapped at the rectangle's width, aligned in the rectangle,
-//     and rasterised once until its text, size, rectangle, style or language changes (a colour
-//     change only re-tints)
+// What is drawn, in which order and under which masks is the engine's draw list
+// (engine/draw/draw_list.h); this backend submits it. Text is shaped with HarfBuzz, wrapped at
+// the rectangle's width, aligned in the rectangle, and rasterised once until its text, size,
+// rectangle, style or language changes (a colour change only re-tints).
 #pragma once
 
 #include <cstdint>
@@ -94,7 +82,7 @@ class SdlBackend : public Backend {
   SystemServices& system() override;
   AudioBackend& audio() override;
   double BeginFrame(Input& input) override;
-  void Present(Engine& engine) override;
+  void Present(Engine& engine, const DrawList& frame) override;
   bool QuitRequested() const override;
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
   // Decoding touches no renderer: textures upload when first drawn.

@@ -1,5 +1,5 @@
-// Drawing: textures, the canvas layout, quad batching and the scene walk that turns Image and
-// Text components into quads.
+// Drawing: textures, the canvas layout, quad batching and the submission of the engine's draw
+// list as quads.
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -7,10 +7,6 @@
 
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/core/log.h"
-#include "engine/engine.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_mask.h"
-#include "engine/ui/screen_overlay.h"
 #include "engine/ui/text.h"
 
 namespace ld {
@@ -192,76 +188,60 @@ void Batcher::Flush() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The scene walk
+// Submitting the draw list
 
 SceneRenderer::SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats)
     : ctx_(std::move(ctx)), text_(text), stats_(stats) {}
 
-void SceneRenderer::Draw(Engine& engine, const CanvasLayout& layout, int64_t frame) {
+void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays) {
   layout_ = &layout;
   frame_ = frame;
-  language_ = engine.uiLanguage;
+  // Rounding is monotonic, so a clip rounded after the masks were intersected is the
+  // intersection of the masks rounded one by one.
+  clips_.clear();
+  for (const ClipRect& r : list.clips) {
+    const int x0 = static_cast<int>(std::lround(layout.PxX(r.left)));
+    const int x1 = static_cast<int>(std::lround(layout.PxX(r.right)));
+    const int y0 = static_cast<int>(std::lround(layout.PxY(r.top)));
+    const int y1 = static_cast<int>(std::lround(layout.PxY(r.bottom)));
+    const SDL_Rect mask{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_Rect clip{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&layout.canvas, &mask, &clip)) clip = {0, 0, 0, 0};
+    clips_.push_back(clip);
+  }
   batcher_.record = record;
   batcher_.Begin(ctx_->renderer);
   SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
   batcher_.SetClip(&layout.canvas);
-  const Vec2 origin{0, 0}, unit{1, 1};
-  hadOverlays_ = false;
-  for (Scene* s : {&engine.scenes().persistent(), &engine.scenes().active()})
-    for (size_t i = 0; i < s->rootCount(); ++i) DrawObject(*s->root(i), origin, unit, layout.canvas);
+  int clip = -1;
+  for (const DrawCommand& c : list.commands) {
+    if (c.overlay && !overlays) continue;
+    if (c.clip >= 0 && clips_[static_cast<size_t>(c.clip)].w <= 0) continue;  // masked out at this size
+    if (c.clip != clip) {
+      clip = c.clip;
+      batcher_.SetClip(clip >= 0 ? &clips_[static_cast<size_t>(clip)] : &layout.canvas);
+    }
+    switch (c.kind) {
+      case DrawCommand::Kind::Colour:
+        DrawPicture(c, nullptr, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, false));
+        break;
+      case DrawCommand::Kind::Picture: {
+        // Engine textures of this backend are SdlTextures; anything else has no pixels here.
+        auto* st = dynamic_cast<SdlTexture*>(const_cast<Texture*>(c.texture));
+        if (SDL_Texture* tex = st ? st->Get() : nullptr)
+          DrawPicture(c, tex, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, true));
+        break;
+      }
+      case DrawCommand::Kind::Label: DrawLabel(c); break;
+    }
+  }
   batcher_.SetClip(nullptr);
   stats_.drawCalls = batcher_.drawCalls;
   stats_.quads = batcher_.quads;
 }
 
-void SceneRenderer::DrawObject(GameObject& o, Vec2 parent_pos, Vec2 parent_scale, const SDL_Rect& clip) {
-  if (!o.activeSelf() || o.destroyed()) return;
-  if (o.GetComponent<ScreenOverlay>()) {
-    hadOverlays_ = true;
-    if (skipOverlays) return;
-  }
-  const Vec3 lp = o.localPosition(), ls = o.localScale();
-  const Vec2 pos{parent_pos.x + lp.x * parent_scale.x, parent_pos.y + lp.y * parent_scale.y};
-  const Vec2 scale{parent_scale.x * ls.x, parent_scale.y * ls.y};
-  const Vec2 size = o.size();
-  bool masked = false;
-  for (size_t i = 0; i < o.componentCount(); ++i) {
-    Component* c = o.component(i);
-    if (!c || !c->enabled()) continue;
-    if (auto* img = dynamic_cast<Image*>(c)) {
-      DrawImage(*img, size, pos, scale);
-    } else if (auto* txt = dynamic_cast<Text*>(c)) {
-      DrawText(*txt, size, pos, scale);
-    } else if (dynamic_cast<RectMask*>(c)) {
-      masked = true;
-    }
-  }
-  if (o.childCount() == 0) return;
-  SDL_Rect child_clip = clip;
-  if (masked) {
-    const float hx = std::abs(size.x * scale.x) * 0.5f, hy = std::abs(size.y * scale.y) * 0.5f;
-    const int x0 = static_cast<int>(std::lround(layout_->PxX(pos.x - hx)));
-    const int x1 = static_cast<int>(std::lround(layout_->PxX(pos.x + hx)));
-    const int y0 = static_cast<int>(std::lround(layout_->PxY(pos.y + hy)));
-    const int y1 = static_cast<int>(std::lround(layout_->PxY(pos.y - hy)));
-    SDL_Rect mask{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (!SDL_IntersectRect(&clip, &mask, &child_clip)) return;  // nothing of the children shows
-    batcher_.SetClip(&child_clip);
-  }
-  for (size_t i = 0; i < o.childCount(); ++i) DrawObject(*o.child(i), pos, scale, child_clip);
-  if (masked) batcher_.SetClip(&clip);
-}
-
-void SceneRenderer::EmitQuad(SDL_Texture* tex, float l, float t, float r, float b, float u0, float v0, float u1,
-                             float v1, Vec2 pos, Vec2 scale, SDL_Color color, bool snap) {
-  // Local corners (y up) to drawable pixels.
-  float xl = layout_->PxX(pos.x + l * scale.x), xr = layout_->PxX(pos.x + r * scale.x);
-  float yt = layout_->PxY(pos.y + t * scale.y), yb = layout_->PxY(pos.y + b * scale.y);
-  if (snap) {
-    // Keep label pixels on drawable pixels, so linear filtering does not blur them.
-    float dx = std::round(xl) - xl, dy = std::round(yt) - yt;
-    xl += dx, xr += dx, yt += dy, yb += dy;
-  }
+void SceneRenderer::EmitQuad(SDL_Texture* tex, float xl, float xr, float yt, float yb, float u0, float v0, float u1,
+                             float v1, SDL_Color color) {
   // Corners in screen order, with the texture coordinates swapped for a mirrored quad: SDL's
   // software renderer turns axis-aligned quads into blits and would lose the mirroring otherwise.
   if (xl > xr) std::swap(xl, xr), std::swap(u0, u1);
@@ -273,78 +253,25 @@ void SceneRenderer::EmitQuad(SDL_Texture* tex, float l, float t, float r, float 
   batcher_.Quad(tex, v);
 }
 
-void SceneRenderer::DrawImage(const Image& img, Vec2 size, Vec2 pos, Vec2 scale) {
-  const Color& c = img.color;
-  if (c.a <= 0) return;
-  const Sprite* sprite = img.sprite.get();
-  if (!sprite || !sprite->texture) {
-    if (img.drawMode != DrawMode::Filled) return;
-    SDL_Color col = ctx_->VertexColor(c.r, c.g, c.b, c.a, false);
-    EmitQuad(nullptr, -size.x / 2, size.y / 2, size.x / 2, -size.y / 2, 0, 0, 1, 1, pos, scale, col);
-    return;
-  }
-  auto* st = dynamic_cast<SdlTexture*>(sprite->texture.get());
-  SDL_Texture* tex = st ? st->Get() : nullptr;
-  if (!tex || sprite->w <= 0 || sprite->h <= 0) return;
-  SDL_Color col = ctx_->VertexColor(c.r, c.g, c.b, c.a, true);
-  if (img.drawMode == DrawMode::Tiled) {
-    DrawTiled(img, tex, size, pos, scale, col);
-    return;
-  }
-  const float tw = static_cast<float>(sprite->texture->width), th = static_cast<float>(sprite->texture->height);
-  const float u0 = sprite->x / tw, u1 = (sprite->x + sprite->w) / tw;
-  const float v0 = sprite->y / th, v1 = (sprite->y + sprite->h) / th;
-  float hx = size.x / 2, hy = size.y / 2;
-  if (img.preserveAspect && hx != 0 && hy != 0) {
-    const float aspect = static_cast<float>(sprite->w) / sprite->h;
-    const float ax = std::abs(hx), ay = std::abs(hy);
-    if (ax / ay > aspect)
-      hx = std::copysign(ay * aspect, hx);
-    else
-      hy = std::copysign(ax / aspect, hy);
-  }
-  EmitQuad(tex, -hx, hy, hx, -hy, u0, v0, u1, v1, pos, scale, col);
+void SceneRenderer::DrawPicture(const DrawCommand& c, SDL_Texture* tex, SDL_Color color) {
+  EmitQuad(tex, layout_->PxX(c.x0), layout_->PxX(c.x1), layout_->PxY(c.y0), layout_->PxY(c.y1), c.u0, c.v0, c.u1,
+           c.v1, color);
 }
 
-void SceneRenderer::DrawTiled(const Image& img, SDL_Texture* tex, Vec2 size, Vec2 pos, Vec2 scale, SDL_Color col) {
-  const Sprite& s = *img.sprite;
-  const float tw = s.w * 0.5f, th = s.h * 0.5f;  // one tile in canvas units
-  const float hw = std::abs(size.x) / 2, hh = std::abs(size.y) / 2;
-  if (hw <= 0 || hh <= 0) return;
-  // A mirrored rectangle mirrors its tiles.
-  const Vec2 sc{size.x < 0 ? -scale.x : scale.x, size.y < 0 ? -scale.y : scale.y};
-  const float texW = static_cast<float>(s.texture->width), texH = static_cast<float>(s.texture->height);
-  const float u0 = s.x / texW, du = s.w / texW, v0 = s.y / texH, dv = s.h / texH;
-  // Tile k is centred on k * tile size, so the pattern is centred on the rectangle.
-  const int kx0 = static_cast<int>(std::floor(-hw / tw + 0.5f)), kx1 = static_cast<int>(std::ceil(hw / tw - 0.5f));
-  const int ky0 = static_cast<int>(std::floor(-hh / th + 0.5f)), ky1 = static_cast<int>(std::ceil(hh / th - 0.5f));
-  constexpr int64_t kMaxTiles = 16384;
-  if (int64_t(kx1 - kx0 + 1) * (ky1 - ky0 + 1) > kMaxTiles) return;
-  for (int ky = ky0; ky <= ky1; ++ky) {
-    const float top = ky * th + th / 2;
-    const float t = std::min(top, hh), b = std::max(top - th, -hh);
-    if (t <= b) continue;
-    const float vt = v0 + (top - t) / th * dv, vb = v0 + (top - b) / th * dv;
-    for (int kx = kx0; kx <= kx1; ++kx) {
-      const float left = kx * tw - tw / 2;
-      const float l = std::max(left, -hw), r = std::min(left + tw, hw);
-      if (r <= l) continue;
-      EmitQuad(tex, l, t, r, b, u0 + (l - left) / tw * du, vt, u0 + (r - left) / tw * du, vb, pos, sc, col);
-    }
-  }
-}
-
-void SceneRenderer::DrawText(const Text& text, Vec2 size, Vec2 pos, Vec2 scale) {
-  const Color& c = text.color;
-  if (c.a <= 0 || text.text().empty() || layout_->scale <= 0) return;
-  (void)size;
-  int lang = text.language >= 0 ? text.language : language_;
-  const TextRenderer::Raster* r = text_.Get(text, lang, layout_->scale, frame_);
+void SceneRenderer::DrawLabel(const DrawCommand& c) {
+  if (layout_->scale <= 0) return;
+  const TextRenderer::Raster* r = text_.Get(*c.label, c.language, layout_->scale, frame_);
   if (!r || !r->texture) return;
   const float w = r->width / layout_->scale, h = r->height / layout_->scale;
-  SDL_Color col = ctx_->VertexColor(c.r, c.g, c.b, c.a, true);
-  const bool unscaled = std::abs(std::abs(scale.x) - 1) < 1e-4f && std::abs(std::abs(scale.y) - 1) < 1e-4f;
-  EmitQuad(r->texture, r->left, r->top, r->left + w, r->top - h, 0, 0, 1, 1, pos, scale, col, unscaled);
+  const Vec2 pos = c.origin, scale = c.scale;
+  float xl = layout_->PxX(pos.x + r->left * scale.x), xr = layout_->PxX(pos.x + (r->left + w) * scale.x);
+  float yt = layout_->PxY(pos.y + r->top * scale.y), yb = layout_->PxY(pos.y + (r->top - h) * scale.y);
+  if (std::abs(std::abs(scale.x) - 1) < 1e-4f && std::abs(std::abs(scale.y) - 1) < 1e-4f) {
+    // Keep label pixels on drawable pixels, so linear filtering does not blur them.
+    const float dx = std::round(xl) - xl, dy = std::round(yt) - yt;
+    xl += dx, xr += dx, yt += dy, yb += dy;
+  }
+  EmitQuad(r->texture, xl, xr, yt, yb, 0, 0, 1, 1, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, true));
 }
 
 }  // namespace ld

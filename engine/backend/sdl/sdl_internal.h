@@ -20,14 +20,12 @@
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/handle.h"
+#include "engine/draw/draw_list.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/text.h"
 
 namespace ld {
 
-class Engine;
-class GameObject;
-class Image;
 class Text;
 
 // The renderer every texture belongs to. Textures compare their generation with it: a renderer
@@ -153,34 +151,28 @@ class TextRenderer {
   std::unique_ptr<Impl> impl_;
 };
 
-// Draws the scenes of an engine through a Batcher.
+// Submits the engine's draw list through a Batcher: textures to the renderer, canvas units to
+// drawable pixels, labels rasterised.
 class SceneRenderer {
  public:
   SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats);
-  void Draw(Engine& engine, const CanvasLayout& layout, int64_t frame);
+  // With `overlays` false the overlay commands are left out (pictures and GIFs of the screen).
+  void Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays = true);
   DrawRecord* record = nullptr;
-  // Draw leaves out the ScreenOverlay objects (pictures and GIFs of the screen).
-  bool skipOverlays = false;
-  // The last Draw met ScreenOverlay objects.
-  bool hadOverlays() const { return hadOverlays_; }
 
  private:
-
-  void DrawObject(GameObject& o, Vec2 parent_pos, Vec2 parent_scale, const SDL_Rect& clip);
-  void DrawImage(const Image& img, Vec2 size, Vec2 pos, Vec2 scale);
-  void DrawTiled(const Image& img, SDL_Texture* tex, Vec2 size, Vec2 pos, Vec2 scale, SDL_Color color);
-  void DrawText(const Text& text, Vec2 size, Vec2 pos, Vec2 scale);
-  void EmitQuad(SDL_Texture* tex, float l, float t, float r, float b, float u0, float v0, float u1, float v1,
-                Vec2 pos, Vec2 scale, SDL_Color color, bool snap = false);
+  void DrawPicture(const DrawCommand& c, SDL_Texture* tex, SDL_Color color);
+  void DrawLabel(const DrawCommand& c);
+  void EmitQuad(SDL_Texture* tex, float xl, float xr, float yt, float yb, float u0, float v0, float u1, float v1,
+                SDL_Color color);
 
   std::shared_ptr<RenderContext> ctx_;
   TextRenderer& text_;
   SdlStats& stats_;
   Batcher batcher_;
   const CanvasLayout* layout_ = nullptr;
-  int language_ = 0;
   int64_t frame_ = 0;
-  bool hadOverlays_ = false;
+  std::vector<SDL_Rect> clips_;  // the list's clips in drawable pixels, within the canvas
 };
 
 // Clips decoded for SDL_mixer. Without an audio device the chunk is null and plays nothing.

@@ -36,7 +36,7 @@ void GameController::OnClickFullScreen() {
     SetShown(GO_ButtonMovie, true);
   }
   for (auto* o : {&GO_ButtonDelete, &GO_ButtonUndo, &GO_ButtonRedo, &GO_ButtonMenu, &GO_WindowColor, &GO_ButtonColor,
-                  &GO_ButtonLayer, &GO_ButtonToggle, &GO_ButtonMirror, &GO_MenuCategory, &GO_MenuClothes})
+                  &GO_ButtonLayer, &GO_ButtonToggle, &GO_ButtonMirror, &GO_ButtonSurprise, &GO_MenuCategory, &GO_MenuClothes})
     SetShown(*o, false);
   HideBanner();
   if (iMenuClothes == 1 && GO_GameObjects) {
@@ -124,7 +124,7 @@ void RestoreEditingInterface(GameController& gc) {
     SetShown(gc.GO_ButtonColor, true);
   }
   if (c == 7 || c == 12 || c == 13) SetShown(gc.GO_ButtonLayer, true);
-  for (auto* o : {&gc.GO_ButtonToggle, &gc.GO_ButtonMirror, &gc.GO_MenuCategory, &gc.GO_MenuClothes}) SetShown(*o, true);
+  for (auto* o : {&gc.GO_ButtonToggle, &gc.GO_ButtonMirror, &gc.GO_ButtonSurprise, &gc.GO_MenuCategory, &gc.GO_MenuClothes}) SetShown(*o, true);
 }
 
 Routine TakePicture(Handle<GameController> h, std::string sPath) {

@@ -41,6 +41,8 @@ void GameController::RecordRedoStep(GameObject& slot) {
 
 void GameController::TakeStep(bool undo) {
   if (SC_Sounds) SC_Sounds->PlayClick();
+  // A roll of the dice is undone (and redone) as one step of the whole outfit.
+  if (TakeOutfitStep(undo)) return;
   bool& stored = undo ? bUndo : bRedo;
   int& index = undo ? iUndo : iRedo;
   if (!stored) return;

@@ -15,6 +15,7 @@ namespace ld {
 
 void GameController::OnClickBackground(int iClickedIndex) {
   if (SC_Sounds) SC_Sounds->PlayClick();
+  ForgetSurpriseStep();
   ApplyBackground(iClickedIndex);
 }
 

@@ -51,6 +51,7 @@ void GameController::OnClickColor() {
 
 void GameController::OnClickColorItem(int iClickedIndex) {
   if (SC_Sounds) SC_Sounds->PlayClick();
+  ForgetSurpriseStep();
   const int c = iCurrentCategory;
   if ((c >= category::Eyebrows && c <= category::FaceAdornment) || c == category::Coats) {
     iColorSkinIndex = iClickedIndex;

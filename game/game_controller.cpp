@@ -96,6 +96,8 @@ void GameController::OnFirstRun() {
   gifSettings.height = engine.system().ScreenHeight();
   // 14. Info popups hide the banner while this screen runs.
   if (S_Singleton) S_Singleton->SetInfoPopup(true);
+  // The dice's locks, as the child left them.
+  LoadSurpriseLocks();
 }
 
 void GameController::OnFrame() {
@@ -199,7 +201,7 @@ void GameController::OnClickToggleMenu() {
     tween::MoveLocalY(*GO_WindowColor, hide ? kColorWindowHiddenY : kColorWindowShownY, kSlideSeconds)
         .SetEase(Ease::OutCirc);
   Vec3 by{0, hide ? -kSlideDistance : kSlideDistance, 0};
-  for (auto* o : {&GO_ButtonColor, &GO_ButtonMenu, &GO_ButtonLayer, &GO_ButtonMirror, &GO_ButtonToggle,
+  for (auto* o : {&GO_ButtonColor, &GO_ButtonMenu, &GO_ButtonLayer, &GO_ButtonMirror, &GO_ButtonSurprise, &GO_ButtonToggle,
                   &GO_ButtonDelete, &GO_ButtonUndo, &GO_ButtonRedo, &GO_TrashArea, &GO_MenuCategory})
     if (*o) tween::MoveLocalBy(**o, by, kSlideSeconds).SetEase(Ease::OutCirc);
   if (GO_MenuClothes) {

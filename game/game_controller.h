@@ -7,6 +7,8 @@
 //   background_layers.cpp  backgrounds and the layer order of clothes
 //   multi_items.cpp        decorations, wings, pets, speech bubbles, letters
 //   reset.cpp              reset and deletion
+//   surprise.cpp           the dice ("Surprise me"), its locks and its outfit-wide undo step
+//   shortcuts.cpp          the desktop's keyboard shortcuts
 // and in editing/ (drag and drop, undo/redo, mirror), saves/ and capture/.
 //
 // Fields wired in the scene are handles: they read empty once the scene is torn down.
@@ -14,6 +16,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
+#include "game/surprise.h"
 #include "messages/info_controller.h"
 #include "shell/popup_window.h"
 
@@ -109,6 +114,11 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
 
   Handle<InfoController> IC_Info;  // the info popup's controller (on GO_WindowInfo)
 
+  // The dice button, the lock badge of each tab and the skin lock's badge on the colour button.
+  ObjectRef GO_ButtonSurprise;
+  std::array<ObjectRef, kTabCategoryCount> GO_TabLock;
+  ObjectRef GO_SkinLock;
+
   // --- State ---
   Color C_Background, C_Skin, C_Hair, C_Font;
   int iBackgroundIndex = 0;
@@ -142,6 +152,11 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   int iRedo = 0;
   Vec3 V_Redo;
   bool bRedoMirror = false;
+  // Surprise me: the locks (kept in the preferences), the dice's generator, and the outfit steps
+  // that undo and redo put back after a roll (the whole outfit before and after it).
+  SurpriseLocks bSurpriseLocks = DefaultSurpriseLocks();
+  std::mt19937 rngSurprise{std::random_device{}()};
+  std::optional<ld::SaveData> SD_BeforeSurprise, SD_AfterSurprise;
 
   // Heights of the colour window with the clothes menu shown and hidden. It stands beside the
   // legs, below the colour button that opens and closes it, so the hair being coloured stays in
@@ -309,6 +324,24 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   // Sets the mirror flag of slot category 0..17 (outfit loading); other values do nothing.
   void SetMirror(int iCategory, bool bParam);
 
+  // --- Surprise me (surprise.cpp) ---
+  // The dice: a random outfit that leaves the locked categories (and a locked skin tone) alone.
+  // The outfit before it becomes the undo step, until the next item tap or category switch.
+  void OnClickSurprise();
+  // A long press on tab c (0..23) locks or unlocks its category; on the colour button, the skin.
+  void OnLongPressCategory(int c);
+  void OnLongPressColor();
+  bool IsLocked(int place) const { return place >= 0 && place < kSurpriseLockCount && bSurpriseLocks[static_cast<size_t>(place)]; }
+  void SeedSurprise(uint32_t seed) { rngSurprise.seed(seed); }
+  // Reads the locks from the preferences and shows them (the screen's start).
+  void LoadSurpriseLocks();
+  // Forgets the outfit steps of a roll (a new item tap does this, like a category switch).
+  void ForgetSurpriseStep();
+  bool HasSurpriseStep() const { return SD_BeforeSurprise.has_value() || SD_AfterSurprise.has_value(); }
+
+  // --- Keyboard shortcuts (shortcuts.cpp), read each frame ---
+  void HandleShortcuts();
+
   // The slot object a category 0..17 drives (the base object for hair and coats), or nullptr.
   GameObject* SlotObject(int category) const;
   // The scroll view of a grid panel (the panel's own or its first descendant's).
@@ -321,6 +354,11 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
 
  private:
   Routine MenuMoveEnd();
+  // Undo (or redo) of a roll: puts the outfit of the step back; false when there is none.
+  bool TakeOutfitStep(bool undo);
+  void ShowSurpriseLocks();
+  void SaveSurpriseLocks();
+  OutfitRecorder* Recorder() const;
   Routine GlideTabRow(Handle<ScrollView> row, float target_x);
   void OpenWindowFromMenu(const ObjectRef& window, void (Singleton::*set_flag)(bool));
   void CloseSideMenuPanels();

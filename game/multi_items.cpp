@@ -208,7 +208,7 @@ class Placement {
     // The banner above and the tab row (with the grids under it) below bound the stage.
     if (GameObject* banner = Shown(gc.GO_BannerAds)) hi_.y = std::min(hi_.y, Bottom(banner->WorldRect()) - kClearance);
     if (GameObject* tabs = Shown(gc.GO_MenuCategory)) lo_.y = std::max(lo_.y, Top(tabs->WorldRect()) + kClearance);
-    for (const auto* button : {&gc.GO_ButtonMenu, &gc.GO_ButtonMirror, &gc.GO_ButtonUndo, &gc.GO_ButtonRedo,
+    for (const auto* button : {&gc.GO_ButtonMenu, &gc.GO_ButtonMirror, &gc.GO_ButtonSurprise, &gc.GO_ButtonUndo, &gc.GO_ButtonRedo,
                                &gc.GO_ButtonColor, &gc.GO_ButtonLayer, &gc.GO_ButtonDelete, &gc.GO_ButtonToggle,
                                &gc.GO_WindowColor})
       if (GameObject* o = Shown(*button)) controls_.push_back(Grown(o->WorldRect(), kClearance));
@@ -325,6 +325,7 @@ bool BehindTheDoll(const GameController& gc, const MultiKind& k) {
 void GameController::OnClickMultiItems(int iClickedIndex) {
   const MultiKind* k = KindOf(iCurrentCategory);
   if (!k) return;
+  ForgetSurpriseStep();
   auto& items = this->*k->items;
   if (static_cast<int>(items.size()) >= iMaxItemCount) {
     if (IC_Info) IC_Info->LimitItemMaxcount(iMaxItemCount);

@@ -25,6 +25,8 @@ void GameController::ResetUndoRedo() {
   iRedo = 0;
   SetUndoButtonSprite(SA_UI, GO_ButtonUndo, "94");
   SetUndoButtonSprite(SA_UI, GO_ButtonRedo, "96");
+  SD_BeforeSurprise.reset();
+  SD_AfterSurprise.reset();
 }
 
 bool GameController::ShowsItemOfCurrentCategory(const GameObject& slot) const {

@@ -105,6 +105,7 @@ const LumeoData& GameController::CatalogueOf(int c) const {
 
 void GameController::OnClickItem(int iClickedIndex) {
   if (SC_Sounds) SC_Sounds->PlayClick();
+  ForgetSurpriseStep();
   const int c = iCurrentCategory;
   if (GameObject* slot = SlotObject(c)) {
     // Eyebrows, eyes, mouth and front hair are always worn; an empty slot leaves nothing to undo

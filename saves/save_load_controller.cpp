@@ -199,8 +199,29 @@ bool SaveLoadController::DecodeSlot(int iSlot) {
   return true;
 }
 
+ld::SaveData SaveLoadController::RecordOutfit() {
+  ld::SaveData d;
+  d.InitItems(ItemLimit());
+  FillRecord(d);
+  return d;
+}
+
+void SaveLoadController::WearOutfit(const ld::SaveData& outfit) {
+  SD_Data = outfit;
+  LoadOutfit();
+}
+
 void SaveLoadController::SaveData() {
-  ld::SaveData& d = SD_Data;
+  FillRecord(SD_Data);
+  if (iCurrentData >= 0 && static_cast<size_t>(iCurrentData) < sSaveData.size()) {
+    std::string text = base64::Encode(BF_SaveLoad.Serialize(SD_Data));
+    Prefs().SetString(SlotKey(iCurrentData), text);
+    sSaveData[static_cast<size_t>(iCurrentData)] = std::move(text);
+  }
+  RefreshSlot();
+}
+
+void SaveLoadController::FillRecord(ld::SaveData& d) {
   GameController* gc = GC_Controller.get();
 
   for (const auto& slot : kSlots) d.*slot.mirror = false;
@@ -274,13 +295,6 @@ void SaveLoadController::SaveData() {
   }
 
   if (gc) d.iBackgroundIndex = gc->GetBackgroundIndex();
-
-  if (iCurrentData >= 0 && static_cast<size_t>(iCurrentData) < sSaveData.size()) {
-    std::string text = base64::Encode(BF_SaveLoad.Serialize(d));
-    Prefs().SetString(SlotKey(iCurrentData), text);
-    sSaveData[static_cast<size_t>(iCurrentData)] = std::move(text);
-  }
-  RefreshSlot();
 }
 
 SaveLoadController& AttachSaveLoad(GameObject& host, GameController& gc) {

@@ -15,6 +15,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/scene/object.h"
+#include "game/surprise.h"
 #include "messages/info_controller.h"
 #include "saves/save_data.h"
 #include "saves/save_text.h"
@@ -27,7 +28,7 @@ class Singleton;
 class SoundsController;
 class Text;
 
-class SaveLoadController : public Component, public SaveSlotConfirmations {
+class SaveLoadController : public Component, public SaveSlotConfirmations, public OutfitRecorder {
  public:
   using ObjectRef = Handle<GameObject>;
 
@@ -60,6 +61,10 @@ class SaveLoadController : public Component, public SaveSlotConfirmations {
   // into sSaveData and into the preference store (not flushed), then redraws the window's slots.
   // A selected slot outside the slot range stores nothing.
   void SaveData() override;
+  // The outfit on screen as a fresh record (arrays at the item limit), without storing it; and a
+  // record worn as a loaded slot would be (it becomes the working record).
+  ld::SaveData RecordOutfit() override;
+  void WearOutfit(const ld::SaveData& outfit) override;
 
   // Decodes the text of slot `iSlot` into the working record. False, with the record unchanged,
   // when the slot is free or its text cannot be read; an unreadable text then reads "empty" in
@@ -157,6 +162,8 @@ class SaveLoadController : public Component, public SaveSlotConfirmations {
  private:
   // The one-time upgrade of every stored record: full-length arrays and empty bubble texts.
   void RefreshData();
+  // Reads the character on screen into `d` (the save's first part).
+  void FillRecord(ld::SaveData& d);
   // Reads every slot's stored text into sSaveData.
   void ReadSlotTexts();
   // Shows page iPage (0-based) without touching the selection: frames, labels, field, previews.

@@ -22,7 +22,7 @@ void SetShown(const Handle<GameObject>& o, bool shown) {
 // The screen's editing buttons and the clothes menu, hidden while the window is open.
 void HideEditing(GameController& gc) {
   for (auto* o : {&gc.GO_ButtonDelete, &gc.GO_ButtonUndo, &gc.GO_ButtonRedo, &gc.GO_ButtonMenu, &gc.GO_WindowColor,
-                  &gc.GO_ButtonColor, &gc.GO_ButtonLayer, &gc.GO_ButtonToggle, &gc.GO_ButtonMirror,
+                  &gc.GO_ButtonColor, &gc.GO_ButtonLayer, &gc.GO_ButtonToggle, &gc.GO_ButtonMirror, &gc.GO_ButtonSurprise,
                   &gc.GO_MenuCategory, &gc.GO_MenuClothes})
     SetShown(*o, false);
 }
@@ -63,7 +63,7 @@ void GameController::OnClickSaveLoad() {
   if (GO_GameObjects) tween::MoveLocalY(*GO_GameObjects, 155.f, kSlideSeconds).SetEase(Ease::OutCirc);
   if (GO_WindowColor) tween::MoveLocalY(*GO_WindowColor, kColorWindowShownY, kSlideSeconds).SetEase(Ease::OutCirc);
   const Vec3 by{0, kSlideDistance, 0};
-  for (auto* o : {&GO_ButtonColor, &GO_ButtonMenu, &GO_ButtonLayer, &GO_ButtonMirror, &GO_ButtonToggle,
+  for (auto* o : {&GO_ButtonColor, &GO_ButtonMenu, &GO_ButtonLayer, &GO_ButtonMirror, &GO_ButtonSurprise, &GO_ButtonToggle,
                   &GO_ButtonDelete, &GO_ButtonUndo, &GO_ButtonRedo, &GO_TrashArea, &GO_MenuCategory})
     if (*o) tween::MoveLocalBy(**o, by, kSlideSeconds).SetEase(Ease::OutCirc);
   if (GO_MenuClothes) {
@@ -92,7 +92,7 @@ void GameController::SaveLoadExit() {
     SetShown(GO_ButtonColor, true);
   }
   if (c == category::Tops || c == category::Shoes || c == category::Necklaces) SetShown(GO_ButtonLayer, true);
-  for (auto* o : {&GO_ButtonToggle, &GO_ButtonMirror, &GO_MenuCategory, &GO_MenuClothes}) SetShown(*o, true);
+  for (auto* o : {&GO_ButtonToggle, &GO_ButtonMirror, &GO_ButtonSurprise, &GO_MenuCategory, &GO_MenuClothes}) SetShown(*o, true);
   ResetUndoRedo();
 }
 

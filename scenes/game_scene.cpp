@@ -25,6 +25,7 @@
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 #include "engine/ui/list_view.h"
+#include "engine/ui/long_press.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/screen_overlay.h"
 #include "engine/ui/scroll_view.h"
@@ -119,6 +120,16 @@ struct Builder {
     return t;
   }
 };
+
+// The small lock in a corner of a tab or button that the dice leaves alone; hidden until locked.
+GameObject& LockBadge(Builder& b, GameObject& parent, Vec2 at) {
+  GameObject& badge = b.Object(&parent, "Lock", at, {38, 38});
+  auto& img = b.Picture(badge, "UI/Game/Lock");
+  img.preserveAspect = true;
+  img.raycastTarget = false;
+  badge.SetActive(false);
+  return badge;
+}
 
 // Reads the doll's layout written by the content build; sensible defaults when it is missing.
 struct DollLayout {
@@ -326,6 +337,20 @@ void BuildGameScene(Scene& scene) {
   gc.GO_ButtonLayer = b.SideButton(canvas, "ButtonLayer", {right, row[1]}, b.UiSprite("88"), on(&GameController::OnClickLayer)).handle();
   gc.GO_ButtonDelete = b.SideButton(canvas, "ButtonDelete", {right, row[2]}, b.res.LoadSprite("UI/Game/ButtonDelete"), on(&GameController::OnClickDelete)).handle();
   gc.GO_ButtonToggle = b.SideButton(canvas, "ButtonToggle", {right, row[3]}, b.UiSprite("84"), on(&GameController::OnClickToggleMenu)).handle();
+  // The dice above the colour button, beside the doll's shoulder.
+  gc.GO_ButtonSurprise = b.SideButton(canvas, "ButtonSurprise", {right, row[0] + 110}, b.res.LoadSprite("UI/Game/ButtonSurprise"), on(&GameController::OnClickSurprise)).handle();
+  // A long press on the colour button locks the skin tone for the dice (or unlocks it); a small
+  // lock on the button shows it is kept.
+  {
+    GameObject& color = *gc.GO_ButtonColor;
+    auto& hold = color.AddComponent<LongPress>();
+    hold.onLongPress = on(&GameController::OnLongPressColor);
+    color.GetComponent<Button>()->onClick = [h = gc.HandleAs<GameController>(), lp = hold.HandleAs<LongPress>()] {
+      if (lp && lp->TakeLongPress()) return;
+      if (h) h->OnClickColor();
+    };
+    gc.GO_SkinLock = LockBadge(b, color, {30, 30}).handle();
+  }
   // The trash area takes the place of the tab row while an item is held.
   const Vec2 trash_size{kCanvasW / 2, kTabRowHeight};
   GameObject& trash = b.Object(&canvas, "TrashArea", {0, kMenuTop - kTabRowHeight / 2}, trash_size);
@@ -362,10 +387,17 @@ void BuildGameScene(Scene& scene) {
     auto& img = tab.AddComponent<Image>();
     img.sprite = b.UiSprite(paths::TabSpriteName(c, false));
     img.preserveAspect = true;
-    tab.AddComponent<Button>().onClick = [h = gc.HandleAs<GameController>(), c] {
+    // A tap opens the category; a long press locks it for the dice (or unlocks it).
+    auto& hold = tab.AddComponent<LongPress>();
+    hold.onLongPress = [h = gc.HandleAs<GameController>(), c] {
+      if (h) h->OnLongPressCategory(c);
+    };
+    tab.AddComponent<Button>().onClick = [h = gc.HandleAs<GameController>(), c, lp = hold.HandleAs<LongPress>()] {
+      if (lp && lp->TakeLongPress()) return;
       if (h) h->OnClickCategory(c);
     };
     gc.Img_Category[static_cast<size_t>(c)] = img.HandleAs<Image>();
+    gc.GO_TabLock[static_cast<size_t>(c)] = LockBadge(b, tab, {32, 26}).handle();
   }
   const float grid_h = kCanvasH / 2 + kMenuTop - kTabRowHeight;
   GameObject& menu_clothes = b.Object(&canvas, "MenuClothes", {0, -kCanvasH / 2 + grid_h / 2}, {kCanvasW, grid_h});

@@ -1,14 +1,16 @@
 // Sound effects.
 #include "shell/sounds_controller.h"
 
+#include <iterator>
+
 #include "engine/engine.h"
 
 namespace ld {
 
 void SoundsController::OnCreate() {
   auto players = gameObject().GetComponents<AudioSource>();
-  AudioSource** fields[] = {&AS_Click, &AS_Play, &AS_Delete, &AS_Warning, &AS_Camera};
-  for (size_t i = 0; i < 5; ++i) *fields[i] = i < players.size() ? players[i] : nullptr;
+  AudioSource** fields[] = {&AS_Click, &AS_Play, &AS_Delete, &AS_Warning, &AS_Camera, &AS_Dice};
+  for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = i < players.size() ? players[i] : nullptr;
 }
 
 namespace {
@@ -22,11 +24,12 @@ void SoundsController::PlayGame() { Start(AS_Play); }
 void SoundsController::PlayDelete() { Start(AS_Delete); }
 void SoundsController::PlayWarning() { Start(AS_Warning); }
 void SoundsController::PlayCamera() { Start(AS_Camera); }
+void SoundsController::PlayDice() { Start(AS_Dice); }
 
 GameObject& CreateSoundObject(Scene& scene, GameObject* parent) {
   GameObject& obj = scene.CreateObject("Sounds", parent);
   auto& res = Engine::Get().resources();
-  for (const char* clip : {"Sounds/Click", "Sounds/Start", "Sounds/Delete", "Sounds/Warning", "Sounds/Camera"})
+  for (const char* clip : {"Sounds/Click", "Sounds/Start", "Sounds/Delete", "Sounds/Warning", "Sounds/Camera", "Sounds/Dice"})
     obj.AddComponent<AudioSource>().clip = res.LoadAudio(clip);
   obj.AddComponent<SoundsController>();
   return obj;

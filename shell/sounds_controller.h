@@ -16,6 +16,7 @@ class SoundsController : public Component {
   AudioSource* AS_Delete = nullptr;
   AudioSource* AS_Warning = nullptr;
   AudioSource* AS_Camera = nullptr;
+  AudioSource* AS_Dice = nullptr;  // the dice of "Surprise me"
 
   // Each starts its clip from the beginning.
   void PlayClick();
@@ -23,6 +24,7 @@ class SoundsController : public Component {
   void PlayDelete();
   void PlayWarning();
   void PlayCamera();
+  void PlayDice();
 
  protected:
   void OnCreate() override;

@@ -170,7 +170,8 @@ TEST_F(SoundEffects, EachEffectStartsItsOwnClipAtTheSoundVolume) {
                {&SoundsController::PlayGame, &SoundsController::AS_Play, "Start"},
                {&SoundsController::PlayDelete, &SoundsController::AS_Delete, "Delete"},
                {&SoundsController::PlayWarning, &SoundsController::AS_Warning, "Warning"},
-               {&SoundsController::PlayCamera, &SoundsController::AS_Camera, "Camera"}};
+               {&SoundsController::PlayCamera, &SoundsController::AS_Camera, "Camera"},
+               {&SoundsController::PlayDice, &SoundsController::AS_Dice, "Dice"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.clip);
     AudioSource* player = sc->*k.player;

@@ -95,7 +95,7 @@ void WriteFixture(const fs::path& root) {
   for (int p = 1; p <= 11; ++p) Png(root, "Tutorial/T" + std::to_string(p));
   fs::create_directories(root / "Music");
   fs::create_directories(root / "Sounds");
-  for (const char* s : {"Music/Main", "Music/Game", "Sounds/Click", "Sounds/Start", "Sounds/Delete", "Sounds/Warning", "Sounds/Camera"})
+  for (const char* s : {"Music/Main", "Music/Game", "Sounds/Click", "Sounds/Start", "Sounds/Delete", "Sounds/Warning", "Sounds/Camera", "Sounds/Dice"})
     std::ofstream(root / (std::string(s) + ".ogg")) << "OggS";
   Png(root, "UI/Body/Skin");
   Png(root, "UI/Body/Line");

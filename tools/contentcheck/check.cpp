@@ -261,7 +261,7 @@ struct Checker {
       if (!atlasNames["SA_UI"].count(s)) Fault("sprite " + s + " not in atlas SA_UI");
     for (int p = 1; p <= 11; ++p)
       if (!HasPicture("Tutorial/T" + std::to_string(p))) Fault("Tutorial/T" + std::to_string(p) + " missing");
-    for (const char* s : {"Music/Main", "Music/Game", "Sounds/Click", "Sounds/Start", "Sounds/Delete", "Sounds/Warning", "Sounds/Camera"})
+    for (const char* s : {"Music/Main", "Music/Game", "Sounds/Click", "Sounds/Start", "Sounds/Delete", "Sounds/Warning", "Sounds/Camera", "Sounds/Dice"})
       if (!Exists(s, ".ogg") && !Exists(s, ".wav")) Fault(std::string("audio ") + s + " missing");
     json layout;
     if (!Load(root / "Data" / "Layout.json", layout) || !layout.contains("body")) {

@@ -42,6 +42,8 @@ void AddSoundJobs(const std::filesystem::path& out, Jobs& jobs);
 
 // The UI atlas, the scene art of every screen, the body and the tutorial pages.
 void AddUiJobs(const std::filesystem::path& out, const Texts& texts, Jobs& jobs);
+// The dice button and the lock badge of "Surprise me".
+void AddSurpriseArtJobs(const std::filesystem::path& out, Jobs& jobs);
 
 // The built items of every category, by letter, in catalogue order.
 struct Built {

@@ -170,6 +170,20 @@ std::vector<float> Effect(const std::string& name) {
     len(0.6);
     Note(b, 0.0, 0.25, 76, 0.6, 0.4, false);
     Note(b, 0.22, 0.35, 71, 0.6, 0.4, false);
+  } else if (name == "Dice") {  // dice rattling in a cup, then landing
+    len(0.5);
+    g_noise = 0x13579BDu;
+    const double hits[] = {0.0, 0.05, 0.11, 0.16, 0.24, 0.33};
+    for (size_t i = 0; i < b.size(); ++i) {
+      double t = double(i) / kRate, v = 0;
+      for (size_t k = 0; k < std::size(hits); ++k) {
+        const double d = t - hits[k];
+        if (d < 0) continue;
+        const double f = 1800 + 260 * static_cast<double>(k % 3);
+        v += (std::sin(2 * M_PI * f * d) * 0.6 + Noise() * 0.5) * std::exp(-d * 70) * (k + 1 == std::size(hits) ? 1.2 : 0.7);
+      }
+      b[i] = static_cast<float>(v);
+    }
   } else {  // Camera: a click, a shutter rush and a second click
     len(0.35);
     g_noise = 0x2468ACEu;
@@ -193,7 +207,7 @@ void AddSoundJobs(const fs::path& out, Jobs& jobs) {
   jobs.Add([out] { WriteOgg(Tune(96, 65 + 12, 7, kGameChords), out / "Music" / "Game.ogg", 102, true); });
   jobs.Add([out] {
     int serial = 200;
-    for (const char* n : {"Click", "Start", "Delete", "Warning", "Camera"})
+    for (const char* n : {"Click", "Start", "Delete", "Warning", "Camera", "Dice"})
       WriteOgg(Effect(n), out / "Sounds" / (std::string(n) + ".ogg"), serial++, false);
   });
 }

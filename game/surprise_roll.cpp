@@ -4,58 +4,24 @@
 #include <optional>
 #include <vector>
 
+#include "game/outfit_record.h"
 #include "game/surprise.h"
 
 namespace ld {
 namespace {
 
-// A single-item slot of the record and the tab whose lock keeps it. The lower-body slot is kept
-// by either of its two tabs.
-struct Slot {
-  int category;
-  NullableString SaveData::*code;
-  int SaveData::*x;
-  int SaveData::*y;
-  bool SaveData::*mirror;
-};
+using Slot = RecordSlot;
+using Kind = RecordKind;
+const auto& kSlots = kRecordSlots;
+const auto& kKinds = kRecordKinds;
 
-#define LD_SURPRISE_SLOT(cat, Name) \
-  Slot { cat, &SaveData::s##Name, &SaveData::i##Name##X, &SaveData::i##Name##Y, &SaveData::bM##Name }
-const Slot kSlots[] = {
-    LD_SURPRISE_SLOT(category::Eyebrows, Eyebrow),     LD_SURPRISE_SLOT(category::Eyes, Eye),
-    LD_SURPRISE_SLOT(category::Mouth, Mouth),          LD_SURPRISE_SLOT(category::FaceAdornment, FaceAdorment),
-    LD_SURPRISE_SLOT(category::HairFront, HairFront),  LD_SURPRISE_SLOT(category::HairBack, HairBack),
-    LD_SURPRISE_SLOT(category::HairAdd, HairAdd),      LD_SURPRISE_SLOT(category::Tops, Shirt),
-    LD_SURPRISE_SLOT(category::LowerA, Pants),         LD_SURPRISE_SLOT(category::Coats, Pose),
-    LD_SURPRISE_SLOT(category::Socks, Socks),          LD_SURPRISE_SLOT(category::Shoes, Shoes),
-    LD_SURPRISE_SLOT(category::Necklaces, AccNecklace), LD_SURPRISE_SLOT(category::Earrings, AccEarring),
-    LD_SURPRISE_SLOT(category::Bags, AccBag),          LD_SURPRISE_SLOT(category::Hairbands, AccHairband),
-    LD_SURPRISE_SLOT(category::Glasses, AccGlass),
-};
-#undef LD_SURPRISE_SLOT
-
+// The record slot of category c (the lower-body slot for either of its two categories).
 const Slot& SlotOf(int c) {
   if (c == category::LowerB) c = category::LowerA;
   for (const Slot& s : kSlots)
     if (s.category == c) return s;
   return kSlots[0];
 }
-
-// A multi-item kind of the record.
-struct Kind {
-  int category;
-  int SaveData::*count;
-  StringArray SaveData::*codes;
-  IntArray SaveData::*x;
-  IntArray SaveData::*y;
-  BoolArray SaveData::*mirror;
-};
-#define LD_SURPRISE_KIND(cat, Name) \
-  Kind { cat, &SaveData::iCount##Name, &SaveData::s##Name, &SaveData::i##Name##X, &SaveData::i##Name##Y, &SaveData::bM##Name }
-const Kind kKinds[] = {LD_SURPRISE_KIND(category::Decorations, EtcFront), LD_SURPRISE_KIND(category::Wings, EtcBack),
-                       LD_SURPRISE_KIND(category::Pets, Pet), LD_SURPRISE_KIND(category::SpeechBubbles, SpeechBubble),
-                       LD_SURPRISE_KIND(category::Letters, Font)};
-#undef LD_SURPRISE_KIND
 
 bool IsNone(const NullableString& code) { return !code || code->empty() || *code == "none"; }
 

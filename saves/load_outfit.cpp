@@ -8,63 +8,20 @@
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
 #include "game/game_controller.h"
+#include "game/outfit_record.h"
 #include "saves/save_load_controller.h"
 #include "saves/slot_preview.h"
 
 namespace ld {
 namespace {
 
-// One single-item slot of the record, in the order it is worn: its category (pants: the first
-// of the two lower-body catalogues), code, saved place and mirror flag.
-struct WornItem {
-  int category;
-  NullableString SaveData::*code;
-  int SaveData::*x;
-  int SaveData::*y;
-  bool SaveData::*mirror;
-};
-
-#define LD_WORN(cat, Name) \
-  WornItem { cat, &SaveData::s##Name, &SaveData::i##Name##X, &SaveData::i##Name##Y, &SaveData::bM##Name }
-const WornItem kWornItems[] = {
-    LD_WORN(category::Eyebrows, Eyebrow),       LD_WORN(category::Eyes, Eye),
-    LD_WORN(category::Mouth, Mouth),            LD_WORN(category::FaceAdornment, FaceAdorment),
-    LD_WORN(category::HairFront, HairFront),    LD_WORN(category::HairBack, HairBack),
-    LD_WORN(category::HairAdd, HairAdd),        LD_WORN(category::Tops, Shirt),
-    LD_WORN(category::LowerA, Pants),           LD_WORN(category::Coats, Pose),
-    LD_WORN(category::Socks, Socks),            LD_WORN(category::Shoes, Shoes),
-    LD_WORN(category::Necklaces, AccNecklace),  LD_WORN(category::Earrings, AccEarring),
-    LD_WORN(category::Bags, AccBag),            LD_WORN(category::Hairbands, AccHairband),
-    LD_WORN(category::Glasses, AccGlass),
-};
-#undef LD_WORN
-
-// One multi-item kind of the record, in the record's kind order, with the game screen's
-// operation that appends one mirror flag to the kind's list.
-struct SavedKind {
-  int category;
-  int SaveData::*count;
-  StringArray SaveData::*codes;
-  IntArray SaveData::*x;
-  IntArray SaveData::*y;
-  BoolArray SaveData::*mirror;
-  void (GameController::*addMirror)(bool);
-};
-
-#define LD_KIND(cat, Name)                                                                                 \
-  SavedKind {                                                                                              \
-    cat, &SaveData::iCount##Name, &SaveData::s##Name, &SaveData::i##Name##X, &SaveData::i##Name##Y,         \
-        &SaveData::bM##Name, &GameController::AddListM##Name                                               \
-  }
-const SavedKind kSavedKinds[] = {
-    LD_KIND(category::Decorations, EtcFront), LD_KIND(category::Wings, EtcBack), LD_KIND(category::Pets, Pet),
-    LD_KIND(category::SpeechBubbles, SpeechBubble), LD_KIND(category::Letters, Font)};
-#undef LD_KIND
+const auto& kWornItems = kRecordSlots;
+const auto& kSavedKinds = kRecordKinds;
 
 bool IsNone(const NullableString& code) { return !code || code->empty() || *code == "none"; }
 
 // Pants come from the first lower-body catalogue when their code begins with "I".
-int WornCategory(const WornItem& item, const SaveData& d) {
+int WornCategory(const RecordSlot& item, const SaveData& d) {
   if (item.category != category::LowerA) return item.category;
   const NullableString& code = d.*item.code;
   return code && !code->empty() && code->front() == 'I' ? category::LowerA : category::LowerB;
@@ -101,7 +58,7 @@ void SaveLoadController::LoadOutfit() {
   const ld::SaveData& d = SD_Data;
 
   // 1. Mirror flags; the pants' flag goes to the catalogue of their code, the other one is cleared.
-  for (const WornItem& item : kWornItems) {
+  for (const RecordSlot& item : kWornItems) {
     const int c = WornCategory(item, d);
     gc->SetMirror(c, d.*item.mirror);
     if (item.category == category::LowerA) gc->SetMirror(c == category::LowerA ? category::LowerB : category::LowerA, false);
@@ -115,7 +72,7 @@ void SaveLoadController::LoadOutfit() {
   gc->ApplyColorSkin();
 
   // 3. Single items at their saved places.
-  for (const WornItem& item : kWornItems) {
+  for (const RecordSlot& item : kWornItems) {
     const int c = WornCategory(item, d);
     GameObject* slot = gc->SlotObject(c);
     if (!slot) continue;
@@ -135,18 +92,18 @@ void SaveLoadController::LoadOutfit() {
 
   // 5. Multi items: everything placed before goes; each saved item comes back with its flag.
   gc->InitMultiItems();
-  for (const SavedKind& kind : kSavedKinds) {
+  for (const RecordKind& kind : kSavedKinds) {
     const StringArray& codes = d.*kind.codes;
     const size_t count = static_cast<size_t>(std::max(d.*kind.count, 0));
     for (size_t i = 0; i < count && i < codes.size(); ++i) {
       if (!codes[i]) continue;  // no item was stored there
-      (gc->*kind.addMirror)(ValueAt(d.*kind.mirror, i, false));
+      gc->MultiMirrorList(kind.category)->push_back(ValueAt(d.*kind.mirror, i, false));
       std::string text;
       if (kind.category == category::SpeechBubbles) text = ValueAt(d.sSpeechBubbleText, i, NullableString()).value_or("");
       LoadDataMultiItems(kind.category, *codes[i], ValueAt(d.*kind.x, i, 0), ValueAt(d.*kind.y, i, 0), text);
     }
   }
-  for (const SavedKind& kind : kSavedKinds)
+  for (const RecordKind& kind : kSavedKinds)
     if (d.*kind.count > 0) gc->LoadChangeItemsName(kind.category);
 
   // 6. Background.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace ld {
 
@@ -66,10 +67,14 @@ std::optional<int> WholeNumber(const std::string& s) {
 }  // namespace
 
 int AgeNow(const std::string& age, const std::string& year_checked, int year_now) {
-  const int a = std::max(0, WholeNumber(age).value_or(0));
+  // Worked in 64 bits: no stored text can make the sum overflow.
+  const std::optional<int> given = WholeNumber(age);
+  const int64_t a = given && *given >= 0 && *given <= kOldestAge ? *given : 0;
   const int e = WholeNumber(year_checked).value_or(0);
-  if (e <= 0) return a;
-  return a + year_now - e;
+  if (e <= 0) return static_cast<int>(a);
+  const int64_t years = static_cast<int64_t>(year_now) - e;
+  if (years < -kOldestAge || years > kOldestAge) return static_cast<int>(a);
+  return static_cast<int>(std::max<int64_t>(0, a + years));
 }
 
 }  // namespace ld

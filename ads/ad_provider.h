@@ -96,9 +96,13 @@ struct AdUnitIds {
 };
 AdUnitIds AdUnitIdsOf(int market);
 
+// The oldest age a stored "Age" may hold, and the most calendar years a stored year may lie away.
+inline constexpr int kOldestAge = 120;
 // The age this calendar year of a player who gave `age` in `year_checked` (the stored texts of
-// "Age" and "AgeCheckYear"): the age grows by one each calendar year. An age that cannot be read
-// counts as 0 (a child); a year that cannot be read (or "0000") adds nothing.
+// "Age" and "AgeCheckYear"): the age grows by one each calendar year, never below 0. An age that
+// cannot be read, or lies outside 0..kOldestAge, counts as 0 (a child); a year that cannot be
+// read (or "0000"), or lies more than kOldestAge years away from `year_now`, adds nothing. Every
+// text gives a defined result.
 int AgeNow(const std::string& age, const std::string& year_checked, int year_now);
 // Ads for a player of this age are tagged as directed at children, and the player as under the
 // age of consent.

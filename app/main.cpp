@@ -1,6 +1,9 @@
 // lumeodiru: the game on the desktop. Opens the window, starts the engine on the SDL backend,
 // loads the first scene and runs frames until the window is closed (or --frames, --screenshot
 // end the run). Logging goes to stderr.
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,9 +40,24 @@ fs::path ContentRoot(const ld::app::Options& o, const char* argv0) {
 // ($XDG_DATA_HOME or ~/.local/share) under lumeodiru/.
 fs::path PrefsFile(const ld::app::Options& o) { return o.prefs; }
 
+// SDL turns SIGINT and SIGTERM into a quit event; a hang-up (the terminal that started the game
+// was closed) ends the run the same way, so the settings are saved on the way out.
+volatile std::sig_atomic_t g_hangup = 0;
+
+void OnHangup(int) { g_hangup = 1; }
+
+void QuitOnHangup() {
+  struct sigaction action {};
+  action.sa_handler = OnHangup;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGHUP, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  QuitOnHangup();
   ld::log::SetEcho(true);
   std::string error;
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -123,7 +141,7 @@ int main(int argc, char** argv) {
 
   engine.scenes().LoadSceneNow(o.scene);
   int64_t frames = 0;
-  while (!engine.quitRequested()) {
+  while (!engine.quitRequested() && !g_hangup) {
     engine.Step();
     if (o.frames > 0 && ++frames >= o.frames) break;
   }

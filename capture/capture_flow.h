@@ -61,6 +61,9 @@ Routine TakePicture(Handle<GameController> gc, std::string sPath);
 void FinishPicture(GameController& gc, bool saved);
 void CallbackProcessMovie(GameController& gc);
 void StartShareScreenshot(GameController& gc);
+// Leaving full-screen mode ends a share at whatever step it is: the flag is cleared, the delay is
+// stopped and a screenshot asked for is no longer waited for.
+void CancelShare(GameController& gc);
 Routine ShareRoutine(Handle<GameController> gc);
 void OnScreenshotTakenDelegate(GameController& gc);
 // The save-progress text for progress 0..1: the percentage rounded up, then " %".

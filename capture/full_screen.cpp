@@ -57,6 +57,7 @@ void GameController::OnClickFullScreenCancel() {
   SetShown(GO_ButtonPicture, false);
   SetShown(GO_ButtonMovie, false);
   bFullScreen = false;
+  capture::CancelShare(*this);
   ShowBanner();
   if (iMenuClothes == 1 && GO_GameObjects) {
     tween::MoveLocalY(*GO_GameObjects, kGroupMenuShownY, kMoveSeconds)
@@ -137,17 +138,18 @@ Routine TakePicture(Handle<GameController> h, std::string sPath) {
   co_await WaitEndOfFrame();
   if (!h) co_return;
   const std::string name = NowFileName();
-  const std::string file = sPath + "/" + name + ".png";
+  std::string file;
   bool saved = false;
   {
     std::vector<uint8_t> rgba, png;
     int w = 0, hgt = 0;
     if (Engine::Get().backend().CaptureScreen(rgba, w, hgt) && EncodePng(rgba, w, hgt, png)) {
       if (AndroidApi(*h) < kPluginStoresApi) {
-        saved = WriteFileBytes(file, png);
+        file = WriteNewFile(sPath, name, ".png", png).string();
+        saved = !file.empty();
       } else if (auto* bridge = BridgeOf(*h)) {
-        bridge->SaveImageAndroid(name + ".png", png);
-        saved = true;  // the plugin reports no failure back
+        // The plugin reports no failure back; without its instance nothing was handed over.
+        saved = bridge->SaveImageAndroid(name + ".png", png);
       }
     }
   }  // the screen's pixels are freed at once

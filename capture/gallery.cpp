@@ -1,7 +1,14 @@
 // The user's pictures folder and the desktop's media plugin.
 #include "capture/gallery.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -92,6 +99,83 @@ bool WriteFileBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+namespace {
+
+// A temporary file in `folder` that no one else has, holding `bytes` on the disk; empty on failure.
+fs::path WriteTemporary(const fs::path& folder, const std::string& name, const std::vector<uint8_t>& bytes,
+                        std::string& error) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path temp = folder / ("." + name + "." + std::to_string(::getpid()) + "." +
+                                    std::to_string(counter.fetch_add(1)) + ".part");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      error = std::strerror(errno);
+      return {};
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok = false;
+      else done += static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (!ok) error = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      error = std::strerror(errno);
+    }
+    if (!ok) {
+      ::unlink(temp.c_str());
+      return {};
+    }
+    return temp;
+  }
+  error = "no free temporary name";
+  return {};
+}
+
+// Gives `temp` the name `target` unless a file of that name exists: 0 when done, EEXIST when the
+// name is taken, another errno when neither a link nor a rename can do it.
+int ClaimName(const fs::path& temp, const fs::path& target) {
+  if (::link(temp.c_str(), target.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  // Folders without hard links (FAT memory cards, some network shares).
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  return errno;
+}
+
+}  // namespace
+
+fs::path WriteNewFile(const fs::path& folder, const std::string& name, const std::string& extension,
+                      const std::vector<uint8_t>& bytes) {
+  constexpr int kMaxSuffix = 9999;
+  std::string error;
+  const fs::path temp = WriteTemporary(folder, name, bytes, error);
+  if (temp.empty()) {
+    log::Warn("capture", "cannot write '" + (folder / (name + extension)).string() + "': " + error);
+    return {};
+  }
+  for (int i = 0; i <= kMaxSuffix; ++i) {
+    const fs::path target = folder / (i == 0 ? name + extension : name + "-" + std::to_string(i) + extension);
+    const int result = ClaimName(temp, target);
+    if (result == 0) return target;
+    if (result == EEXIST) continue;
+    error = std::strerror(result);
+    break;
+  }
+  if (error.empty()) error = "every name up to -" + std::to_string(kMaxSuffix) + " is taken";
+  ::unlink(temp.c_str());
+  log::Warn("capture", "cannot write '" + (folder / (name + extension)).string() + "': " + error);
+  return {};
+}
+
 fs::path DesktopMediaPlugin::SaveToGallery(const std::vector<uint8_t>& bytes, const std::string& folder,
                                            const std::string& name, const std::string& extension) {
   fs::path dir(folder);
@@ -104,8 +188,7 @@ fs::path DesktopMediaPlugin::SaveToGallery(const std::vector<uint8_t>& bytes, co
     dir = pictures / dir;
   }
   if (!EnsureFolder(dir)) return {};
-  const fs::path file = dir / (name + extension);
-  return WriteFileBytes(file, bytes) ? file : fs::path();
+  return WriteNewFile(dir, name, extension, bytes);
 }
 
 namespace {

@@ -21,8 +21,15 @@ inline constexpr const char* kMovieFolder = "LumeoDiru/Movies";
 inline constexpr const char* kAlbumName = "LumeoDiru";
 
 // Writes `bytes` to `file` through a temporary file beside it, so a failed write never leaves
-// half a picture behind. false (and one log line) on any failure.
+// half a picture behind; an existing `file` is replaced. false (and one log line) on any failure.
 bool WriteFileBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+// Writes `bytes` as a new file `name` + `extension` in `folder`, never replacing a file that is
+// there: when the name is taken the file is called `name`-1, `name`-2, ... + `extension`, the
+// first free one. The name is claimed atomically (a hard link, else a rename that refuses to
+// replace), so two writers never get the same one. The path written, or empty (and one log
+// line) on failure.
+std::filesystem::path WriteNewFile(const std::filesystem::path& folder, const std::string& name,
+                                   const std::string& extension, const std::vector<uint8_t>& bytes);
 // Creates `folder` when missing; false when it cannot be made or is not a folder.
 bool EnsureFolder(const std::filesystem::path& folder);
 

@@ -67,8 +67,7 @@ void MovieSaved(const std::shared_ptr<MovieRecord>& record, const std::filesyste
     saved = !Media().SaveToGallery(bytes, record->sFolderName, record->sMovieFileName, ".gif").empty();
   } else if (saved) {
     PermissionCheck* bridge = capture::BridgeOf(gc);
-    if (bridge) bridge->SaveImageAndroid(record->sMovieFileName + ".gif", bytes);
-    saved = bridge != nullptr;
+    saved = bridge && bridge->SaveImageAndroid(record->sMovieFileName + ".gif", bytes);
   }
   EndMovie(gc, saved);
 }

@@ -25,14 +25,16 @@ void PermissionCheck::OnDestroy() {
   AndroidCall.reset();
 }
 
-void PermissionCheck::Forward(const std::string& method, std::vector<AndroidArg> args) {
-  if (AndroidCall) AndroidCall->Call(method, args);
+bool PermissionCheck::Forward(const std::string& method, std::vector<AndroidArg> args) {
+  if (!AndroidCall) return false;
+  AndroidCall->Call(method, args);
+  return true;
 }
 
-void PermissionCheck::SaveImageAndroid(const std::string& sFileName, const std::vector<uint8_t>& bytes) {
+bool PermissionCheck::SaveImageAndroid(const std::string& sFileName, const std::vector<uint8_t>& bytes) {
   AndroidArg name{AndroidArg::Kind::String, sFileName, 0, {}};
   AndroidArg content{AndroidArg::Kind::Bytes, {}, 0, bytes};
-  Forward("SaveImageAndroid", {std::move(name), std::move(content)});
+  return Forward("SaveImageAndroid", {std::move(name), std::move(content)});
 }
 
 void PermissionCheck::CheckPermission(int iFlag) {

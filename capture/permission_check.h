@@ -51,7 +51,8 @@ class PermissionCheck : public Component {
   Handle<GameController> GC_Controller;
 
   // --- Calls into the plugin (nothing happens without a plugin instance) ---
-  void SaveImageAndroid(const std::string& sFileName, const std::vector<uint8_t>& bytes);
+  // false when there is no plugin instance to hand the file to.
+  bool SaveImageAndroid(const std::string& sFileName, const std::vector<uint8_t>& bytes);
   void CheckPermission(int iFlag);
   void SendShare(const std::string& sImagePath, const std::string& sText);
   void CheckAndroidSDK();
@@ -68,7 +69,8 @@ class PermissionCheck : public Component {
   void OnDestroy() override;
 
  private:
-  void Forward(const std::string& method, std::vector<AndroidArg> args);
+  // false when there is no plugin instance.
+  bool Forward(const std::string& method, std::vector<AndroidArg> args);
   Singleton* S_Singleton = nullptr;
   std::unique_ptr<AndroidObject> AndroidCall;
 };

@@ -49,6 +49,12 @@ void StartShareScreenshot(GameController& gc) {
   kit->TakeScreenshot();
 }
 
+void CancelShare(GameController& gc) {
+  gc.bShare = false;
+  gc.StopRoutine("share");
+  if (ShareKit* kit = ShareKitOf(gc)) kit->Unsubscribe(&gc);
+}
+
 Routine ShareRoutine(Handle<GameController> h) {
   if (!h) co_return;
   if (!h->bShare) {
@@ -63,6 +69,7 @@ Routine ShareRoutine(Handle<GameController> h) {
 }
 
 void OnScreenshotTakenDelegate(GameController& gc) {
+  if (!gc.bShare) return;  // the share was given up meanwhile
   const int language = LanguageIndex(gc);
   gc.bShare = false;
   if (ShareKit* kit = ShareKitOf(gc)) {

@@ -48,7 +48,9 @@ fs::path ShareKit::ShareScreenshotWithText(const std::string& text) {
   const std::string name = FormatDateTime(engine.system().LocalTime(), "yyyyMMddHHmmss");
   const std::vector<uint8_t> text_bytes(text.begin(), text.end());
   const fs::path picture = Media().SaveToGallery(png, kShareFolder, name, ".png");
-  if (picture.empty() || Media().SaveToGallery(text_bytes, kShareFolder, name, ".txt").empty()) return {};
+  // The text goes beside the picture under the picture's own name (which may carry a "-1").
+  if (picture.empty() || Media().SaveToGallery(text_bytes, kShareFolder, picture.stem().string(), ".txt").empty())
+    return {};
   const fs::path folder = picture.parent_path();
   engine.system().OpenFolder(folder.string());
   return folder;

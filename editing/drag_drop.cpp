@@ -3,6 +3,8 @@
 #include "editing/drag_drop.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -147,30 +149,29 @@ void GameController::DragEnd(GameObject& GO_Icon, bool bSpeechBubbleEdit) {
   iItemLayout = -1;
   bool removed = false;
   if (bDelete) {
-    if (SC_Sounds) SC_Sounds->PlayDelete();
-    // The category letter opens the name of the art shown now (for animated art, the frame's).
-    std::string art = ShownSpriteName(GO_Icon);
-    int c = art.empty() ? -1 : CategoryIndex(art[0]);
-    if (c < 0) {
-      // Missing art: the lists tell what kind of item it is.
-      for (int k = category::Decorations; k <= category::Letters && c < 0; ++k)
-        for (const ObjectRef& ref : *MultiItemList(k))
-          if (ref.get() == &GO_Icon) c = k;
+    // The item is known by its object, not by the name of its art (which is empty when the art is
+    // missing): a slot object of categories 0..17, or an entry of a multi-item list. Anything
+    // else stays where it is, and no delete sound claims otherwise.
+    int slot = -1, kind = -1;
+    std::ptrdiff_t index = -1;
+    for (int k = 0; k < category::Decorations && slot < 0; ++k)
+      if (SlotObject(k) == &GO_Icon) slot = k;
+    for (int k = category::Decorations; k <= category::Letters && slot < 0 && kind < 0; ++k) {
+      const std::vector<ObjectRef>* list = MultiItemList(k);
+      if (!list) continue;
+      auto it = std::find_if(list->begin(), list->end(), [&](const ObjectRef& r) { return r.get() == &GO_Icon; });
+      if (it != list->end()) kind = k, index = it - list->begin();
     }
-    if (c >= 0 && c < category::Decorations) {
+    if (slot >= 0) {
+      if (SC_Sounds) SC_Sounds->PlayDelete();
       GO_Icon.SetActive(false);
       removed = true;
-    } else if (auto* items = MultiItemList(c)) {
-      auto* mirrors = MultiMirrorList(c);
-      auto it = std::find_if(items->begin(), items->end(),
-                             [&](const ObjectRef& r) { return r && r->name() == GO_Icon.name(); });
-      if (it == items->end())
-        it = std::find_if(items->begin(), items->end(), [&](const ObjectRef& r) { return r.get() == &GO_Icon; });
-      if (it != items->end()) {
-        auto index = it - items->begin();
-        items->erase(it);
-        if (index < static_cast<decltype(index)>(mirrors->size())) mirrors->erase(mirrors->begin() + index);
-      }
+    } else if (kind >= 0) {
+      if (SC_Sounds) SC_Sounds->PlayDelete();
+      std::vector<ObjectRef>& items = *MultiItemList(kind);
+      items.erase(items.begin() + index);
+      if (auto* mirrors = MultiMirrorList(kind); mirrors && index < static_cast<std::ptrdiff_t>(mirrors->size()))
+        mirrors->erase(mirrors->begin() + index);
       Engine::Get().Destroy(GO_Icon);
       ChangeItemsName();
       removed = true;

@@ -175,6 +175,16 @@ TEST_F(AgeWindowTest, TheAgeGrowsEachYearForTheChildDirectedTag) {
       {"65", "2026", 2026, false},
       {"7", "0000", 2026, true},    // no year stored: the age does not grow
       {"x", "2026", 2026, true},    // an age that cannot be read counts as a child
+      // Stored texts no age window writes: each gives a defined answer (run under UBSan too).
+      {"120", "2026", 2026, false}, {"121", "2026", 2026, true},   // above 120 counts as a child
+      {"200", "2026", 2026, true},  {"-5", "2026", 2026, true},
+      {"2147483647", "2026", 2026, true},  {"-2147483648", "2026", 2026, true},
+      {"99999999999", "2026", 2026, true}, {"", "2026", 2026, true},
+      {"10", "-2147483648", 2026, true},   {"10", "2147483647", 2026, true},
+      {"100", "-2147483648", 2147483647, false},  // the year lies too far away: it adds nothing
+      {"10", "1", 2026, true},             {"10", "x", 2026, true},
+      {"10", "2030", 2026, true},          // the clock set back: 6 now
+      {"2147483647", "-2147483648", 2147483647, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsChildAge(AgeNow(c.age, c.year, c.now)), c.child) << c.age << " in " << c.year << ", now " << c.now;

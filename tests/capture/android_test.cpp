@@ -27,8 +27,10 @@ class FakeBridge : public AndroidBridge {
   };
   std::unique_ptr<AndroidObject> CallStaticObject(const std::string& class_name, const std::string& method) override {
     statics.push_back(class_name + "." + method);
+    if (!plugin_present) return nullptr;
     return std::make_unique<Plugin>(calls);
   }
+  bool plugin_present = true;
   bool SendBroadcast(const std::string& action, const std::string& uri) override {
     broadcasts.push_back(action + " " + uri);
     return true;
@@ -110,6 +112,30 @@ TEST_F(AndroidTest, GifsFollowTheSameSplit) {
     ic->OnClickClose();
     Run(1);
   }
+}
+
+TEST_F(AndroidTest, WithoutThePluginInstanceNothingIsReportedSaved) {
+  // The bridge is there but the plugin class gives no instance: nothing can be handed over, and
+  // the player hears so through the same messages as any failed write.
+  bridge.plugin_present = false;
+  backend.screenWidth = 90;
+  backend.screenHeight = 160;
+  OpenOnApi(29);
+  auto* pc = dynamic_cast<PermissionCheck*>(gc->PC_Android.get());
+  ASSERT_NE(pc, nullptr);
+  EXPECT_FALSE(pc->connected());
+  gc->OnClickPicture();
+  Run(1.5f);
+  EXPECT_FALSE(gc->bPicture);
+  EXPECT_TRUE(Shown(gc->GO_ButtonPicture));
+  EXPECT_EQ(InfoText(), English("info_failed_permission"));
+  ic->OnClickClose();
+  Run(1);
+  gc->OnClickMovie();
+  RunUntilSaved();
+  ASSERT_FALSE(gc->bMovie);
+  EXPECT_EQ(InfoText(), English("info_fail_movie"));
+  EXPECT_TRUE(bridge.calls.empty());
 }
 
 TEST_F(AndroidTest, TheAppStoreBuildMakesNoPluginCalls) {

@@ -1,5 +1,7 @@
 // Pictures: the flash and the camera sound, the PNG written into the pictures folder, its name,
 // the permission rule, and failures reported as failures.
+#include <set>
+
 #include "capture_fixture.h"
 #include "game/game_controller.h"
 #include "shell/singleton.h"
@@ -55,6 +57,30 @@ TEST_F(PictureTest, APictureFlashesSoundsTheCameraAndWritesTheScreenAsPng) {
   // Full-screen mode can be left again afterwards.
   Press(gc->GO_ButtonFullScreenCancel);
   EXPECT_FALSE(gc->bFullScreen);
+}
+
+TEST_F(PictureTest, APictureNeverReplacesAFileOfTheSameName) {
+  // The clock set back, the repeated hour when daylight saving ends, two pictures in one second:
+  // each new picture gets the first free name, and what was there stays untouched.
+  std::filesystem::create_directories(PicturesFolder());
+  std::ofstream(PicturesFolder() / "20240303140509.png") << "an older picture";
+  std::ofstream(PicturesFolder() / "20240303140509-1.png") << "another one";
+  OpenInFullScreen();
+  for (const char* expected : {"20240303140509-2.png", "20240303140509-3.png"}) {
+    gc->OnClickPicture();
+    Run(1.5f);
+    EXPECT_EQ(InfoText(), English("info_complete_picture_game_folder"));
+    EXPECT_TRUE(DecodePngFile(PicturesFolder() / expected).ok) << expected;
+    ic->OnClickClose();
+    Run(1);
+  }
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(read(PicturesFolder() / "20240303140509.png"), "an older picture");
+  EXPECT_EQ(read(PicturesFolder() / "20240303140509-1.png"), "another one");
+  EXPECT_EQ(FilesIn(PicturesFolder()).size(), 4u) << "no temporary file left behind";
 }
 
 TEST_F(PictureTest, XdgPicturesFolderOfTheUserIsUsed) {
@@ -136,6 +162,39 @@ TEST_F(PictureTest, TheCompletionMessageNamesTheAlbumOnTheAppStoreBuildAndTheFol
     ic->OnClickClose();
     Run(1);
   }
+}
+
+TEST(NewFile, WritersRacingForOneNameEachGetAFileOfTheirOwn) {
+  TempDir dir;
+  constexpr int kWriters = 6, kEach = 15;
+  std::vector<std::thread> writers;
+  std::vector<std::vector<std::filesystem::path>> written(kWriters);
+  for (int w = 0; w < kWriters; ++w)
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kEach; ++i) {
+        const std::string text = std::to_string(w) + "/" + std::to_string(i);
+        written[w].push_back(WriteNewFile(dir.path(), "20240303140509", ".png", {text.begin(), text.end()}));
+      }
+    });
+  for (auto& t : writers) t.join();
+  std::set<std::filesystem::path> names;
+  for (int w = 0; w < kWriters; ++w)
+    for (int i = 0; i < kEach; ++i) {
+      const std::filesystem::path& p = written[w][i];
+      ASSERT_FALSE(p.empty());
+      names.insert(p);
+      std::ifstream in(p);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                std::to_string(w) + "/" + std::to_string(i))
+          << p << " was replaced";
+    }
+  EXPECT_EQ(names.size(), static_cast<size_t>(kWriters * kEach));
+  EXPECT_TRUE(names.contains(dir.path() / "20240303140509.png"));
+  EXPECT_TRUE(names.contains(dir.path() / ("20240303140509-" + std::to_string(kWriters * kEach - 1) + ".png")));
+  size_t entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, names.size()) << "no temporary file left behind";
+  EXPECT_TRUE(WriteNewFile(dir.path() / "missing", "x", ".png", {1}).empty()) << "a folder that is not there";
 }
 
 TEST_F(PictureTest, TheSharedStorageRootIsThePathBeforeItsFirstAndroidFolder) {

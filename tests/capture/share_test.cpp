@@ -72,6 +72,61 @@ TEST_F(ShareTest, AnUnreadableScreenLeavesTheShareWaitingAndFullScreenCanBeLeft)
   EXPECT_TRUE(backend.openedFolders.empty());
   gc->OnClickFullScreenCancel();
   EXPECT_FALSE(gc->bFullScreen);
+  EXPECT_FALSE(gc->bShare);
+}
+
+TEST_F(ShareTest, AShareGivenUpAtAnyStepLeavesNoShareMode) {
+  // Back (Escape) at each step of a share, then the side menu's Full Screen: an ordinary
+  // full-screen mode with its picture and GIF buttons, and nothing is posted.
+  struct Case {
+    const char* step;
+    bool menu_shown;     // the clothes menu is shown: the group moves on entry
+    float back_after;    // seconds from the share command to the back key
+    bool screen_readable;
+  };
+  const Case cases[] = {
+      {"during the entry movement", true, 0.1f, true},
+      {"at once, before the movement's first frame", true, 0, true},
+      {"during the tenth of a second before the screenshot", false, 0.05f, true},
+      {"at once, before the delay's first frame", false, 0, true},
+      {"while the screenshot is still awaited", false, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    OpenScreen();
+    if (!c.menu_shown) {
+      gc->OnClickToggleMenu();
+      Run(1);
+      ASSERT_EQ(gc->iMenuClothes, 0);
+    }
+    backend.screenCapture = c.screen_readable;
+    gc->OnClickShare();
+    ASSERT_TRUE(gc->bShare);
+    Run(c.back_after);
+    backend.PressBack();
+    Step();
+    EXPECT_FALSE(gc->bFullScreen);
+    EXPECT_FALSE(gc->bShare) << "leaving full-screen mode ends the share";
+    EXPECT_EQ(gc->GetComponent<ShareKit>()->listenerCount(), 0u);
+    Run(1);
+    EXPECT_FALSE(gc->bFullScreen);
+    EXPECT_FALSE(Shown(gc->GO_ButtonFullScreenCancel)) << "the editing interface is back";
+    EXPECT_TRUE(Shown(gc->GO_ButtonMenu));
+
+    backend.screenCapture = true;
+    gc->OnClickMenu();
+    Run(0.5f);
+    gc->OnClickFullScreen();
+    EXPECT_TRUE(Shown(gc->GO_ButtonPicture));
+    EXPECT_TRUE(Shown(gc->GO_ButtonMovie));
+    Run(1);
+    EXPECT_TRUE(gc->bFullScreen);
+    EXPECT_TRUE(Shown(gc->GO_ButtonFullScreenCancel));
+    EXPECT_TRUE(backend.openedFolders.empty()) << "no share was posted";
+    EXPECT_TRUE(FilesIn(ShareFolder()).empty());
+    gc->OnClickFullScreenCancel();
+    Run(1);
+  }
 }
 
 TEST_F(ShareTest, ThePluginsShareCallbackStartsTheSameFlow) {

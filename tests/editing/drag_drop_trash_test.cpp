@@ -140,6 +140,63 @@ TEST_F(TrashArea, ARemovedSlotItemLeavesItsSlotEmptyUntilChosenAgain) {
   EXPECT_EQ(shirt.localPosition(), (Vec3{static_cast<float>(e.iXPosition), static_cast<float>(e.iYPosition), catalogue.z}));
 }
 
+TEST_F(TrashArea, AnItemWhoseArtIsMissingIsKnownByItsObject) {
+  // Without art the item shows no sprite, so nothing can be read from a sprite name; the trash
+  // still finds it, and the delete sound plays exactly when something is removed.
+  struct Case {
+    const char* what;
+    std::function<GameObject&()> item;
+    bool removed;
+  };
+  GameObject& stranger = scene().CreateObject("Stranger");
+  const Case cases[] = {
+      {"a shirt", [this]() -> GameObject& {
+         Select(category::Tops);
+         gc->OnClickItem(1);
+         return *gc->GO_Shirt;
+       }, true},
+      {"shoes", [this]() -> GameObject& {
+         Select(category::Shoes);
+         gc->OnClickItem(1);
+         return *gc->GO_Shoes;
+       }, true},
+      {"a pet", [this]() -> GameObject& { return Place(category::Pets, 0); }, true},
+      {"a letter", [this]() -> GameObject& { return Place(category::Letters, 0); }, true},
+      {"an object that is neither a slot nor a multi item", [&]() -> GameObject& { return stranger; }, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    gc->InitMultiItems();
+    Step();
+    GameObject& item = k.item();
+    if (auto* image = item.GetComponent<Image>()) image->sprite = nullptr;
+    ASSERT_EQ(item.GetComponent<Image>() ? item.GetComponent<Image>()->spriteName() : "", "");
+    const Handle<GameObject> h = item.handle();
+    const size_t pets = Items(category::Pets).size(), letters = Items(category::Letters).size();
+    const int deletes = Played("Delete");
+    gc->DragBegin(item);
+    gc->DeleteIcon(true);
+    gc->DragEnd(item, false);
+    Step();
+    EXPECT_EQ(Played("Delete"), deletes + (k.removed ? 1 : 0));
+    EXPECT_FALSE(gc->bDelete);
+    if (!k.removed) {
+      EXPECT_TRUE(item.activeSelf());
+      continue;
+    }
+    const bool multi = Items(category::Pets).size() + Items(category::Letters).size() != pets + letters;
+    if (multi) {
+      EXPECT_FALSE(h) << "a multi item is destroyed";
+      EXPECT_EQ(Items(category::Pets).size() + Items(category::Letters).size(), pets + letters - 1);
+      EXPECT_EQ(gc->L_MPet.size(), Items(category::Pets).size());
+      EXPECT_EQ(gc->L_MFont.size(), Items(category::Letters).size());
+    } else {
+      ASSERT_TRUE(h) << "a slot object is hidden, not destroyed";
+      EXPECT_FALSE(item.activeSelf());
+    }
+  }
+}
+
 TEST_F(TrashArea, ABubbleTappedOverTheTrashIsRemovedWithoutOpeningItsTextEntry) {
   GameObject& bubble = Place(category::SpeechBubbles, 0);
   MoveCentreTo(bubble, JustAboveTrash());

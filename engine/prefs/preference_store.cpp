@@ -43,9 +43,11 @@ constexpr std::uintmax_t kArenaMinFile = std::uintmax_t{1} << 20;
 // OpenDatabase), so the select names the strings' rows and leaves their bytes alone: typeof() does
 // not read the value. A table without rowids (never one of ours) is loaded by the plain select.
 // Columns: key, type, value (null for a string read by rowid), read by rowid?, rowid.
+// Rows are read in rowid order from a starting rowid (?1), so that a damaged part of the table
+// can be stepped over and the rows after it still read (see SkipDamage).
 constexpr const char* kSelectByRowid =
     "SELECT key, type, CASE WHEN typeof(value) = 'text' THEN NULL ELSE value END, typeof(value) = 'text', rowid "
-    "FROM prefs";
+    "FROM prefs WHERE rowid >= ?1 ORDER BY rowid";
 constexpr const char* kSelectAll = "SELECT key, type, value, 0, 0 FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -88,6 +90,45 @@ class ValueReader {
 bool IsDamage(int rc) {
   rc &= 0xff;
   return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// Runs the rowid-ordered select from `from`: the result of its first step. A damaged table can
+// hand back a row before `from`; that counts as damage too.
+int StartAt(sqlite3_stmt* select, sqlite3_int64 from) {
+  sqlite3_reset(select);
+  sqlite3_bind_int64(select, 1, from);
+  const int rc = sqlite3_step(select);
+  return rc == SQLITE_ROW && sqlite3_column_int64(select, 4) < from ? SQLITE_CORRUPT : rc;
+}
+
+// The select met damage reading the rows from `from` on. Finds the first start past the damaged
+// part that reads again: probes at growing distances (1, 2, 4, ...) until one works, then halves
+// the gap back to the first start that works, so rows just after the damage are not skipped.
+// Leaves the select on that start's first row, sets `from` to that start and returns the step's
+// result: SQLITE_ROW, SQLITE_DONE (no rows after the damage), or the damage when nothing past it
+// can be read.
+int SkipDamage(sqlite3_stmt* select, sqlite3_int64& from) {
+  constexpr sqlite3_int64 kLast = std::numeric_limits<sqlite3_int64>::max();
+  auto reads = [](int rc) { return rc == SQLITE_ROW || rc == SQLITE_DONE; };
+  sqlite3_int64 bad = from, good = from;
+  int rc = SQLITE_CORRUPT;
+  for (sqlite3_int64 gap = 1;; gap = gap > kLast / 2 ? kLast : gap * 2) {
+    if (bad > kLast - gap) return rc;  // damaged up to the largest rowid
+    good = bad + gap;
+    rc = StartAt(select, good);
+    if (reads(rc)) break;
+    if (!IsDamage(rc)) return rc;
+    bad = good;
+  }
+  while (good - bad > 1) {
+    const sqlite3_int64 mid = bad + (good - bad) / 2;
+    if (reads(StartAt(select, mid)))
+      good = mid;
+    else
+      bad = mid;
+  }
+  from = good;
+  return StartAt(select, good);
 }
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -208,7 +249,16 @@ fs::path PreferenceStore::DefaultPath() {
 // ---------------------------------------------------------------------------------------------
 // Lifetime
 
-PreferenceStore::PreferenceStore(fs::path file) : path_(std::move(file)) { OpenDatabase(/*load_rows=*/true); }
+PreferenceStore::PreferenceStore(fs::path file) : path_(std::move(file)) {
+  // What could still be read from a damaged file goes into the new one at once, so that it is
+  // safe on the disk again before anything else happens.
+  if (OpenDatabase(/*load_rows=*/true) == OpenResult::Fresh && !damaged_copy_.empty() && !values_.empty()) {
+    for (const auto& entry : values_) MarkDirty(entry.first);
+    Save();
+  }
+}
+
+const fs::path& PreferenceStore::damagedCopy() const { return damaged_copy_; }
 
 PreferenceStore::~PreferenceStore() { CloseDatabase(/*skip_checkpoint=*/false); }
 
@@ -356,7 +406,8 @@ bool PreferenceStore::MoveAside(std::string_view reason) {
     }
   }
   log::Error(kLog, "'" + path_.string() + "' is damaged (" + std::string(reason) + "); moved it to '" +
-                       target.string() + "' and starting with default settings");
+                       target.string() + "' and starting a new file");
+  moved_to_ = target;
   return true;
 }
 
@@ -384,8 +435,12 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(bool load_rows) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     // Everything up to the pragmas below only reads, so a file that turns out damaged or foreign
-    // is moved aside exactly as it was found.
+    // is moved aside exactly as it was found. While it only reads, a file shorter than its header
+    // says (cut short) is read as far as it goes rather than refused whole; nothing writes to
+    // the schema meanwhile.
+    Exec(db_, "PRAGMA writable_schema = ON");
     std::string damage;
+    std::size_t rescued = 0;
     std::string tables;
     rc = QueryText(db_, "SELECT count(*) FROM sqlite_master", &tables);
     const bool fresh = rc == SQLITE_OK && tables == "0";  // includes an empty file left by a crash at creation
@@ -419,11 +474,27 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(bool load_rows) {
         ValueMap loaded;
         int skipped = 0;
         ValueReader reader(db_);
+        // Rows are read in rowid order. A damaged part of the table (a page that cannot be read, a
+        // value whose pages are lost) costs only the rows in it: the read goes on past it, and
+        // the file is then replaced by one holding every row that could be read.
+        const bool ranged = sqlite3_bind_parameter_count(select.stmt) == 1;
+        std::string damage_seen;
+        sqlite3_int64 next = std::numeric_limits<sqlite3_int64>::min();
+        rc = ranged ? StartAt(select.stmt, next) : sqlite3_step(select.stmt);
         // One pass over the table. Each string is copied once, from the file straight into the
         // arena (or its own std::string when small): reading it as a column would first have SQLite
         // gather the pages of a long string into a buffer of its own.
-        while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+        for (;; rc = sqlite3_step(select.stmt)) {
+          // Damage, or a damaged table leading back to rows already read: read on past it.
+          const bool back = rc == SQLITE_ROW && ranged && sqlite3_column_int64(select.stmt, 4) < next;
+          if (ranged && (IsDamage(rc) || back)) {
+            if (damage_seen.empty()) damage_seen = back ? "the table leads back to rows already read" : sqlite3_errmsg(db_);
+            rc = SkipDamage(select.stmt, next);
+          }
+          if (rc != SQLITE_ROW) break;
           sqlite3_stmt* s = select.stmt;
+          const sqlite3_int64 rowid = sqlite3_column_int64(s, 4);
+          if (ranged) next = rowid == std::numeric_limits<sqlite3_int64>::max() ? rowid : rowid + 1;
           const bool by_rowid = sqlite3_column_int(s, 3) != 0;
           const int value_type = by_rowid ? SQLITE_TEXT : sqlite3_column_type(s, 2);
           const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
@@ -435,18 +506,27 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(bool load_rows) {
           std::string_view type_name(type, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
           std::string name(key, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
           if (type_name == "string" && by_rowid) {
-            rc = reader.Seek(sqlite3_column_int64(s, 4));
-            if (rc != SQLITE_OK) break;
-            const std::size_t size = reader.size();
-            if (char* kept = arena_ ? arena_->Take(size) : nullptr) {
-              rc = reader.Read(kept, size);
-              loaded.try_emplace(std::move(name), LoadedText{kept, size});
-            } else {
-              std::string text(size, '\0');
-              rc = reader.Read(text.data(), size);
-              loaded.try_emplace(std::move(name), std::in_place_type<std::string>, std::move(text));
+            int read = reader.Seek(rowid);
+            if (read == SQLITE_OK) {
+              const std::size_t size = reader.size();
+              if (char* kept = arena_ ? arena_->Take(size) : nullptr) {
+                read = reader.Read(kept, size);
+                if (read == SQLITE_OK) loaded.try_emplace(std::move(name), LoadedText{kept, size});
+              } else {
+                std::string text(size, '\0');
+                read = reader.Read(text.data(), size);
+                if (read == SQLITE_OK) loaded.try_emplace(std::move(name), std::in_place_type<std::string>, std::move(text));
+              }
             }
-            if (rc != SQLITE_OK) break;
+            if (read != SQLITE_OK) {
+              // A handle that failed cannot move on to the next row: the next string opens a new one.
+              reader.Close();
+              if (!IsDamage(read)) {
+                rc = read;
+                break;
+              }
+              if (damage_seen.empty()) damage_seen = sqlite3_errmsg(db_);
+            }
           } else if (type_name == "string" && value_type == SQLITE_TEXT) {
             // The blob accessor hands out the bytes without adding a terminator, which spares a
             // copy when the row sits whole on one page.
@@ -479,25 +559,32 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(bool load_rows) {
         sqlite3_finalize(select.stmt);
         select.stmt = nullptr;
         Exec(db_, "PRAGMA mmap_size = 0");
-        if (rc != SQLITE_DONE) {
+        if (IsDamage(rc) && damage_seen.empty()) damage_seen = error;
+        if (rc != SQLITE_DONE && !IsDamage(rc)) {
           loaded.clear();
           arena_.reset();
-        }
-        if (IsDamage(rc)) {
-          damage = error;
-        } else if (rc != SQLITE_DONE) {
           return offline(error);
-        } else {
-          values_ = std::move(loaded);
-          if (skipped > 0)
-            log::Warn(kLog, "ignored " + std::to_string(skipped) + " entries of '" + path_.string() +
-                                "' whose type is unknown or does not match their value");
+        }
+        values_ = std::move(loaded);
+        if (skipped > 0)
+          log::Warn(kLog, "ignored " + std::to_string(skipped) + " entries of '" + path_.string() +
+                              "' whose type is unknown or does not match their value");
+        if (!damage_seen.empty()) {
+          damage = damage_seen;
+          rescued = values_.size();
         }
       }
     }
 
+    Exec(db_, "PRAGMA writable_schema = OFF");
     if (!damage.empty()) {
       if (pass == 1 || !MoveAside(damage)) return offline("the file is damaged");
+      if (load_rows) {
+        damaged_copy_ = moved_to_;
+        if (rescued > 0)
+          log::Warn(kLog, "copying the " + std::to_string(rescued) + " entries that could still be read from '" +
+                              moved_to_.string() + "' into a new '" + path_.string() + "'");
+      }
       continue;
     }
 

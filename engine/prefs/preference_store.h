@@ -22,7 +22,9 @@ namespace ld {
 // leaves the file at the previous saved state. Not thread-safe: use it from one thread.
 //
 // Failures never throw: a damaged file is moved aside (name + ".corrupt-" + YYYYmmddHHMMSS) and the
-// store starts empty; a folder that cannot be written leaves the store working in memory, and each
+// store starts with every entry that could still be read from it (the rest of the table is read
+// past a damaged part; an entry in it, or whose value cannot be read, is lost), written into a new
+// file at once; a folder that cannot be written leaves the store working in memory, and each
 // Save() tries the disk again. Every such event logs one line with the prefix "prefs".
 class PreferenceStore {
  public:
@@ -56,6 +58,9 @@ class PreferenceStore {
   bool Save();
   bool HasUnsavedChanges() const;
   const std::filesystem::path& path() const;
+  // Where the file was moved when opening found it damaged (some entries could not be read);
+  // empty when it opened whole.
+  const std::filesystem::path& damagedCopy() const;
 
  private:
   // A string loaded from the file lives in the store's arena (see TextArena) until it is replaced;
@@ -92,6 +97,8 @@ class PreferenceStore {
   KeySet dirty_;             // keys set or deleted since the last successful save
   bool wipe_ = false;        // DeleteAll() since the last successful save: the table is emptied first
   bool offline_logged_ = false;
+  std::filesystem::path moved_to_;      // where MoveAside put the last damaged file
+  std::filesystem::path damaged_copy_;  // the damaged file found at opening, moved aside
 
   std::unique_ptr<TextArena> arena_;  // holds the strings loaded at start-up; may be null
   sqlite3* db_ = nullptr;    // null while the store works in memory only

@@ -438,15 +438,14 @@ void MakeBrokenValuePages(const fs::path& file) {
 
 class DamagedFileTest : public PrefsTest, public ::testing::WithParamInterface<DamagedFile> {};
 
-TEST_P(DamagedFileTest, IsMovedAsideIntactAndTheGameStartsWithDefaults) {
+TEST_P(DamagedFileTest, IsMovedAsideIntactAndTheStoreGoesOnInANewFile) {
   GetParam().make(file());
   const std::string original = ReadBytes(file());
   ASSERT_FALSE(original.empty());
 
   {
     PreferenceStore store(file());
-    EXPECT_FALSE(store.HasKey("volume"));
-    EXPECT_EQ(store.GetInt("volume", 8), 8);
+    EXPECT_FALSE(store.damagedCopy().empty());
     store.SetInt("volume", 5);
     EXPECT_TRUE(store.Save());
   }
@@ -462,6 +461,7 @@ TEST_P(DamagedFileTest, IsMovedAsideIntactAndTheGameStartsWithDefaults) {
   }
   ASSERT_EQ(moved.size(), 1u) << logs.all();
   EXPECT_EQ(ReadBytes(moved[0]), original);
+  EXPECT_EQ(PreferenceStore(file()).damagedCopy(), fs::path()) << "the new file is whole";
   ASSERT_FALSE(logs.lines().empty());
   EXPECT_THAT(logs.lines()[0], HasSubstr("damaged"));
   EXPECT_THAT(logs.lines()[0], HasSubstr(moved[0].string()));
@@ -473,6 +473,99 @@ INSTANTIATE_TEST_SUITE_P(Prefs, DamagedFileTest,
                                            DamagedFile{"WrongColumns", MakeWrongColumns},
                                            DamagedFile{"BrokenValuePages", MakeBrokenValuePages}),
                          [](const ::testing::TestParamInfo<DamagedFile>& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// What a damaged file still holds
+
+class DamagedWardrobeTest : public PrefsTest {
+ protected:
+  static constexpr int kOutfits = 300;
+  static std::string Key(int i) { return "SaveData" + std::to_string(i); }
+  // ~20 KB, different for every outfit, with a marker at its start (on the table's page) and one
+  // after 10 KB (on the value's first page of its own) to find its pages by. Outfit 100 is twice
+  // as long, so that its first page of its own leads on to a second one.
+  static std::string Outfit(int i) {
+    std::string v = "<start " + std::to_string(i) + ">";
+    while (v.size() < 10 * 1024) v += static_cast<char>('A' + (v.size() * 7 + i) % 26);
+    v += "<middle " + std::to_string(i) + ">";
+    while (v.size() < (i == 100 ? 40 : 20) * 1024) v += static_cast<char>('a' + (v.size() * 3 + i) % 26);
+    return v;
+  }
+  void MakeWardrobe() {
+    PreferenceStore store(file());
+    store.SetInt("Language", 9);  // settings are saved first, as in the game
+    store.SetFloat("MusicVolume", 0.25f);
+    ASSERT_TRUE(store.Save());
+    for (int i = 0; i < kOutfits; ++i) store.SetString(Key(i), Outfit(i));
+    ASSERT_TRUE(store.Save());
+  }
+  // Breaks the page that holds `marker`: its first bytes no longer make a page.
+  void BreakPageHolding(const std::string& marker) {
+    std::string bytes = ReadBytes(file());
+    const size_t page = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    const size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos) << marker;
+    for (size_t k = 0; k < 8; ++k) bytes[at / page * page + k] = '\xff';
+    WriteBytes(file(), bytes);
+  }
+  // Opens the damaged file; returns the outfits that came back, each checked to be whole.
+  std::vector<int> Reopen(const std::string& damaged_bytes) {
+    std::vector<int> back;
+    PreferenceStore store(file());
+    EXPECT_FALSE(store.damagedCopy().empty());
+    EXPECT_EQ(ReadBytes(store.damagedCopy()), damaged_bytes) << "the damaged file is kept as it was";
+    EXPECT_FALSE(store.HasUnsavedChanges()) << "what was read is in the new file already";
+    for (int i = 0; i < kOutfits; ++i) {
+      if (!store.HasKey(Key(i))) continue;
+      EXPECT_TRUE(store.GetString(Key(i)) == Outfit(i)) << "outfit " << i << " came back changed";
+      back.push_back(i);
+    }
+    // The new file holds the same, and opens whole.
+    PreferenceStore again(file());
+    EXPECT_TRUE(again.damagedCopy().empty());
+    for (int i = 0; i < kOutfits; ++i) EXPECT_EQ(again.HasKey(Key(i)), store.HasKey(Key(i))) << i;
+    EXPECT_EQ(again.GetInt("Language"), store.GetInt("Language"));
+    return back;
+  }
+};
+
+TEST_F(DamagedWardrobeTest, ATruncatedFileGivesBackEveryOutfitInTheKeptPart) {
+  MakeWardrobe();
+  fs::resize_file(file(), fs::file_size(file()) / 3);
+  const std::vector<int> back = Reopen(ReadBytes(file()));
+  PreferenceStore store(file());
+  EXPECT_EQ(store.GetInt("Language"), 9);
+  EXPECT_EQ(store.GetFloat("MusicVolume"), 0.25f);
+  // The first third of the file holds about the first third of the outfits.
+  EXPECT_GT(back.size(), static_cast<size_t>(kOutfits / 4)) << logs.all();
+  EXPECT_LT(back.size(), static_cast<size_t>(kOutfits / 2));
+  EXPECT_THAT(logs.all(), HasSubstr("could still be read"));
+}
+
+TEST_F(DamagedWardrobeTest, DamageInTheMiddleOfTheTableCostsOnlyTheOutfitsOnTheBrokenPages) {
+  MakeWardrobe();
+  BreakPageHolding("<start 150>");   // a page of the table itself, shared by a few outfits
+  BreakPageHolding("<middle 100>");  // a page of one outfit's value only: its link to the next
+  const std::vector<int> back = Reopen(ReadBytes(file()));
+  PreferenceStore store(file());
+  EXPECT_EQ(store.GetInt("Language"), 9);
+  EXPECT_FALSE(store.HasKey(Key(150)));
+  EXPECT_FALSE(store.HasKey(Key(100)));
+  EXPECT_TRUE(store.HasKey(Key(0)));
+  EXPECT_TRUE(store.HasKey(Key(99)));
+  EXPECT_TRUE(store.HasKey(Key(101)));
+  EXPECT_TRUE(store.HasKey(Key(kOutfits - 1))) << "the rows after the broken page are read";
+  EXPECT_GE(back.size(), static_cast<size_t>(kOutfits - 8)) << "a table page holds a few outfits, no more";
+}
+
+TEST_F(PrefsTest, AWholeFileKeepsNoDamagedCopy) {
+  {
+    PreferenceStore store(file());
+    store.SetInt("volume", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_TRUE(PreferenceStore(file()).damagedCopy().empty());
+}
 
 TEST_F(PrefsTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
   WriteBytes(file(), std::string(3000, 'x'));

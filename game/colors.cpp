@@ -4,6 +4,7 @@
 // Two numberings name the colour slots and are kept apart: the hair flag (0 front, 1 back,
 // 2 added hair) of the hair operations, and the colour-slot number (1 front, 2 back, 3 added
 // hair, anything else skin) of SetColorCode and GetColorIndex.
+#include <cstdint>
 #include <string>
 
 #include "catalogue/naming.h"
@@ -131,8 +132,8 @@ void GameController::ApplyColorHair(int iFlag, GameObject& GO_HairBase, GameObje
   if (s.size() < 5) return;  // nothing worn yet: the colour applies to the next hair put on
   const int k = *color_index;
   const LumeoData& palette = CatalogueOf(category::HairColors);
-  const Color base_color = HtmlColor(palette.At(2 * k - 2).sCode);
-  const Color line_color = HtmlColor(palette.At(2 * k - 1).sCode);
+  const Color base_color = HtmlColor(palette.At(HairPaletteEntry(k, false)).sCode);
+  const Color line_color = HtmlColor(palette.At(HairPaletteEntry(k, true)).sCode);
 
   GO_HairLine.SetSize(GO_HairBase.size());
   GO_HairAcc.SetSize(GO_HairBase.size());
@@ -159,9 +160,9 @@ void GameController::ApplyHairColor(int iFlag, const std::string& sCode, GameObj
   GO_HairAcc.SetActive(ShowRecolourableHair(sCode, IsAnimatedCode(sCode), GO_HairBase, GO_HairLine, GO_HairAcc));
 
   const LumeoData& palette = CatalogueOf(category::HairColors);
-  C_Hair = HtmlColor(palette.At(2 * k - 2).sCode);
+  C_Hair = HtmlColor(palette.At(HairPaletteEntry(k, false)).sCode);
   Tint(GO_HairBase, C_Hair);
-  C_Hair = HtmlColor(palette.At(2 * k - 1).sCode);
+  C_Hair = HtmlColor(palette.At(HairPaletteEntry(k, true)).sCode);
   Tint(GO_HairLine, C_Hair);
 }
 
@@ -180,6 +181,11 @@ void GameController::ApplyPoseColor(const std::string& sCode) {
 
 std::string GameController::GetColorSkinCode(int iColorIndex) const {
   return CatalogueOf(category::SkinColors).At(iColorIndex).sCode;
+}
+
+int GameController::HairPaletteEntry(int iColorIndex, bool line) {
+  const int64_t entry = int64_t{2} * iColorIndex - (line ? 1 : 2);
+  return entry >= 0 && entry <= INT32_MAX ? static_cast<int>(entry) : -1;
 }
 
 std::string GameController::GetColorHairCode(int iColorIndex) const {

@@ -225,6 +225,11 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   void ApplyPoseColor(const std::string& sCode);
   std::string GetColorSkinCode(int iColorIndex) const;
   std::string GetColorHairCode(int iColorIndex) const;
+  // Where hair colour index iColorIndex keeps its colours in the hair palette: the base colour
+  // at 2 * index - 2, the outline (line true) at 2 * index - 1. An index whose place lies beyond
+  // the int range gives -1, which the palette, as for any index it does not hold, reads as its
+  // first entry.
+  static int HairPaletteEntry(int iColorIndex, bool line);
   void SetColorCode(int iFlag, int iColorIndex);
   int GetColorIndex(int iParam) const;
 

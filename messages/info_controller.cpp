@@ -104,6 +104,11 @@ void InfoController::FailedSearch() { ShowMessage({Sound::Warning, true, kOkay},
 void InfoController::DeleteSave() { ShowMessage({Sound::None, true, kDeleteSave | kCancel}, "info_delete_save"); }
 void InfoController::SaveOverwrite() { ShowMessage({Sound::None, true, kOverwrite | kCancel}, "info_save_overwrite"); }
 void InfoController::LoadEmpty() { ShowMessage({Sound::None, true, kOkay}, "info_load_empty"); }
+void InfoController::LoadUnreadable() { ShowMessage({Sound::Warning, true, kOkay}, "info_load_unreadable"); }
+void InfoController::FailSaveNoSpace() { ShowMessage({Sound::Warning, true, kOkay}, "info_save_failed_no_space"); }
+void InfoController::FailSaveCannotWrite() {
+  ShowMessage({Sound::Warning, true, kOkay}, "info_save_failed_cannot_write");
+}
 
 void InfoController::CompletePicture() {
   ShowMessage({Sound::Click, false, kOkay}, SavedNoticeId("info_complete_picture_album", "info_complete_picture_game_folder",

@@ -97,6 +97,12 @@ class InfoController : public PopupWindow {
   void SaveOverwrite();
   // The slot to load is free. (no sound, pause)
   void LoadEmpty();
+  // The slot to load holds data that cannot be read. (warning, pause)
+  void LoadUnreadable();
+  // A save could not reach the disk: it is full, or the game's data cannot be written there.
+  // (warning, pause)
+  void FailSaveNoSpace();
+  void FailSaveCannotWrite();
   // The picture / GIF went to the gallery; names the album (App Store build) or the folder
   // (by Android API level). (click, no pause)
   void CompletePicture();

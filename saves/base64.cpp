@@ -1,4 +1,4 @@
-// Base64 encoding and strict decoding.
+// Base64 encoding, and decoding as .NET reads it.
 #include "saves/base64.h"
 
 #include <array>
@@ -43,30 +43,34 @@ std::string Encode(std::span<const uint8_t> bytes) {
 }
 
 std::optional<std::vector<uint8_t>> Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  size_t pad = 0;
-  if (!text.empty() && text.back() == '=') pad = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
   std::vector<uint8_t> out;
   out.reserve(text.size() / 4 * 3);
-  for (size_t g = 0; g < text.size(); g += 4) {
-    const bool last = g + 4 == text.size();
-    const size_t used = last ? 4 - pad : 4;  // characters of this group that carry bits
-    uint32_t v = 0;
-    for (size_t k = 0; k < 4; ++k) {
-      int x = 0;
-      if (k < used) {
-        x = kValues[static_cast<unsigned char>(text[g + k])];
-        if (x < 0) return std::nullopt;
-      }
-      v = v << 6 | static_cast<uint32_t>(x);
+  uint32_t group = 0;  // the values of the group's characters so far, 6 bits each
+  int in_group = 0;    // alphabet characters of the current group
+  int pad = 0;         // "=" seen; only whitespace and "=" may follow the first
+  for (const char ch : text) {
+    if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') continue;
+    if (ch == '=') {
+      // Padding completes a group of two or three characters, and ends the text.
+      if (++pad > 2 || in_group + pad > 4 || in_group < 2) return std::nullopt;
+      continue;
     }
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    if (used >= 3) out.push_back(static_cast<uint8_t>(v >> 8));
-    if (used == 4) out.push_back(static_cast<uint8_t>(v));
-    // The bits past the last whole byte must be zero, so each byte string has one text.
-    if (used == 2 && (v & 0xFFFF) != 0) return std::nullopt;
-    if (used == 3 && (v & 0xFF) != 0) return std::nullopt;
+    const int v = kValues[static_cast<unsigned char>(ch)];
+    if (v < 0 || pad > 0) return std::nullopt;
+    group = group << 6 | static_cast<uint32_t>(v);
+    if (++in_group == 4) {
+      out.push_back(static_cast<uint8_t>(group >> 16));
+      out.push_back(static_cast<uint8_t>(group >> 8));
+      out.push_back(static_cast<uint8_t>(group));
+      group = 0;
+      in_group = 0;
+    }
   }
+  if (in_group == 0) return pad == 0 ? std::optional(std::move(out)) : std::nullopt;
+  if (in_group + pad != 4) return std::nullopt;
+  group <<= 6 * pad;
+  out.push_back(static_cast<uint8_t>(group >> 16));
+  if (in_group == 3) out.push_back(static_cast<uint8_t>(group >> 8));
   return out;
 }
 

@@ -1,4 +1,5 @@
-// Base64 (RFC 4648, standard alphabet, "=" padding, no line breaks) for the stored save texts.
+// Base64 (RFC 4648, standard alphabet, "=" padding) for the stored save texts. The writer puts no
+// line breaks in; the reader takes whitespace as .NET does.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,11 @@ namespace ld::base64 {
 
 std::string Encode(std::span<const uint8_t> bytes);
 
-// Strict: the text must be whole groups of four alphabet characters, "=" only as the last one or
-// two, unused bits of the last group zero, nothing else (no spaces, no line breaks). Anything
-// else yields nullopt.
+// Reads what .NET's Convert.FromBase64String reads, which the stored texts come from: alphabet
+// characters in groups of four, the last group possibly ending in one or two "=", with tabs, line
+// feeds, carriage returns and spaces ignored wherever they stand. Bits past the last whole byte
+// are ignored too. Anything else (another character, a group cut short, "=" before the end, a
+// third "=") yields nullopt.
 std::optional<std::vector<uint8_t>> Decode(std::string_view text);
 
 }  // namespace ld::base64

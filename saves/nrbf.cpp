@@ -5,11 +5,10 @@
 //   3. Reader: a bounds-checked cursor, then the records of the SaveData shape
 #include "saves/nrbf.h"
 
-#include <functional>
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
 #include <variant>
 
 namespace ld::nrbf {
@@ -229,10 +228,31 @@ std::vector<uint8_t> WholeStreamBuffer(std::vector<uint8_t> message) {
 
 namespace {
 
+// What one read may still allocate. Every buffer the reader makes, for its own bookkeeping and for
+// the record it hands back, is charged here before it is made; a message that would need more is
+// refused. Nothing is given back, so the sum of all charges is what the read allocated at most.
+class Budget {
+ public:
+  explicit Budget(size_t bytes) : left_(bytes) {}
+  bool Charge(size_t bytes) {
+    if (bytes > left_) return false;
+    left_ -= bytes;
+    return true;
+  }
+
+ private:
+  size_t left_;
+};
+
 // Reads little-endian values from a byte range. A read past the end, or a text that is not valid
 // UTF-8, marks the cursor failed; every later read then fails too and yields 0.
 class Cursor {
  public:
+  // Where a text's bytes lie in the message; texts are only copied once they are resolved.
+  struct Span {
+    uint32_t offset = 0, size = 0;
+  };
+
   explicit Cursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
   bool ok() const { return ok_; }
@@ -257,20 +277,22 @@ class Cursor {
   }
   // A LengthPrefixedString: at most five 7-bit groups, a length that fits in 31 bits and in the
   // bytes left, and valid UTF-8.
-  std::string Text() {
+  Span TextSpan() {
     uint32_t n = 0;
     for (int k = 0;; ++k) {
       const uint8_t b = U8();
-      if (!ok_ || (k == 4 && b > 0x07)) return Fail(), std::string();
+      if (!ok_ || (k == 4 && b > 0x07)) return Fail(), Span();
       n |= uint32_t{static_cast<uint8_t>(b & 0x7F)} << (7 * k);
       if (!(b & 0x80)) break;
     }
-    if (n > remaining()) return Fail(), std::string();
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
+    if (n > remaining()) return Fail(), Span();
+    const Span s{static_cast<uint32_t>(pos_), n};
     pos_ += n;
-    if (!ValidUtf8(s)) return Fail(), std::string();
+    if (!ValidUtf8(View(s))) return Fail(), Span();
     return s;
   }
+  std::string_view Text() { return View(TextSpan()); }
+  std::string_view View(Span s) const { return {reinterpret_cast<const char*>(bytes_.data()) + s.offset, s.size}; }
 
  private:
   static bool ValidUtf8(std::string_view s) {
@@ -304,11 +326,15 @@ class Cursor {
   bool ok_ = true;
 };
 
-// Everything read so far: the objects by id, and what is left to resolve once the message is
-// complete (references may point forward, to arrays that follow the class record).
+// Everything read so far: the texts and arrays by object id, and the members left to resolve once
+// the message is complete (references may point forward, to arrays that follow the class record).
 class Reader {
  public:
-  explicit Reader(std::span<const uint8_t> bytes) : c_(bytes) {}
+  Reader(std::span<const uint8_t> bytes, size_t budget) : c_(bytes), budget_(budget) {
+    libraries_.reserve(kMaxLibraries);
+    arrays_.reserve(kMaxArrays);
+    fixups_.reserve(kSaveDataFieldCount);
+  }
 
   std::optional<SaveData> Read() {
     if (!Header()) return std::nullopt;
@@ -334,14 +360,24 @@ class Reader {
   }
 
  private:
+  struct TextRecord {
+    int32_t id;
+    Cursor::Span text;
+  };
   // An array record as read: texts as object ids (0 for null) until they are resolved.
   struct Array {
+    int32_t id = 0;
     BinaryType element = kString;  // kString, or kPrimitive with `primitive`
     PrimitiveType primitive = kNoPrimitive;
     std::vector<int32_t> texts;
     IntArray ints;
     BoolArray bools;
     bool referenced = false;
+  };
+  // A member whose value is an object that may only follow later in the message.
+  struct Fixup {
+    std::variant<NullableString*, StringArray*, IntArray*, BoolArray*> field;
+    int32_t ref;
   };
 
   static constexpr size_t kMaxLibraries = 8;
@@ -358,16 +394,18 @@ class Reader {
 
   bool Library() {
     const int32_t id = c_.I32();
-    c_.Text();  // the name: any library may hold the class
+    c_.TextSpan();  // the name: any library may hold the class
     if (!c_.ok() || id <= 0 || libraries_.size() >= kMaxLibraries) return false;
-    return libraries_.insert(id).second;
+    if (std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end()) return false;
+    libraries_.push_back(id);
+    return true;
   }
 
-  bool NewObjectId(int32_t id) { return id > 0 && ids_.insert(id).second; }
+  bool KnownLibrary(int32_t id) const { return std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end(); }
 
   bool ClassRecord() {
     const int32_t id = c_.I32();
-    if (!c_.ok() || id != root_id_ || !NewObjectId(id)) return false;
+    if (!c_.ok() || id != root_id_) return false;
     if (c_.Text() != kClassName || c_.I32() != kSaveDataFieldCount) return false;
     bool fine = true;
     ForEachSaveDataField(record_, [&](const char* name, const auto&) { fine = fine && c_.Text() == name; });
@@ -378,7 +416,7 @@ class Reader {
       constexpr PrimitiveType p = DeclaredAs<Plain<decltype(f)>>().primitive;
       if constexpr (p != kNoPrimitive) fine = fine && c_.U8() == p;
     });
-    if (!fine || !c_.ok() || !libraries_.count(c_.I32())) return false;
+    if (!fine || !c_.ok() || !KnownLibrary(c_.I32())) return false;
 
     ForEachSaveDataField(record_, [&](const char*, auto& f) {
       using T = Plain<decltype(f)>;
@@ -390,16 +428,26 @@ class Reader {
       } else if constexpr (std::is_same_v<T, NullableString>) {
         int32_t ref = 0;
         fine = StringValue(c_.U8(), ref);
-        fixups_.push_back([this, &f, ref] { return ResolveText(ref, f); });
+        fixups_.push_back({&f, ref});
       } else {
         const uint8_t type = c_.U8();
         if (type == kObjectNull) return f.clear();
         const int32_t ref = c_.I32();
         fine = type == kMemberReference && ref > 0;
-        fixups_.push_back([this, &f, ref] { return ResolveArray(ref, f); });
+        fixups_.push_back({&f, ref});
       }
     });
     return fine && c_.ok();
+  }
+
+  // Room for one more element in `v`, growing by doubling; each new buffer is charged.
+  template <class T>
+  bool RoomForOneMore(std::vector<T>& v) {
+    if (v.size() < v.capacity()) return true;
+    const size_t want = std::max(v.capacity() * 2, size_t{64});
+    if (!budget_.Charge(want * sizeof(T))) return false;
+    v.reserve(want);
+    return true;
   }
 
   // A text value after its record type byte: a new string, a reference, or null (ref 0).
@@ -407,9 +455,9 @@ class Reader {
     switch (type) {
       case kBinaryObjectString: {
         ref = c_.I32();
-        std::string s = c_.Text();
-        if (!c_.ok() || !NewObjectId(ref)) return false;
-        strings_.emplace(ref, std::move(s));
+        const Cursor::Span text = c_.TextSpan();
+        if (!c_.ok() || ref <= 0 || !RoomForOneMore(texts_)) return false;
+        texts_.push_back({ref, text});
         return true;
       }
       case kMemberReference: ref = c_.I32(); return c_.ok() && ref > 0;
@@ -418,17 +466,19 @@ class Reader {
     }
   }
 
-  // Id and length of a new array; the length is checked before anything is allocated.
-  bool ArrayHead(int32_t& id, int32_t& length) {
-    id = c_.I32();
-    length = c_.I32();
-    return c_.ok() && arrays_.size() < kMaxArrays && length >= 0 && length <= kMaxArrayLength && NewObjectId(id);
+  // A new array of `length` elements; the length is checked before anything is allocated.
+  Array* NewArray(int32_t id, int32_t length) {
+    if (!c_.ok() || arrays_.size() >= kMaxArrays || length < 0 || length > kMaxArrayLength || id <= 0) return nullptr;
+    arrays_.emplace_back().id = id;
+    return &arrays_.back();
   }
 
   // `length` text elements; runs of nulls may come as one record.
   bool TextElements(Array& a, int32_t length) {
-    a.texts.reserve(static_cast<size_t>(length));
-    while (a.texts.size() < static_cast<size_t>(length)) {
+    const auto n = static_cast<size_t>(length);
+    if (!budget_.Charge(n * sizeof(int32_t))) return false;
+    a.texts.reserve(n);
+    while (a.texts.size() < n) {
       const uint8_t type = c_.U8();
       int64_t nulls = 0;
       if (type == kObjectNullMultiple256) nulls = c_.U8();
@@ -447,13 +497,13 @@ class Reader {
 
   // `length` raw values of an Int32 or Boolean array, after checking that they are all there.
   bool PrimitiveElements(Array& a, int32_t length) {
-    const size_t n = static_cast<size_t>(length);
+    const auto n = static_cast<size_t>(length);
     if (a.primitive == kInt32) {
-      if (c_.remaining() / 4 < n) return false;
+      if (c_.remaining() / 4 < n || !budget_.Charge(n * sizeof(int))) return false;
       a.ints.resize(n);
       for (auto& v : a.ints) v = c_.I32();
     } else if (a.primitive == kBoolean) {
-      if (c_.remaining() < n) return false;
+      if (c_.remaining() < n || !budget_.Charge(BoolBytes(n))) return false;
       a.bools.resize(n);
       for (size_t i = 0; i < n; ++i) a.bools[i] = c_.Bool();
     } else {
@@ -462,20 +512,23 @@ class Reader {
     a.element = kPrimitive;
     return c_.ok();
   }
+  // What a packed Boolean array of n entries takes, rounded up to whole words.
+  static size_t BoolBytes(size_t n) { return (n + 63) / 64 * 8; }
 
   bool StringArrayRecord() {
-    int32_t id = 0, length = 0;
-    if (!ArrayHead(id, length)) return false;
-    Array& a = arrays_[id];
-    return TextElements(a, length);
+    const int32_t id = c_.I32();
+    const int32_t length = c_.I32();
+    Array* a = NewArray(id, length);
+    return a && TextElements(*a, length);
   }
 
   bool PrimitiveArrayRecord() {
-    int32_t id = 0, length = 0;
-    if (!ArrayHead(id, length)) return false;
-    Array& a = arrays_[id];
-    a.primitive = static_cast<PrimitiveType>(c_.U8());
-    return c_.ok() && PrimitiveElements(a, length);
+    const int32_t id = c_.I32();
+    const int32_t length = c_.I32();
+    Array* a = NewArray(id, length);
+    if (!a) return false;
+    a->primitive = static_cast<PrimitiveType>(c_.U8());
+    return c_.ok() && PrimitiveElements(*a, length);
   }
 
   // The general array record, as long as it describes a one-dimensional, zero-based array of
@@ -487,33 +540,46 @@ class Reader {
     const int32_t length = c_.I32();
     if (!c_.ok() || (kind != kSingle && kind != kSingleOffset) || rank != 1) return false;
     if (kind == kSingleOffset && c_.I32() != 0) return false;
-    if (!c_.ok() || arrays_.size() >= kMaxArrays || length < 0 || length > kMaxArrayLength || !NewObjectId(id))
-      return false;
+    Array* a = NewArray(id, length);
+    if (!a) return false;
     const uint8_t element = c_.U8();
-    Array& a = arrays_[id];
-    if (element == kString) return TextElements(a, length);
+    if (element == kString) return TextElements(*a, length);
     if (element != kPrimitive) return false;
-    a.primitive = static_cast<PrimitiveType>(c_.U8());
-    return c_.ok() && PrimitiveElements(a, length);
+    a->primitive = static_cast<PrimitiveType>(c_.U8());
+    return c_.ok() && PrimitiveElements(*a, length);
   }
 
-  bool ResolveText(int32_t ref, NullableString& out) const {
+  // Texts are sorted by id once the message is complete.
+  const TextRecord* FindText(int32_t id) const {
+    auto it = std::lower_bound(texts_.begin(), texts_.end(), id, [](const TextRecord& t, int32_t v) { return t.id < v; });
+    return it != texts_.end() && it->id == id ? &*it : nullptr;
+  }
+  Array* FindArray(int32_t id) {
+    for (auto& a : arrays_)
+      if (a.id == id) return &a;
+    return nullptr;
+  }
+
+  // Each reference gets its own copy of the text, so a long text referenced from many places is
+  // charged for every copy; a short one lives inside the string object and costs nothing more.
+  bool ResolveText(int32_t ref, NullableString& out) {
     if (ref == 0) return out.reset(), true;
-    auto it = strings_.find(ref);
-    if (it == strings_.end()) return false;
-    out = it->second;
+    const TextRecord* t = FindText(ref);
+    if (!t) return false;
+    static const size_t kInline = std::string().capacity();
+    if (t->text.size > kInline && !budget_.Charge(size_t{t->text.size} + 1)) return false;
+    out.emplace(c_.View(t->text));
     return true;
   }
 
   Array* Referenced(int32_t ref) {
-    auto it = arrays_.find(ref);
-    if (it == arrays_.end()) return nullptr;
-    it->second.referenced = true;
-    return &it->second;
+    Array* a = FindArray(ref);
+    if (a) a->referenced = true;
+    return a;
   }
   bool ResolveArray(int32_t ref, StringArray& out) {
     Array* a = Referenced(ref);
-    if (!a || a->element != kString) return false;
+    if (!a || a->element != kString || !budget_.Charge(a->texts.size() * sizeof(NullableString))) return false;
     out.assign(a->texts.size(), std::nullopt);
     for (size_t i = 0; i < a->texts.size(); ++i)
       if (!ResolveText(a->texts[i], out[i])) return false;
@@ -522,38 +588,63 @@ class Reader {
   bool ResolveArray(int32_t ref, IntArray& out) {
     Array* a = Referenced(ref);
     if (!a || a->element != kPrimitive || a->primitive != kInt32) return false;
+    if (!budget_.Charge(a->ints.size() * sizeof(int))) return false;
     out = a->ints;
     return true;
   }
   bool ResolveArray(int32_t ref, BoolArray& out) {
     Array* a = Referenced(ref);
     if (!a || a->element != kPrimitive || a->primitive != kBoolean) return false;
+    if (!budget_.Charge(BoolBytes(a->bools.size()))) return false;
     out = a->bools;
     return true;
   }
 
-  bool Resolve() {
-    for (auto& fix : fixups_)
-      if (!fix()) return false;
-    for (const auto& [id, a] : arrays_)
-      if (!a.referenced) return false;
+  // Every object id names one object: the class, a text or an array.
+  bool IdsUnique() {
+    std::sort(texts_.begin(), texts_.end(), [](const TextRecord& a, const TextRecord& b) { return a.id < b.id; });
+    for (size_t i = 1; i < texts_.size(); ++i)
+      if (texts_[i].id == texts_[i - 1].id) return false;
+    if (FindText(root_id_)) return false;
+    for (size_t i = 0; i < arrays_.size(); ++i) {
+      const int32_t id = arrays_[i].id;
+      if (id == root_id_ || FindText(id)) return false;
+      for (size_t j = 0; j < i; ++j)
+        if (arrays_[j].id == id) return false;
+    }
     return true;
   }
 
+  bool Resolve() {
+    if (!IdsUnique()) return false;
+    for (const Fixup& fix : fixups_)
+      if (!std::visit([this, &fix](auto* field) { return Resolve(fix.ref, *field); }, fix.field)) return false;
+    for (const auto& a : arrays_)
+      if (!a.referenced) return false;
+    return true;
+  }
+  bool Resolve(int32_t ref, NullableString& out) { return ResolveText(ref, out); }
+  template <class A>
+  bool Resolve(int32_t ref, A& out) {
+    return ResolveArray(ref, out);
+  }
+
   Cursor c_;
+  Budget budget_;
   int32_t root_id_ = 0;
   SaveData record_;
-  std::unordered_set<int32_t> libraries_;
-  std::unordered_set<int32_t> ids_;
-  std::unordered_map<int32_t, std::string> strings_;
-  std::unordered_map<int32_t, Array> arrays_;
-  std::vector<std::function<bool()>> fixups_;
+  std::vector<int32_t> libraries_;
+  std::vector<TextRecord> texts_;
+  std::vector<Array> arrays_;
+  std::vector<Fixup> fixups_;
 };
 
 }  // namespace
 
+size_t ReadBudget(size_t message_size) { return kBudgetPerByte * message_size + kBudgetBase; }
+
 std::optional<SaveData> ReadMessage(std::span<const uint8_t> bytes) {
-  return Reader(bytes).Read();
+  return Reader(bytes, ReadBudget(bytes.size())).Read();
 }
 
 }  // namespace ld::nrbf

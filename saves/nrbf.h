@@ -36,6 +36,17 @@ size_t StreamCapacity(size_t size);
 // `message` followed by zero bytes up to StreamCapacity(message.size()).
 std::vector<uint8_t> WholeStreamBuffer(std::vector<uint8_t> message);
 
+// What one read may allocate, at most: kBudgetPerByte bytes for each byte handed to the reader
+// plus kBudgetBase. Every buffer the reader makes, for itself and for the record it returns, is
+// counted against this before it is made (a text gets its own copy for every member and array
+// entry that refers to it, and each copy counts), and a message that would need more reads as
+// malformed. Together with the reader's few fixed-size tables this keeps one read below four
+// times the bytes given plus 1 MiB, whatever the message holds. The largest record the game
+// writes needs less than a tenth of its allowance.
+inline constexpr size_t kBudgetPerByte = 3;
+inline constexpr size_t kBudgetBase = size_t{512} << 10;
+size_t ReadBudget(size_t message_size);
+
 // Reads one message of the SaveData shape from the start of `bytes`; whatever follows the
 // message-end record is ignored. Accepts what this writer and a .NET BinaryFormatter writing the
 // same class emit: the header, library records, one ClassWithMembersAndTypes "SaveData" whose 102
@@ -44,7 +55,7 @@ std::vector<uint8_t> WholeStreamBuffer(std::vector<uint8_t> message);
 // BinaryArray (nulls also as ObjectNullMultiple and ObjectNullMultiple256), and MessageEnd. Every
 // length and count is checked against the bytes left; texts must be valid UTF-8; every reference
 // must resolve to an object of the member's type, and every array must be referenced. Anything
-// else yields nullopt. The reader does not recurse and allocates at most a few megabytes.
+// else, and anything over the allowance above, yields nullopt. The reader does not recurse.
 std::optional<SaveData> ReadMessage(std::span<const uint8_t> bytes);
 
 }  // namespace ld::nrbf

@@ -189,12 +189,8 @@ void SaveLoadController::RefreshData() {
 
 bool SaveLoadController::DecodeSlot(int iSlot) {
   if (iSlot < 0 || static_cast<size_t>(iSlot) >= sSaveData.size()) return false;
-  std::string& text = sSaveData[static_cast<size_t>(iSlot)];
-  auto record = DecodeSaveText(text, ItemLimit());
-  if (!record) {
-    text = kEmptySlotText;
-    return false;
-  }
+  auto record = DecodeSaveText(sSaveData[static_cast<size_t>(iSlot)], ItemLimit());
+  if (!record) return false;
   SD_Data = std::move(*record);
   return true;
 }
@@ -211,12 +207,29 @@ void SaveLoadController::WearOutfit(const ld::SaveData& outfit) {
   LoadOutfit();
 }
 
+bool SaveLoadController::SlotUnreadable(int iSlot) const {
+  return !SlotIsFree(iSlot) && !DecodeSaveText(sSaveData[static_cast<size_t>(iSlot)], ItemLimit());
+}
+
+bool SaveLoadController::StoreSlotNow(const std::string& key, bool had, const std::string& before) {
+  auto& prefs = Prefs();
+  if (prefs.Save(PreferenceStore::Durability::Synced)) return true;
+  pendingFailure_ = prefs.lastSaveFailure();
+  if (had) prefs.SetString(key, before);
+  else prefs.DeleteKey(key);
+  return false;
+}
+
 void SaveLoadController::SaveData() {
   FillRecord(SD_Data);
   if (iCurrentData >= 0 && static_cast<size_t>(iCurrentData) < sSaveData.size()) {
+    // What the child asked to keep goes to disk now, not at the next pause.
     std::string text = base64::Encode(BF_SaveLoad.Serialize(SD_Data));
-    Prefs().SetString(SlotKey(iCurrentData), text);
-    sSaveData[static_cast<size_t>(iCurrentData)] = std::move(text);
+    const std::string key = SlotKey(iCurrentData);
+    std::string& shown = sSaveData[static_cast<size_t>(iCurrentData)];
+    const bool had = Prefs().HasKey(key);
+    Prefs().SetString(key, text);
+    if (StoreSlotNow(key, had, shown)) shown = std::move(text);
   }
   RefreshSlot();
 }

@@ -14,6 +14,7 @@
 #include "engine/core/color.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/scene/object.h"
 #include "game/surprise.h"
 #include "messages/info_controller.h"
@@ -58,7 +59,9 @@ class SaveLoadController : public Component, public SaveSlotConfirmations, publi
   int iCurrentData = 0;
 
   // Writes the character on screen into the selected slot: into the working record, its text
-  // into sSaveData and into the preference store (not flushed), then redraws the window's slots.
+  // into sSaveData and into the preference store, which is written to disk at once (one
+  // transaction, flushed to the device), then redraws the window's slots. When the disk cannot
+  // take it, the slot keeps what the disk holds and the info popup tells why on the next frame.
   // A selected slot outside the slot range stores nothing.
   void SaveData() override;
   // The outfit on screen as a fresh record (arrays at the item limit), without storing it; and a
@@ -67,9 +70,11 @@ class SaveLoadController : public Component, public SaveSlotConfirmations, publi
   void WearOutfit(const ld::SaveData& outfit) override;
 
   // Decodes the text of slot `iSlot` into the working record. False, with the record unchanged,
-  // when the slot is free or its text cannot be read; an unreadable text then reads "empty" in
-  // sSaveData from here on (its stored key is left as it is, until a save or a deletion).
+  // when the slot is free or its text cannot be read; an unreadable text stays as it is, in
+  // sSaveData and in the store, until the player saves over it or deletes it.
   bool DecodeSlot(int iSlot);
+  // Whether slot `iSlot` holds a text (not "empty") that cannot be read as a record.
+  bool SlotUnreadable(int iSlot) const;
 
   // The multi-item limit the records are written with: the game screen's, 300 without one.
   int ItemLimit() const;
@@ -123,6 +128,8 @@ class SaveLoadController : public Component, public SaveSlotConfirmations, publi
       GO_DataPoseLine, GO_DataHairFrontBase, GO_DataHairFrontLine, GO_DataHairFrontAcc, GO_DataHairAddBase,
       GO_DataHairAddLine, GO_DataHairAddAcc, GO_DataSocks, GO_DataShoes, GO_DataAccGlass, GO_DataAccHairband,
       GO_DataAccNecklace, GO_DataAccEarring, GO_DataAccBag;
+  // Per position: the picture of a slot whose data cannot be read, shown instead of the doll.
+  PerSlot<GameObject> GO_DataUnreadable;
   Vec2 V_ClothesSize;
   Vec3 V_ClothesPosition;
   Vec2 V_ClothesMirror{1, 1};
@@ -171,6 +178,11 @@ class SaveLoadController : public Component, public SaveSlotConfirmations, publi
   void ShowSlotLabelsAndPreviews();
   void SetSelectedFrame(int iPosition, bool bSelected);
   bool SlotIsFree(int iSlot) const;
+  // Writes the store's changes to disk now, the slot text `key` among them; on failure puts the
+  // key back to `before` (absent when !had) and keeps the reason for the notice.
+  bool StoreSlotNow(const std::string& key, bool had, const std::string& before);
+  // The reason of a save that did not reach the disk, told on the next frame.
+  PreferenceStore::SaveFailure pendingFailure_ = PreferenceStore::SaveFailure::None;
   InfoController* Info() const;
   void PlayClick();
   // Drops the window's and the previews' references (the scene is going away).

@@ -156,10 +156,15 @@ void SaveLoadController::OnClickDeleteData() {
 
 void SaveLoadController::DeleteData() {
   if (iCurrentData >= 0 && static_cast<size_t>(iCurrentData) < sSaveData.size()) {
-    sSaveData[static_cast<size_t>(iCurrentData)] = kEmptySlotText;
+    // Like a save: the slot shows what the disk holds, so a deletion that cannot be written
+    // leaves the outfit in its slot.
+    const std::string key = SlotKey(iCurrentData);
+    std::string& shown = sSaveData[static_cast<size_t>(iCurrentData)];
     auto& prefs = Engine::Get().prefs();
-    prefs.SetString(SlotKey(iCurrentData), kEmptySlotText);
-    prefs.Save();
+    const bool had = prefs.HasKey(key);
+    prefs.SetString(key, kEmptySlotText);
+    if (StoreSlotNow(key, had, shown)) shown = kEmptySlotText;
+    pendingFailure_ = PreferenceStore::SaveFailure::None;  // the slot itself shows it
   }
   RefreshSlot();
 }
@@ -171,10 +176,8 @@ void SaveLoadController::OnClickLoad() {
     if (auto* info = Info()) info->LoadEmpty();
     return;
   }
-  // A slot whose record cannot be read is free from here on, like one never used.
   if (!DecodeSlot(iCurrentData)) {
-    RefreshSlot();
-    if (auto* info = Info()) info->LoadEmpty();
+    if (auto* info = Info()) info->LoadUnreadable();
     return;
   }
   LoadOutfit();
@@ -188,6 +191,14 @@ void SaveLoadController::OnClickSaveLoadExit() {
 }
 
 void SaveLoadController::OnFrame() {
+  // A save that did not reach the disk is told here rather than where it happened, which may be
+  // the hidden step of the popup that asked to overwrite.
+  if (pendingFailure_ != PreferenceStore::SaveFailure::None) {
+    InfoController* info = Info();
+    if (info && pendingFailure_ == PreferenceStore::SaveFailure::NoSpace) info->FailSaveNoSpace();
+    else if (info) info->FailSaveCannotWrite();
+    pendingFailure_ = PreferenceStore::SaveFailure::None;
+  }
   if (!Engine::Get().input().backDown) return;
   if (!GC_Controller || !GC_Controller->GetSaveLoad()) return;
   if (S_Singleton && S_Singleton->GetShowInfoPopup()) return;  // the popup takes the back key
@@ -207,7 +218,7 @@ void SaveLoadController::DropWindowReferences() {
                       &GO_DataShirt, &GO_DataPants, &GO_DataPoseBase, &GO_DataPoseLine, &GO_DataHairFrontBase,
                       &GO_DataHairFrontLine, &GO_DataHairFrontAcc, &GO_DataHairAddBase, &GO_DataHairAddLine,
                       &GO_DataHairAddAcc, &GO_DataSocks, &GO_DataShoes, &GO_DataAccGlass, &GO_DataAccHairband,
-                      &GO_DataAccNecklace, &GO_DataAccEarring, &GO_DataAccBag})
+                      &GO_DataAccNecklace, &GO_DataAccEarring, &GO_DataAccBag, &GO_DataUnreadable})
     parts->fill({});
 }
 

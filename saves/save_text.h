@@ -29,12 +29,21 @@ class SaveDataSerializer {
 // Base64 of Serialize(record).
 std::string EncodeSaveText(const SaveData& record);
 
-// Whether a decoded record can be loaded by a game whose multi-item limit is `itemLimit`: every
-// array holds at least that many entries and every count lies in 0..itemLimit.
-bool FitsItemLimit(const SaveData& record, int itemLimit);
+// The longest stored text a slot is read from: far above the largest record the game writes
+// (300 items of every kind with full bubble texts, some 200 KB of text). A longer text is not
+// decoded at all, so no stored text makes a decode allocate more than a few megabytes.
+inline constexpr size_t kMaxSaveTextLength = size_t{2} << 20;
 
-// The record a stored text holds, or nullopt when the slot must be treated as free: the text is
-// "empty", is not valid Base64, is not a well-formed message, or fails FitsItemLimit.
+// Makes a decoded record fit a game whose multi-item limit is `itemLimit`: an array shorter than
+// the limit (a record of a game with a smaller limit) is padded with empty entries, and each
+// kind's count is kept between 0 and the number of entries that all of the kind's arrays held
+// and the limit. Arrays longer than the limit are left as they are.
+void FitItemLimit(SaveData& record, int itemLimit);
+
+// The record a stored text holds, fitted to `itemLimit`; nullopt when the text is "empty" (a free
+// slot) or cannot be read: longer than kMaxSaveTextLength, not Base64, or not a well-formed
+// message of the record's shape. What one decode allocates stays below four times the text's
+// length plus 1 MiB (see nrbf::ReadBudget).
 std::optional<SaveData> DecodeSaveText(std::string_view text, int itemLimit);
 
 }  // namespace ld

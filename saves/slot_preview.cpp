@@ -185,14 +185,14 @@ void SaveLoadController::ApplyColorHair(int iFlag, GameObject& GO_HairBase, Game
   const std::string name = ShownName(&GO_HairBase);
   const std::string c5 = name.substr(0, 5);
   const std::string folder = slot_art::Folder(name, kCategories[iFlag]);
-  const int k = 2 * (SD_Data.*kIndices[iFlag]) - 2;
+  const int index = SD_Data.*kIndices[iFlag];
   const auto hair_colour = [this](int i) { return GC_Controller ? HtmlColor(GC_Controller->GetColorHairCode(i)) : Color::White(); };
 
   GO_HairLine.SetSize(GO_HairBase.size());
   GO_HairAcc.SetSize(GO_HairBase.size());
-  C_Hair = hair_colour(k);
+  C_Hair = hair_colour(GameController::HairPaletteEntry(index, false));
   SetPicture(GO_HairBase, slot_art::PictureAt(res, folder + c5 + "B"), C_Hair);
-  SetPicture(GO_HairLine, slot_art::PictureAt(res, folder + c5 + "L"), hair_colour(k + 1));
+  SetPicture(GO_HairLine, slot_art::PictureAt(res, folder + c5 + "L"), hair_colour(GameController::HairPaletteEntry(index, true)));
   GO_HairLine.SetActive(true);
   if (auto acc = slot_art::PictureAt(res, folder + c5 + "A")) {
     SetPicture(GO_HairAcc, std::move(acc), Color::White());
@@ -205,11 +205,16 @@ void SaveLoadController::ApplyColorHair(int iFlag, GameObject& GO_HairBase, Game
 void SaveLoadController::LoadSlot(int iParam1, int iParam2) {
   const int p = iParam1;
   if (p < 0 || p >= kSlotsPerPage) return;
-  // Free slots cost no decoding; a record that cannot be read is drawn (and counted) as free.
-  bool used = !SlotIsFree(iParam2);
-  if (used) {
-    ++iPreviewDecodes;
-    used = DecodeSlot(iParam2);
+  // Free slots cost no decoding. A text that cannot be read shows its own picture instead of the
+  // doll, so it never looks like a free slot.
+  const bool used = !SlotIsFree(iParam2);
+  if (used) ++iPreviewDecodes;
+  const bool readable = !used || DecodeSlot(iParam2);
+  Show(At(GO_DataUnreadable, p), !readable);
+  Show(At(GO_DataBodyBase, p), readable);
+  if (!readable) {
+    for (const PreviewItem& item : kPreviewItems) Show(At(this->*item.object, p), false);
+    return;
   }
 
   if (!used) {

@@ -38,6 +38,8 @@ constexpr float kSlotSpacing = 228;
 // The miniature: the character container's layout at this scale, a little below the slot's centre.
 constexpr float kPreviewScale = 0.23f;
 constexpr float kPreviewY = -18;
+// The torn-sheet picture of a slot that cannot be read.
+constexpr Vec2 kUnreadableSize{119, 147};
 
 struct BodyLayout {
   Vec2 size{400, 776};
@@ -180,6 +182,11 @@ GameObject& BuildSaveLoadWindow(WindowContext& ctx) {
     GameObject& preview = Child(slot, "Preview", {0, kPreviewY}, {0, 0});
     preview.SetLocalScale({kPreviewScale, kPreviewScale, 1});
     BuildPreview(preview, k, sl, body);
+    // Shown instead of the miniature when the slot's data cannot be read.
+    GameObject& unreadable = Child(slot, "Unreadable", {0, kPreviewY / 2}, kUnreadableSize);
+    Art(unreadable, "UI/SaveLoad/SlotUnreadable", HtmlColor("#FFFFFF")).raycastTarget = false;
+    unreadable.SetActive(false);
+    if (sl) sl->GO_DataUnreadable[k] = unreadable.handle();
     GameObject& number = Child(slot, "Number", {0, kSlotSize.y / 2 - 17}, {kSlotSize.x - 30, 30});
     Text& label = Caption(number, 26, TitleInk(), TextAlign::Center, true);
     label.wrap = false;

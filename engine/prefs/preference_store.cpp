@@ -598,7 +598,8 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(bool load_rows) {
     std::string mode;
     rc = QueryText(db_, "PRAGMA journal_mode = WAL", &mode);
     if (rc != SQLITE_OK) return offline(sqlite3_errmsg(db_));
-    Exec(db_, mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    wal_ = mode == "wal";
+    Exec(db_, wal_ ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
 
     if (fresh) {
       rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
@@ -633,7 +634,16 @@ int Step(sqlite3_stmt* s) {
 
 }  // namespace
 
-bool PreferenceStore::WriteDirty(bool recover) {
+bool PreferenceStore::WriteDirty(bool recover, Durability durability) {
+  // A synced save flushes the log at its commit; a rollback journal always does.
+  const bool sync_now = durability == Durability::Synced && wal_;
+  if (sync_now) Exec(db_, "PRAGMA synchronous = FULL");
+  const bool written = WriteDirtyOnce(recover, durability);
+  if (sync_now && db_) Exec(db_, "PRAGMA synchronous = NORMAL");
+  return written;
+}
+
+bool PreferenceStore::WriteDirtyOnce(bool recover, Durability durability) {
   auto bind_key = [](sqlite3_stmt* s, std::string_view key) {
     return sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   };
@@ -674,19 +684,22 @@ bool PreferenceStore::WriteDirty(bool recover) {
     // The file broke under us: move it aside and write everything into a fresh one.
     if (MoveAside(error) && OpenDatabase(/*load_rows=*/false) != OpenResult::Unavailable) {
       for (const auto& entry : values_) MarkDirty(entry.first);
-      return WriteDirty(/*recover=*/false);
+      return WriteDirty(/*recover=*/false, durability);
     }
   }
+  last_failure_ = (rc & 0xff) == SQLITE_FULL ? SaveFailure::NoSpace : SaveFailure::CannotWrite;
   log::Error(kLog, "save to '" + path_.string() + "' failed (" + error + "); " + std::to_string(dirty_.size()) +
                        " changes stay in memory and the next save retries them");
   return false;
 }
 
-bool PreferenceStore::Save() {
+bool PreferenceStore::Save(Durability durability) {
   if (!HasUnsavedChanges()) return true;
+  last_failure_ = SaveFailure::None;
   if (!db_) {
     const OpenResult opened = OpenDatabase(/*load_rows=*/false);
     if (opened == OpenResult::Unavailable) {
+      last_failure_ = SaveFailure::CannotWrite;
       log::Error(kLog, "save to '" + path_.string() + "' failed (cannot open the file); " +
                            std::to_string(dirty_.size()) + " changes stay in memory and the next save retries them");
       return false;
@@ -695,7 +708,7 @@ bool PreferenceStore::Save() {
     if (opened == OpenResult::Fresh)
       for (const auto& entry : values_) MarkDirty(entry.first);
   }
-  if (!WriteDirty(/*recover=*/true)) return false;
+  if (!WriteDirty(/*recover=*/true, durability)) return false;
   dirty_.clear();
   wipe_ = false;
   return true;

@@ -54,8 +54,21 @@ class PreferenceStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes every change since the last successful save in one transaction. False (and a log line) on failure.
-  bool Save();
+  // How far a save goes before it returns. Normal: the transaction is in the write-ahead log, safe
+  // from a crash or a kill of the game; a power cut may still lose the last save or two. Synced:
+  // the log is also flushed to the device, so not even a power cut loses it (it costs a flush).
+  enum class Durability { Normal, Synced };
+  // Why the last Save() failed.
+  enum class SaveFailure {
+    None,         // it did not fail
+    NoSpace,      // the disk (or the file's size limit) is full
+    CannotWrite,  // the file or its folder cannot be written, or the write failed
+  };
+
+  // Writes every change since the last successful save in one transaction. False (and a log line)
+  // on failure; the changes stay in memory and the next save tries them again.
+  bool Save(Durability durability = Durability::Normal);
+  SaveFailure lastSaveFailure() const { return last_failure_; }
   bool HasUnsavedChanges() const;
   const std::filesystem::path& path() const;
   // Where the file was moved when opening found it damaged (some entries could not be read);
@@ -90,7 +103,8 @@ class PreferenceStore {
   OpenResult OpenDatabase(bool load_rows);
   bool MoveAside(std::string_view reason);
   void CloseDatabase(bool skip_checkpoint);
-  bool WriteDirty(bool recover);
+  bool WriteDirty(bool recover, Durability durability);
+  bool WriteDirtyOnce(bool recover, Durability durability);
 
   std::filesystem::path path_;
   ValueMap values_;
@@ -99,6 +113,8 @@ class PreferenceStore {
   bool offline_logged_ = false;
   std::filesystem::path moved_to_;      // where MoveAside put the last damaged file
   std::filesystem::path damaged_copy_;  // the damaged file found at opening, moved aside
+  bool wal_ = false;         // the open file keeps a write-ahead log (else a rollback journal)
+  SaveFailure last_failure_ = SaveFailure::None;
 
   std::unique_ptr<TextArena> arena_;  // holds the strings loaded at start-up; may be null
   sqlite3* db_ = nullptr;    // null while the store works in memory only

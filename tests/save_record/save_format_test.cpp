@@ -47,10 +47,44 @@ TEST(SaveBase64, EveryByteValueSurvives) {
             std::string::npos);
 }
 
-TEST(SaveBase64, RejectsAnythingButCanonicalText) {
-  for (const char* text : {"Zg=", "Zg", "Z===", "====", "Zh==", "Zm9=", "Zm9v\n", "Zm 9v", " Zm9v", "Zg==Zg==",
-                           "-_8=", "Zm9vYmFy=", "Zm=v", "Zm9\x80", "empty"})
-    EXPECT_FALSE(base64::Decode(text)) << text;
+// What .NET's Convert.FromBase64String reads, which the stored texts come from.
+TEST(SaveBase64, ReadsWhatDotNetReads) {
+  const struct {
+    const char* text;
+    const char* plain;  // nullptr: refused
+  } cases[] = {
+      {"Zm9v\n", "foo"},
+      {"Zm9v\r\n", "foo"},
+      {" Zm 9v\t", "foo"},
+      {"Zm9v\nYmFy\n", "foobar"},
+      {"Zg= =", "f"},
+      {"Zg==\n\n", "f"},
+      {"Zm9=", "fo"},  // bits past the last byte are ignored
+      {"Zh==", "f"},
+      {"", ""},
+      {" \n", ""},
+      {"Zg=", nullptr},
+      {"Zg", nullptr},
+      {"Z===", nullptr},
+      {"====", nullptr},
+      {"Zm=v", nullptr},
+      {"Zg==Zg==", nullptr},
+      {"Zm9vYmFy=", nullptr},
+      {"-_8=", nullptr},
+      {"Zm9\x80", nullptr},
+      {"Zm9v\v", nullptr},  // a vertical tab is not among the ignored characters
+      {"Zm9v\xc2\xa0", nullptr},
+      {"empty", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto bytes = base64::Decode(c.text);
+    if (!c.plain) {
+      EXPECT_FALSE(bytes) << c.text;
+      continue;
+    }
+    const std::string plain = c.plain;
+    EXPECT_EQ(bytes, Bytes(plain.begin(), plain.end())) << c.text;
+  }
 }
 
 // --- Hand-written message of a small record ------------------------------------------------------
@@ -332,35 +366,77 @@ TEST(SaveText, RecordsSurviveEncodeAndDecode) {
   }
 }
 
-TEST(SaveText, FreeAndUnloadableTextsReadAsFree) {
-  SaveData longer = Full(400);
-  SaveData shorter = Full(299);
-  SaveData tooMany = Full(300);
-  tooMany.iCountPet = 301;
-  SaveData negative = Full(300);
-  negative.iCountFont = -1;
-  SaveData oneShort = Full(300);
-  oneShort.bMFont.resize(299);
+// Which stored texts hold a record, and how a record of another item limit is fitted to this one.
+TEST(SaveText, RecordsOfOtherItemLimitsAreFittedAndOnlyBrokenTextsAreUnreadable) {
   SaveData fits = Full(300);
   fits.iCountEtcFront = 300;
+  SaveData smaller = Full(200);  // a game with a smaller item limit
+  smaller.iCountPet = 150;
+  smaller.sPet[149] = "U0010";
+  SaveData countAboveArrays = Full(200);
+  countAboveArrays.iCountFont = 250;
+  SaveData oneShort = Full(300);
+  oneShort.bMSpeechBubble.resize(120);
+  oneShort.iCountSpeechBubble = 200;
+  SaveData textsShort = Full(300);
+  textsShort.sSpeechBubbleText.resize(10);
+  textsShort.iCountSpeechBubble = 40;
+  SaveData longer = Full(400);
+  longer.iCountEtcBack = 350;
+  SaveData negative = Full(300);
+  negative.iCountFont = -1;
+  SaveData extreme = Full(300);
+  extreme.iCountEtcFront = INT_MIN;
+  extreme.iCountPet = INT_MAX;
+  const std::string fitsText = EncodeSaveText(fits);
+  const Bytes fitsMessage = nrbf::WriteMessage(fits);
+  std::string wrapped;  // line breaks every 76 characters and a trailing one
+  for (size_t i = 0; i < fitsText.size(); i += 76) wrapped += fitsText.substr(i, 76) + "\r\n";
 
   const struct {
     const char* name;
     std::string text;
-    bool loads;
+    bool reads;
+    int counts[5];  // EtcFront, EtcBack, Pet, SpeechBubble, Font as read
   } cases[] = {
-      {"the free-slot text", "empty", false},
-      {"an empty text", "", false},
-      {"not Base64", "not base64!", false},
-      {"Base64 of something else", base64::Encode(Bytes{1, 2, 3, 4, 5, 6}), false},
-      {"arrays shorter than the item limit", EncodeSaveText(shorter), false},
-      {"one array shorter than the item limit", EncodeSaveText(oneShort), false},
-      {"a count above the item limit", EncodeSaveText(tooMany), false},
-      {"a negative count", EncodeSaveText(negative), false},
-      {"full arrays and a full count", EncodeSaveText(fits), true},
-      {"arrays longer than the item limit", EncodeSaveText(longer), true},
+      {"full arrays and a full count", fitsText, true, {300, 0, 0, 0, 0}},
+      {"line breaks every 76 characters", wrapped, true, {300, 0, 0, 0, 0}},
+      {"a trailing newline", fitsText + "\n", true, {300, 0, 0, 0, 0}},
+      {"arrays of a smaller item limit", EncodeSaveText(smaller), true, {0, 0, 150, 0, 0}},
+      {"a count above what the arrays hold", EncodeSaveText(countAboveArrays), true, {0, 0, 0, 0, 200}},
+      {"one array of a kind shorter than the others", EncodeSaveText(oneShort), true, {0, 0, 0, 120, 0}},
+      {"bubble texts shorter than the bubbles", EncodeSaveText(textsShort), true, {0, 0, 0, 10, 0}},
+      {"arrays and a count above the item limit", EncodeSaveText(longer), true, {0, 300, 0, 0, 0}},
+      {"a negative count", EncodeSaveText(negative), true, {0, 0, 0, 0, 0}},
+      {"counts at the int limits", EncodeSaveText(extreme), true, {0, 0, 300, 0, 0}},
+      {"the free-slot text", "empty", false, {}},
+      {"an empty text", "", false, {}},
+      {"whitespace only", " \n", false, {}},
+      {"not Base64", "not base64!", false, {}},
+      {"Base64 cut in the middle of a group", fitsText.substr(0, fitsText.size() - 3), false, {}},
+      {"Base64 of something else", base64::Encode(Bytes{1, 2, 3, 4, 5, 6}), false, {}},
+      {"a message cut short", base64::Encode(std::span(fitsMessage.data(), fitsMessage.size() - 40)), false, {}},
+      {"longer than any record", std::string(kMaxSaveTextLength + 4, 'A'), false, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeSaveText(c.text, 300).has_value(), c.loads) << c.name;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = DecodeSaveText(c.text, 300);
+    ASSERT_EQ(r.has_value(), c.reads);
+    if (!r) continue;
+    const int counts[5] = {r->iCountEtcFront, r->iCountEtcBack, r->iCountPet, r->iCountSpeechBubble, r->iCountFont};
+    EXPECT_EQ(std::vector<int>(counts, counts + 5), std::vector<int>(c.counts, c.counts + 5));
+    ForEachSaveDataField(*r, [](const char* name, const auto& f) {
+      if constexpr (requires { f.size(); }) {
+        EXPECT_GE(f.size(), size_t{300}) << name;
+      }
+    });
+  }
+  // Padding adds empty entries and keeps what was there.
+  const auto padded = DecodeSaveText(EncodeSaveText(smaller), 300);
+  ASSERT_TRUE(padded);
+  EXPECT_EQ(padded->sPet[149], "U0010");
+  EXPECT_EQ(padded->sPet[299], std::nullopt);
+  EXPECT_EQ(padded->iPetX.size(), size_t{300});
 }
 
 // --- What other writers emit -------------------------------------------------------------------
@@ -412,7 +488,9 @@ TEST(SaveMessage, NullArrayMemberReadsAsAnEmptyArray) {
   auto r = nrbf::ReadMessage(m.Join());
   ASSERT_TRUE(r);
   EXPECT_TRUE(r->bMFont.empty());
-  EXPECT_FALSE(FitsItemLimit(*r, 1));
+  SaveData fitted = *r;
+  FitItemLimit(fitted, 1);
+  EXPECT_EQ(fitted.bMFont.size(), size_t{1}) << "padded like a record of a smaller item limit";
 }
 
 // --- The strict reader's rejections --------------------------------------------------------------
@@ -563,7 +641,8 @@ TEST(SaveText, RandomlyDamagedTextsNeverBreakTheDecoder) {
     }
     auto r = DecodeSaveText(t, 300);
     if (r) {
-      EXPECT_TRUE(FitsItemLimit(*r, 300));
+      EXPECT_GE(r->bMFont.size(), size_t{300});
+      EXPECT_LE(r->iCountFont, 300);
     }
   }
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "saves/base64.h"
+#include "saves/nrbf.h"
 #include "saves/save_load_window_fixture.h"
 
 namespace ld::testing {
@@ -409,24 +411,77 @@ TEST_F(SaveLoadWindow, DeletionFreesTheSelectedSlotAfterConfirmation) {
   }
 }
 
-TEST_F(SaveLoadWindow, LoadingAFreeOrDamagedSlotShowsTheNoticeAndLeavesTheCharacter) {
-  const std::pair<const char*, std::string> cases[] = {{"free", "empty"}, {"not base64", "%%%"},
-                                                       {"not a record", "AAECAwQF"}};
-  for (const auto& [name, text] : cases) {
-    SCOPED_TRACE(name);
+// A slot whose stored text cannot be read is neither free nor loadable: it shows its own picture,
+// loading it says so, saving into it asks first, and deleting it frees it. Its text stays as it
+// was until then.
+TEST_F(SaveLoadWindow, UnreadableSlotsShowTheirPictureAskBeforeOverwritingAndCanBeDeleted) {
+  const std::string message = base64::Encode(nrbf::WriteMessage(FaceOnly()));
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"not Base64", "%%%"},
+      {"Base64 with a character from outside the alphabet", message.substr(0, 40) + "*" + message.substr(41)},
+      {"Base64 cut short", message.substr(0, message.size() - 2)},
+      {"Base64 of something else", "AAECAwQF"},
+      {"a message cut short", message.substr(0, message.size() / 2 / 4 * 4)},
+      {"a header naming another root object", base64::Encode(nrbf::WriteMessage(FaceOnly())).replace(0, 4, "AAEB")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(DecodeSaveText(c.text, kLimit)) << "the case must really be unreadable";
     Wear(category::Tops, 2);
     const std::string shirt = SpriteOf(gc->GO_Shirt);
-    StoreText(0, text);
+    StoreText(0, c.text);
+    Singleton::instance->SetCurrentData(0);
     OpenWindow();
+
+    // The picture of a broken slot, not the doll of a free one.
+    EXPECT_TRUE(Shown(sl->GO_DataUnreadable[0]));
+    EXPECT_FALSE(Shown(sl->GO_DataBodyBase[0]));
+    EXPECT_FALSE(Shown(sl->GO_DataEye[0]));
+    EXPECT_FALSE(Shown(sl->GO_DataUnreadable[1])) << "a free slot shows the doll";
+    EXPECT_TRUE(Shown(sl->GO_DataEye[1]));
+
     sl->OnClickLoad();
-    EXPECT_TRUE(PopupShown());
-    EXPECT_EQ(PopupText(), GameTexts().Get("info_load_empty", 0));
-    EXPECT_TRUE(Free(0)) << "a slot that cannot be read counts as free";
-    EXPECT_EQ(SpriteOf(gc->GO_Shirt), shirt);
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(PopupText(), GameTexts().Get("info_load_unreadable", 0));
     Answer(ic->GO_ButtonOkay);
-    EXPECT_TRUE(WindowShown());
+    EXPECT_EQ(SpriteOf(gc->GO_Shirt), shirt) << "the character stays as it was";
+    EXPECT_EQ(sl->sSaveData[0], c.text);
+
+    sl->OnClickSave();
+    ASSERT_TRUE(PopupShown()) << "saving into it asks first";
+    EXPECT_TRUE(Shown(ic->GO_ButtonOverwrite));
+    Answer(ic->GO_ButtonCancel);
+    EXPECT_EQ(prefs().GetString(SaveLoadController::SlotKey(0)), c.text) << "Cancel keeps the stored text";
+
+    sl->OnClickDeleteData();
+    Answer(ic->GO_ButtonDeleteSave);
+    EXPECT_TRUE(Free(0));
+    EXPECT_FALSE(Shown(sl->GO_DataUnreadable[0]));
+    EXPECT_TRUE(Shown(sl->GO_DataBodyBase[0]));
+
+    StoreText(0, c.text);
+    sl->RefreshSlot();
+    sl->OnClickSave();
+    Answer(ic->GO_ButtonOverwrite);
+    EXPECT_EQ(Stored(0).sShirt, shirt) << "Overwrite replaces it with the outfit";
+    EXPECT_FALSE(Shown(sl->GO_DataUnreadable[0]));
     sl->OnClickSaveLoadExit();
   }
+}
+
+TEST_F(SaveLoadWindow, LoadingAFreeSlotShowsTheNoticeAndLeavesTheCharacter) {
+  Wear(category::Tops, 2);
+  const std::string shirt = SpriteOf(gc->GO_Shirt);
+  OpenWindow();
+  sl->OnClickLoad();
+  EXPECT_TRUE(PopupShown());
+  EXPECT_EQ(PopupText(), GameTexts().Get("info_load_empty", 0));
+  EXPECT_EQ(SpriteOf(gc->GO_Shirt), shirt);
+  Answer(ic->GO_ButtonOkay);
+  EXPECT_TRUE(WindowShown());
 }
 
 }  // namespace

@@ -142,8 +142,11 @@ TEST_F(SaveSlots, StartUpReadsEverySlotTextOnce) {
   Step();
   EXPECT_EQ(sl->sSaveData[1], "empty");
   // The working record carries every array at the game screen's item limit.
-  EXPECT_TRUE(FitsItemLimit(sl->SD_Data, kLimit));
-  EXPECT_EQ(sl->SD_Data.sEtcFront.size(), size_t{kLimit});
+  ForEachSaveDataField(sl->SD_Data, [](const char* name, const auto& f) {
+    if constexpr (requires { f.size(); }) {
+      EXPECT_EQ(f.size(), size_t{kLimit}) << name;
+    }
+  });
 }
 
 TEST_F(SaveSlots, AttachWiresTheControllerToTheGameScreen) {
@@ -222,14 +225,18 @@ TEST_F(SaveSlots, UpgradeEmptiesEveryBubbleTextAndKeepsTheRest) {
   EXPECT_TRUE(prefs().GetBool("RefreshData"));
 }
 
-TEST_F(SaveSlots, UpgradeLeavesUnreadableSlotsAsTheyAre) {
-  const std::string shortArrays = EncodeSaveText(StoredRecord(299));
+TEST_F(SaveSlots, UpgradeLeavesUnreadableSlotsAsTheyAreAndFitsShorterOnes) {
+  const std::string shortArrays = EncodeSaveText(StoredRecord(120));
   prefs().SetString("SaveData1", "garbage!");
   prefs().SetString("SaveData2", shortArrays);
   prefs().SetString("SaveData3", EncodeSaveText(StoredRecord()));
   OpenWithSaves();
   EXPECT_EQ(prefs().GetString("SaveData1"), "garbage!");
-  EXPECT_EQ(prefs().GetString("SaveData2"), shortArrays);
+  EXPECT_EQ(sl->sSaveData[1], "garbage!");
+  const SaveData upgraded = Stored(2);
+  EXPECT_EQ(upgraded.sPet.size(), size_t{kLimit}) << "a record of a smaller item limit is rewritten at full length";
+  EXPECT_EQ(upgraded.iCountSpeechBubble, 2);
+  EXPECT_EQ(upgraded.sSpeechBubbleText[0], "");
   EXPECT_EQ(Stored(3).sSpeechBubbleText[0], "");
   EXPECT_TRUE(prefs().GetBool("RefreshData"));
 }
@@ -250,7 +257,7 @@ TEST_F(SaveSlots, SecondStartLeavesTheSlotsUntouched) {
 
 // --- Decoding a slot -----------------------------------------------------------------------------
 
-TEST_F(SaveSlots, DecodingASlotReplacesTheWorkingRecordOrTreatsTheSlotAsFree) {
+TEST_F(SaveSlots, DecodingASlotReplacesTheWorkingRecordOrLeavesItAndTheText) {
   prefs().SetString("SaveData0", EncodeSaveText(StoredRecord()));
   prefs().SetString("SaveData1", "!!not base64!!");
   prefs().SetString("SaveData2", EncodeSaveText(StoredRecord(12)));
@@ -258,16 +265,19 @@ TEST_F(SaveSlots, DecodingASlotReplacesTheWorkingRecordOrTreatsTheSlotAsFree) {
 
   ASSERT_TRUE(sl->DecodeSlot(0));
   EXPECT_TRUE(sl->SD_Data == StoredRecord());
+  ASSERT_TRUE(sl->DecodeSlot(2)) << "a record of a smaller item limit reads, padded";
+  EXPECT_TRUE(sl->SD_Data == StoredRecord());
 
   const SaveData before = sl->SD_Data;
-  for (int slot : {1, 2, 3, -1, 2997}) {
+  for (int slot : {1, 3, -1, 2997}) {
     SCOPED_TRACE(slot);
     EXPECT_FALSE(sl->DecodeSlot(slot));
     EXPECT_TRUE(sl->SD_Data == before);
   }
-  // Unreadable slots now read as free; the stored texts stay until a save or deletion.
-  EXPECT_EQ(sl->sSaveData[1], "empty");
-  EXPECT_EQ(sl->sSaveData[2], "empty");
+  EXPECT_TRUE(sl->SlotUnreadable(1));
+  EXPECT_FALSE(sl->SlotUnreadable(3)) << "a free slot is not unreadable";
+  // The stored text stays until the player saves over it or deletes it.
+  EXPECT_EQ(sl->sSaveData[1], "!!not base64!!");
   EXPECT_EQ(prefs().GetString("SaveData1"), "!!not base64!!");
 }
 
@@ -516,7 +526,8 @@ TEST_F(SaveSlots, SaveWritesTheSelectedSlotOnly) {
   sl->SaveData();
   EXPECT_EQ(sl->sSaveData[2996], prefs().GetString("SaveData2996"));
   EXPECT_NE(sl->sSaveData[2996], "empty");
-  EXPECT_TRUE(prefs().HasUnsavedChanges()) << "a save leaves flushing the store to others";
+  EXPECT_FALSE(prefs().HasUnsavedChanges()) << "a save is on disk when it returns";
+  EXPECT_EQ(PreferenceStore(prefsFile).GetString("SaveData2996"), sl->sSaveData[2996]);
   EXPECT_EQ(prefs().GetString("SaveData2997"), "not a slot");
 
   const std::vector<std::string> before = sl->sSaveData;

@@ -256,15 +256,15 @@ TEST_F(SlotPreview, APageTurnDecodesOnlyTheUsedSlotsItShows) {
     int decodes;
   };
   const Step steps[] = {{&P::OnClickNext, 3}, {&P::OnClickNext, 0}, {&P::OnClickNext, 3},
-                        {&P::OnClickBefore, 0}, {&P::OnClickBefore, 2}};
+                        {&P::OnClickBefore, 0}, {&P::OnClickBefore, 3}};
   for (const Step& s : steps) {
     const int before = sl->iPreviewDecodes;
     (sl->*s.turn)();
     SCOPED_TRACE("page " + PageField());
     EXPECT_EQ(sl->iPreviewDecodes - before, s.decodes);
   }
-  EXPECT_TRUE(Free(4)) << "the damaged slot is treated as free";
-  EXPECT_FALSE(sl->GO_DataShirt[1]->activeSelf()) << "and drawn as free";
+  EXPECT_FALSE(Free(4)) << "the damaged slot keeps its text";
+  EXPECT_FALSE(sl->GO_DataShirt[1]->activeSelf());
   EXPECT_FALSE(Free(3));
   EXPECT_FALSE(Free(5));
 }

@@ -627,6 +627,32 @@ void SceneArt(const fs::path& out) {
     cairo_move_to(cr, -24, 0); cairo_line_to(cr, 24, 0); cairo_move_to(cr, 0, -24); cairo_line_to(cr, 0, 24);
     cairo_stroke(cr);
   }));
+  // A slot whose data cannot be read: a sheet torn in two, the heart on it broken along the tear.
+  Save(out, "UI/SaveLoad/SlotUnreadable", Sprite(170, 210, [](cairo_t* cr) {
+    const std::vector<std::pair<double, double>> tear = {{62, -2},  {46, 10}, {30, -8}, {14, 12},
+                                                         {-2, -6},  {-18, 10}, {-34, -8}, {-50, 8}, {-62, -4}};
+    for (int half : {1, -1}) {
+      std::vector<std::pair<double, double>> pts = {{-62, half * 88.0}, {62, half * 88.0}};
+      pts.insert(pts.end(), tear.begin(), tear.end());
+      cairo_save(cr);
+      cairo_translate(cr, -half * 7, half * 9);  // the top half up and left, the bottom down and right
+      cairo_rotate(cr, half * 0.09);
+      Paint sheet = PaintOf(Hex(0xF4EEF5));
+      sheet.line = Hex(0xB9A6C4);
+      sheet.lineWidth = 4;
+      DrawUnion(cr, {PolyShape(pts)}, sheet);
+      cairo_new_path(cr);
+      cairo_move_to(cr, pts[0].first, pts[0].second);
+      for (const auto& [x, y] : pts) cairo_line_to(cr, x, y);
+      cairo_close_path(cr);
+      cairo_clip(cr);
+      Paint heart = PaintOf(Hex(0xE890AE));
+      heart.line = Hex(0xB0607E);
+      heart.lineWidth = 4;
+      DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -4, 30); }}, heart);
+      cairo_restore(cr);
+    }
+  }));
   Save(out, "UI/SaveLoad/Page", RoundButton(80, Hex(0xE8D8F0), -1));
   Save(out, "UI/SaveLoad/PageCurrent", RoundButton(80, kAccent, -1));
   // The box icon at the left; the window writes the caption in the player's language.

@@ -42,7 +42,7 @@ std::vector<uint8_t> WholeStreamBuffer(std::vector<uint8_t> message);
 // entry that refers to it, and each copy counts), and a message that would need more reads as
 // malformed. Together with the reader's few fixed-size tables this keeps one read below four
 // times the bytes given plus 1 MiB, whatever the message holds. The largest record the game
-// writes needs less than a tenth of its allowance.
+// writes (300 items of every kind, every bubble text full) needs less than half its allowance.
 inline constexpr size_t kBudgetPerByte = 3;
 inline constexpr size_t kBudgetBase = size_t{512} << 10;
 size_t ReadBudget(size_t message_size);

@@ -1,7 +1,9 @@
 // The miniatures of the save/load window's slots on the real game screen: free slots, catalogue
 // places, mirroring, hair codes and colours, skin-toned coats, the layer order, and what a page
 // turn decodes.
+#include <climits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/resources/resources.h"
@@ -267,6 +269,63 @@ TEST_F(SlotPreview, APageTurnDecodesOnlyTheUsedSlotsItShows) {
   EXPECT_FALSE(sl->GO_DataShirt[1]->activeSelf());
   EXPECT_FALSE(Free(3));
   EXPECT_FALSE(Free(5));
+}
+
+// Every integer the record stores, at the ends of its range and just inside them: the preview,
+// loading the outfit and going on playing with it (a new hair, the layer switch, saving) stay
+// defined, and run clean under the undefined-behaviour sanitizer. A colour index beyond the
+// palettes reads their first entries, as an index just past their end does.
+TEST_F(SlotPreview, EveryStoredIntegerAtItsExtremesIsDrawnLoadedAndSavedAgain) {
+  SaveData base = Dressed();
+  base.iColorHairFrontIndex = base.iColorHairBackIndex = base.iColorHairAddIndex = 2;
+  base.iCountEtcFront = base.iCountPet = base.iCountSpeechBubble = base.iCountFont = base.iCountEtcBack = 1;
+  base.sEtcFront[0] = Entry(category::Decorations, 1).sCode;
+  base.sEtcBack[0] = Entry(category::Wings, 1).sCode;
+  base.sPet[0] = Entry(category::Pets, 1).sCode;
+  base.sSpeechBubble[0] = Entry(category::SpeechBubbles, 1).sCode;
+  base.sSpeechBubbleText[0] = "hi";
+  base.sFont[0] = Entry(category::Letters, 1).sCode;
+  const int values[] = {INT_MIN, INT_MIN + 1, -2, -1, 2, 1 << 30, INT_MAX - 1, INT_MAX};
+
+  std::vector<std::string> fields;
+  ForEachSaveDataField(base, [&](const char* name, const auto& f) {
+    using T = std::decay_t<decltype(f)>;
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, IntArray>) fields.push_back(name);
+  });
+  ASSERT_EQ(fields.size(), size_t{1 + 17 + 17 + 5 + 4 + 3 + 10});
+
+  for (const std::string& field : fields) {
+    for (int v : values) {
+      SCOPED_TRACE(field + " = " + std::to_string(v));
+      SaveData r = base;
+      ForEachSaveDataField(r, [&](const char* name, auto& f) {
+        using T = std::decay_t<decltype(f)>;
+        if (name != field) return;
+        if constexpr (std::is_same_v<T, int>) f = v;
+        if constexpr (std::is_same_v<T, IntArray>) f[0] = v;
+      });
+      Preview(r);
+      ASSERT_TRUE(sl->DecodeSlot(0));
+      sl->LoadOutfit();
+      Wear(category::HairFront, 2);
+      Select(category::Tops);
+      gc->OnClickLayer();
+      sl->iCurrentData = 0;
+      sl->SaveData();
+      EXPECT_TRUE(sl->DecodeSlot(0));
+    }
+  }
+
+  // A hair colour index at the int limits reads the palette's first entries, like one past its end.
+  const int past_end = static_cast<int>(Data(category::HairColors).Llist.size());
+  for (int v : {INT_MIN, INT_MAX, past_end}) {
+    SCOPED_TRACE(v);
+    SaveData r = base;
+    r.iColorHairFrontIndex = v;
+    Preview(r);
+    EXPECT_EQ(TintOf(Part(&P::GO_DataHairFrontBase)), HairColor(0));
+    EXPECT_EQ(TintOf(Part(&P::GO_DataHairFrontLine)), HairColor(0));
+  }
 }
 
 }  // namespace

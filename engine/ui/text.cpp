@@ -26,64 +26,69 @@ class ParagraphBreaker {
 
   void Run(size_t begin, size_t end) {
     start_ = begin;
-    size_t pb = begin;
-    for (size_t i = begin + 1; i <= end; ++i) {
-      if (i < end && r_.breakBefore(i) != LineBreak::Phrase) continue;
-      Phrase(pb, i);
-      pb = i;
-    }
-    Push(start_, end, false);
+    end_ = end;
+    Fill(begin, end, LineBreak::Phrase);
+    Push(start_, end);
   }
 
  private:
+  // Cluster edges, the finest cut there is, below the break kinds.
+  static constexpr int kCluster = static_cast<int>(LineBreak::Character) + 1;
+
   size_t Trim(size_t b, size_t e) const {
     while (e > b && r_.trailing(e - 1)) --e;
     return e;
   }
   bool Fits(size_t b, size_t e) const { return r_.width(b, Trim(b, e)) <= max_; }
-  void Push(size_t b, size_t e, bool cut) { out_.push_back({b, Trim(b, e), cut}); }
+  bool At(size_t i, int level) const {
+    return level == kCluster ? r_.clusterEdge(i) : static_cast<int>(r_.breakBefore(i)) == level;
+  }
+  // The line [b, e) ends; it ends inside a phrase unless a phrase break or the paragraph's end is there.
+  void Push(size_t b, size_t e) {
+    const bool cut = e < end_ && r_.breakBefore(e) != LineBreak::Phrase;
+    out_.push_back({b, Trim(b, e), cut});
+  }
 
-  // The phrase [pb, pe) after the text of the current line.
-  void Phrase(size_t pb, size_t pe) {
+  // The pieces of [b, e) between breaks of `level`, laid after the text of the current line.
+  void Fill(size_t b, size_t e, LineBreak level) { Fill(b, e, static_cast<int>(level)); }
+  void Fill(size_t b, size_t e, int level) {
+    size_t pb = b;
+    for (size_t i = b + 1; i <= e; ++i) {
+      if (i < e && !At(i, level)) continue;
+      Piece(pb, i, level);
+      pb = i;
+    }
+  }
+
+  void Piece(size_t pb, size_t pe, int level) {
     if (Fits(start_, pe)) return;  // it joins the line
     if (pb != start_ && Fits(pb, pe)) {
-      Push(start_, pb, false);  // it goes to the next line whole
+      Push(start_, pb);  // it goes to the next line whole
       start_ = pb;
       return;
     }
-    // Wider than a line by itself: cut inside it.
+    if (level == kCluster) return;  // one cluster wider than a line: it stays where it is
+    // Wider than a line by itself: cut it at the next finer breaks it has, filling lines from
+    // where it starts; with none, at its cluster edges, starting on a line of its own.
     const size_t pt = Trim(pb, pe);
-    bool characters = false;
-    for (size_t i = pb + 1; i < pt && !characters; ++i) characters = r_.breakBefore(i) == LineBreak::Character;
-    if (!characters && pb != start_) {
-      Push(start_, pb, false);
+    int finer = level + 1;
+    for (; finer < kCluster; ++finer) {
+      bool has = false;
+      for (size_t i = pb + 1; i < pt && !has; ++i) has = At(i, finer);
+      if (has) break;
+    }
+    if (finer == kCluster && pb != start_) {
+      Push(start_, pb);
       start_ = pb;
     }
-    Cut(pb, pt, characters);
-  }
-
-  // Cuts [from, to) (the line so far starts at start_, at or before `from`) at character breaks or
-  // at cluster edges, leaving its last piece on the current line.
-  void Cut(size_t from, size_t to, bool at_characters) {
-    size_t last = from;  // where the line may end
-    for (size_t i = from + 1; i <= to; ++i) {
-      if (i < to && !(at_characters ? r_.breakBefore(i) == LineBreak::Character : r_.clusterEdge(i))) continue;
-      if (r_.width(start_, i) > max_) {
-        if (last > start_) {
-          Push(start_, last, true);
-          start_ = last;
-        }
-        // One piece between character breaks still too wide: cut it between clusters.
-        if (at_characters && r_.width(start_, i) > max_) Cut(start_, i, false);
-      }
-      last = i;
-    }
+    Fill(pb, pt, finer);
   }
 
   const LineBreaker& r_;
   float max_;
   std::vector<LineSpan>& out_;
   size_t start_ = 0;
+  size_t end_ = 0;  // of the paragraph
 };
 
 }  // namespace
@@ -111,8 +116,6 @@ bool Wide(char32_t cp) {
          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF60) || cp >= 0x1F300;
 }
 
-bool Blank(char32_t c) { return c == ' ' || c == 0x3000 || c == 0x200B; }
-
 }  // namespace
 
 Text::LayoutFn Text::layout = [](std::string_view text, float font_size, float width, bool, int) {
@@ -121,14 +124,11 @@ Text::LayoutFn Text::layout = [](std::string_view text, float font_size, float w
 
 TextLines Text::GuessLayout(std::string_view utf8, float font_size, float width) {
   const std::u32string s = text::DecodeUtf8(utf8);
+  const text::Breaks& breaks = text::BreaksOf(s);
   LineBreaker rules;
-  rules.breakBefore = [&](size_t i) {
-    if (Blank(s[i])) return LineBreak::None;
-    if (Blank(s[i - 1])) return LineBreak::Phrase;
-    return Wide(s[i - 1]) || Wide(s[i]) ? LineBreak::Character : LineBreak::None;
-  };
-  rules.clusterEdge = [](size_t) { return true; };
-  rules.trailing = [&](size_t i) { return Blank(s[i]); };
+  rules.breakBefore = [&](size_t i) { return breaks.before(i); };
+  rules.clusterEdge = [&](size_t i) { return breaks.clusterEdge(i); };
+  rules.trailing = [&](size_t i) { return text::IsSpace(s[i]); };
   rules.width = [&](size_t b, size_t e) {
     float w = 0;
     for (size_t i = b; i < e; ++i) w += s[i] == 0x200B ? 0.f : font_size * (Wide(s[i]) ? 1.f : 0.55f);

@@ -3,7 +3,8 @@
 // Simplified and Traditional Chinese), wraps at the rectangle's width and caches the rasterised
 // result until the text, size, colour, wrap width or language changes.
 //
-// Also here: the greedy line breaker the renderer wraps with, the layout of a text as a label
+// Also here: the greedy line breaker the renderer wraps with (its break places come from ICU,
+// engine/core/unicode.h), the layout of a text as a label
 // draws it (for carets in wrapped text and for fitting), and TextFitGroup, which gives the
 // captions of one group of buttons one common size.
 #pragma once
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/unicode.h"
 #include "engine/ui/graphic.h"
 
 namespace ld {
@@ -73,13 +75,6 @@ class Text : public Graphic {
   int version_ = 0;
 };
 
-// How a line may break in front of a character.
-enum class LineBreak {
-  None,
-  Phrase,     // after a space or a zero-width space: between words and spaced phrases
-  Character,  // between CJK characters: inside a phrase, used where a phrase must be cut
-};
-
 // The rules and widths a paragraph is broken with, by character index of the text.
 struct LineBreaker {
   std::function<LineBreak(size_t i)> breakBefore;  // before character i (0 < i < size)
@@ -95,9 +90,9 @@ struct LineSpan {
 
 // Greedy line breaking of [begin, end) (no line feeds inside) at `max_width` (<= 0: one line).
 // Lines break at phrase breaks. Only a phrase wider than a line by itself is cut inside: at its
-// character breaks when it has some (filling lines from where it starts; the rules leave no
-// character break before a closing mark), else at grapheme cluster edges, starting on a line of
-// its own.
+// word breaks when it has some, filling lines from where it starts; a word wider than a line at
+// its character breaks likewise (the rules leave no break before a closing mark); and a piece with
+// neither at grapheme cluster edges, starting on a line of its own.
 std::vector<LineSpan> BreakParagraph(const LineBreaker& rules, size_t begin, size_t end, float max_width);
 
 // Keeps the captions of a group of buttons at one size. Each frame it checks its captions; when a

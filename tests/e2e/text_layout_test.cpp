@@ -2,9 +2,11 @@
 // share one size, and a wrapped text field draws its caret where its text ends.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "e2e/sdl_fixture.h"
-#include "engine/backend/sdl/unicode_text.h"
+#include "engine/core/unicode.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 
@@ -39,6 +41,59 @@ TEST_F(SdlEngineTest, SpacedJapaneseBreaksBetweenPhrasesAtEveryWidth) {
       }
       for (const TextLines::Line& line : l.lines) EXPECT_LE(line.width, width);
     }
+  }
+}
+
+// A child types a sentence into a speech bubble's field (180 x 72, as the bubbles have) one
+// character a frame: its lines start only where a phrase or a word starts, never inside a word.
+TEST_F(SdlEngineTest, ATypedBubbleTextWrapsBetweenWordsInThaiJapaneseAndKorean) {
+  struct Case {
+    int language;
+    const char* typed;
+    std::vector<const char*> words;  // each on one line
+  };
+  const Case cases[] = {
+      {10, "วันนี้ฉันไปเล่นกับเพื่อนที่สวนสนุก", {"วันนี้", "เพื่อน", "สนุก"}},
+      {1, "今日は友達と公園で遊びました", {"今日", "友達", "公園", "遊び"}},
+      {2, "오늘은 친구랑 공원에서 놀았어요", {"오늘은", "친구랑", "공원에서", "놀았어요"}},
+  };
+  GameObject& bubble = scene().CreateObject("bubble");
+  bubble.SetSize({180, 72});
+  auto& field = bubble.AddComponent<InputField>();
+  field.wrapLines = true;
+  field.fontSize = 30;
+  Step();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    engine->uiLanguage = c.language;
+    field.SetText("");
+    field.Focus();
+    const std::u32string typed = text::DecodeUtf8(c.typed);
+    for (char32_t ch : typed) {
+      backend->PushText(text::EncodeUtf8(std::u32string(1, ch)));
+      Step();
+    }
+    EXPECT_EQ(field.text(), c.typed) << "all of it fits";
+    const Text& label = *field.textLabel();
+    const TextLines l = label.LayOut(label.fontSize);
+    EXPECT_GE(l.lines.size(), 2u) << "the text wraps";
+    const std::u32string s = text::DecodeUtf8(label.text());
+    const text::Breaks breaks(s);
+    for (size_t k = 1; k < l.lines.size(); ++k) {
+      const auto at = static_cast<size_t>(l.lines[k].begin);
+      EXPECT_TRUE(breaks.before(at) == LineBreak::Phrase || breaks.before(at) == LineBreak::Word)
+          << "line " << k << " starts inside a word: "
+          << text::EncodeUtf8(std::u32string_view(s).substr(at, s.size() - at));
+    }
+    for (const char* w : c.words) {
+      const size_t p = s.find(text::DecodeUtf8(w));
+      ASSERT_NE(p, std::u32string::npos) << w;
+      size_t lines_over = 0;
+      for (const TextLines::Line& line : l.lines)
+        lines_over += static_cast<size_t>(line.begin) < p + text::DecodeUtf8(w).size() && static_cast<size_t>(line.end) > p;
+      EXPECT_EQ(lines_over, 1u) << w << " is split";
+    }
+    field.EndEdit();
   }
 }
 

@@ -14,8 +14,9 @@
 #include <set>
 
 #include "engine/backend/sdl/sdl_internal.h"
-#include "engine/backend/sdl/unicode_text.h"
 #include "engine/core/log.h"
+#include "engine/core/unicode.h"
+#include "engine/core/utf8.h"
 #include "engine/scene/object.h"
 #include "engine/ui/text.h"
 
@@ -318,33 +319,36 @@ struct TextRenderer::Impl {
     return it->second >= 0 ? it->second : primary;
   }
 
-  // One face per character: by script, marks with their base, common characters with the text
-  // around them when that face has them.
-  std::vector<int> AssignFaces(const std::u32string& s, bool bold, int language) {
+  // One face per grapheme cluster, all its characters with it: by script, common characters
+  // with the text around them when that face has them.
+  std::vector<int> AssignFaces(const std::u32string& s, const text::Breaks& breaks, bool bold, int language) {
     const int cjk = CjkFaceOf(language);
     const int base = bold ? kFamilyCount : 0;
     std::vector<int> out(s.size(), -1);
     int prev = -1;
-    for (size_t i = 0; i < s.size(); ++i) {
-      const char32_t c = s[i];
+    for (size_t b = 0, e; b < s.size(); b = e) {
+      for (e = b + 1; e < s.size() && !breaks.clusterEdge(e); ++e) {
+      }
+      const char32_t c = s[b];
       const text::Script sc = text::ScriptOf(c);
-      if (prev >= 0 && (text::IsMark(c) || c == '\n')) {
-        out[i] = prev;
-        continue;
+      int face;
+      if (c == '\n' && prev >= 0) {
+        face = prev;
+      } else {
+        int primary;
+        if (sc == text::Script::Thai)
+          primary = base + kThai;
+        else if (text::IsCjk(c))
+          primary = bold ? cjkBold[cjk] : cjkRegular[cjk];
+        else
+          primary = base + kLatin;
+        if ((sc == text::Script::Common || sc == text::Script::Inherited) && prev >= 0 && HasGlyph(prev, c))
+          face = prev;
+        else
+          face = FaceFor(c, primary, bold, cjk);
+        prev = face;
       }
-      int primary;
-      if (sc == text::Script::Thai)
-        primary = base + kThai;
-      else if (text::IsCjk(c))
-        primary = bold ? cjkBold[cjk] : cjkRegular[cjk];
-      else
-        primary = base + kLatin;
-      if ((sc == text::Script::Common || sc == text::Script::Inherited) && prev >= 0 && HasGlyph(prev, c)) {
-        out[i] = prev;
-        continue;
-      }
-      out[i] = FaceFor(c, primary, bold, cjk);
-      prev = out[i];
+      std::fill(out.begin() + static_cast<std::ptrdiff_t>(b), out.begin() + static_cast<std::ptrdiff_t>(e), face);
     }
     return out;
   }
@@ -352,27 +356,12 @@ struct TextRenderer::Impl {
   // ---------------------------------------------------------------------------------------------
   // Layout
 
-  // Scripts the game's own fonts do not cover but a player may type, for shaping (the
-  // right-to-left ones also set the direction of their run).
-  static const char* OtherScriptTag(char32_t c, bool& rtl) {
-    rtl = false;
-    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFDFF) ||
-        (c >= 0xFE70 && c <= 0xFEFF))
-      return rtl = true, "Arab";
-    if (c >= 0x0590 && c <= 0x05FF) return rtl = true, "Hebr";
-    if (c >= 0x0900 && c <= 0x097F) return "Deva";
-    if (c >= 0x1200 && c <= 0x139F) return "Ethi";
-    return nullptr;
-  }
-
-  // Sets the font's script and direction for a run and returns the font.
+  // Sets the font's script and direction for a run (from its first character of a script of its
+  // own) and returns the font.
   static TTF_Font* ShapeFor(TTF_Font* f, const std::u32string& s, const Run& r) {
     const char* tag = nullptr;
     bool rtl = false;
-    for (size_t i = r.begin; i < r.end && !tag; ++i) {
-      tag = text::ScriptTag(text::ScriptOf(s[i]));
-      if (!tag) tag = OtherScriptTag(s[i], rtl);
-    }
+    for (size_t i = r.begin; i < r.end && !tag; ++i) tag = text::ScriptTagOf(s[i], rtl);
     TTF_SetFontScriptName(f, tag ? tag : "Latn");
     TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     return f;
@@ -391,7 +380,7 @@ struct TextRenderer::Impl {
     for (size_t k = 0; k < runs.size(); ++k) {
       Run& r = runs[k];
       bool rtl = false;
-      for (size_t i = r.begin; i < r.end && !rtl; ++i) OtherScriptTag(s[i], rtl);
+      for (size_t i = r.begin; i < r.end && !rtl; ++i) text::ScriptTagOf(s[i], rtl);
       size_t cut = r.end;
       while (rtl && cut > r.begin + 1 && text::IsSpace(s[cut - 1])) --cut;
       if (cut < r.end) {
@@ -422,10 +411,11 @@ struct TextRenderer::Impl {
   // the sum of its words measured apart, and a line accepted on the sum would then fail the fit
   // test and shrink the whole text.
   std::vector<Line> BreakLines(const std::u32string& s, const std::vector<int>& face, int px, int max_width) {
+    const text::Breaks& breaks = text::BreaksOf(s);
     LineBreaker rules;
-    rules.breakBefore = [&](size_t i) { return text::BreakBefore(s, i); };
-    rules.clusterEdge = [&](size_t i) { return text::IsClusterEdge(s, i); };
-    rules.trailing = [&](size_t i) { return text::IsSpace(s[i]) || s[i] == 0x200B; };
+    rules.breakBefore = [&](size_t i) { return breaks.before(i); };
+    rules.clusterEdge = [&](size_t i) { return breaks.clusterEdge(i); };
+    rules.trailing = [&](size_t i) { return text::IsSpace(s[i]); };
     rules.width = [&](size_t b, size_t e) { return static_cast<float>(Measure(s, face, b, e, px)); };
     std::vector<Line> lines;
     for (size_t para = 0; para <= s.size();) {
@@ -525,7 +515,7 @@ struct TextRenderer::Impl {
     std::replace(s.begin(), s.end(), U'\t', U' ');
     if (s.empty() || t.fontSize <= 0) return;
     ++stats.textRasterizations;
-    const std::vector<int> face = AssignFaces(s, t.bold, e.language);
+    const std::vector<int> face = AssignFaces(s, text::BreaksOf(s), t.bold, e.language);
     const float sc = e.scale;
     const int boxW = static_cast<int>(std::floor(std::abs(e.size.x) * sc));
     const int boxH = static_cast<int>(std::floor(std::abs(e.size.y) * sc));
@@ -599,7 +589,7 @@ float TextRenderer::MeasureWidth(std::string_view utf8, float font_size, bool bo
   m.ResolveFaces();
   const std::u32string s = text::DecodeUtf8(utf8);
   if (s.empty()) return 0;
-  const std::vector<int> face = m.AssignFaces(s, bold, language);
+  const std::vector<int> face = m.AssignFaces(s, text::BreaksOf(s), bold, language);
   const int px = std::max(1, static_cast<int>(std::lround(font_size * scale)));
   return static_cast<float>(m.Measure(s, face, 0, s.size(), px)) / scale;
 }
@@ -614,7 +604,7 @@ TextLines TextRenderer::LayOutLines(std::string_view utf8, float font_size, floa
   std::u32string s = text::DecodeUtf8(utf8);
   std::replace(s.begin(), s.end(), U'\t', U' ');
   std::replace(s.begin(), s.end(), U'\r', U'\u200B');  // dropped by a label; kept here so indices hold
-  const std::vector<int> face = m.AssignFaces(s, bold, language);
+  const std::vector<int> face = m.AssignFaces(s, text::BreaksOf(s), bold, language);
   const int px = std::max(1, static_cast<int>(std::lround(font_size * scale)));
   const int max_width = width > 0 ? static_cast<int>(std::floor(width * scale)) : 0;
   const Impl::Layout l = m.LayOut(s, face, px, max_width);

@@ -15,8 +15,9 @@ namespace {
 
 // Words ICU's Thai dictionary does not know or splits inside a syllable ("ไอเท็ม" came out as
 // "ไอ|เท็|มออก", "เกมอื่นๆ" as "เก|มอื่นๆ", "การกลับ" as "การก|ลับ"): a line never breaks inside
-// them, and they are cut from the words around them before the dictionary runs.
-constexpr std::u32string_view kWholeWords[] = {U"ไอเท็ม", U"เกม", U"กลับ"};
+// them, and they are cut from the words around them before the dictionary runs. Compounds the
+// dictionary splits stay whole too: "(การ)กลับด้าน" ((the) flip), "ส่วนตัว" (private), "ลบออก" (remove).
+constexpr std::u32string_view kWholeWords[] = {U"ไอเท็ม", U"เกม", U"กลับ", U"กลับด้าน", U"การกลับด้าน", U"ส่วนตัว", U"ลบออก"};
 
 // A character-based break iterator per kind, made once per thread (ICU iterators are not
 // thread-safe, and making one loads its rules).
@@ -70,7 +71,8 @@ void EachBoundary(int kind, const Utf16& s, uint32_t end_index, Fn fn) {
   utext_close(ut);
 }
 
-bool IsComplexContext(char32_t c) { return u_getIntPropertyValue(c, UCHAR_LINE_BREAK) == U_LB_COMPLEX_CONTEXT; }
+// Thai, Lao, Khmer, Burmese: written without spaces between words.
+bool IsComplexContext(char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK) == U_LB_COMPLEX_CONTEXT; }
 
 }  // namespace
 

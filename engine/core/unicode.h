@@ -2,9 +2,10 @@
 // with the Thai, Lao, Khmer and Burmese dictionaries for text written without spaces), where
 // grapheme clusters end (UAX #29), which script a character belongs to and which clusters are
 // emoji. On top of ICU's rules the game keeps three of its own: a line breaks first between the
-// phrases a text spaces apart, then between words, and only then between characters; a Thai
-// leading vowel stays with the consonant after it; and a few words ICU's Thai dictionary splits
-// wrongly stay whole.
+// phrases a text spaces apart and between Thai words (found with ICU's Thai dictionary), then
+// between the words inside a phrase (Chinese and Japanese ones found with ICU's dictionary), and
+// only then between characters; a Thai leading vowel stays with the consonant after it; and a few
+// words ICU's Thai dictionary splits wrongly stay whole.
 #pragma once
 
 #include <cstddef>

@@ -96,7 +96,8 @@ TEST(LineBreaks, PhrasesAtSpacesAndThaiWordsThenWordsThenCharacters) {
       // Words the dictionary splits inside a syllable stay whole.
       {U"ไอเท็มออก", "ไอเท็ม|ออก"},
       {U"เกมอื่นๆ", "เกม|อื่นๆ"},
-      {U"การกลับด้าน", "การ|กลับ|ด้าน"},
+      {U"การกลับด้าน", "การกลับด้าน"},
+      {U"ความเป็นส่วนตัว", "ความ|เป็น|ส่วนตัว"},
       // Korean at its spaces, and between syllables only where a word must be cut.
       {U"한국어 문장", "한.국.어 |문.장"},
       // Emoji: between them, never inside a sequence or a flag.

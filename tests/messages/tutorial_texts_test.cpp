@@ -42,7 +42,9 @@ TEST(Texts, ThaiTextsMayBreakBetweenWords) {
     const text::Breaks breaks(thai);
     size_t run = 0, longest = 0;
     for (size_t i = 0; i < thai.size(); ++i) {
-      run = IsThai(thai[i]) && breaks.before(i) != LineBreak::Phrase ? run + 1 : IsThai(thai[i]) ? 1 : 0;
+      const LineBreak b = breaks.before(i);
+      const bool between_words = b == LineBreak::Phrase || b == LineBreak::Word;
+      run = !IsThai(thai[i]) ? 0 : between_words ? 1 : run + 1;
       longest = std::max(longest, run);
     }
     EXPECT_LE(longest, kLongestWord) << id << ": " << table.Get(id, kThai);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/game_screen.h"
+#include "bench/support/sdl_window.h"
 #include "bench/support/temp_folder.h"
 #include "capture/gif_encode.h"
 #include "capture/gif_recorder.h"
@@ -35,18 +36,10 @@ class Screen {
  public:
   Screen() {
     ld::log::SetEcho(false);
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("HOME", dir_.path().c_str(), 1);  // the GIFs land in here
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_CACHE_HOME");
-    ld::SdlOptions o;
-    o.windowWidth = 720;
-    o.windowHeight = 1280;
-    o.fixedTimestep = true;
-    o.throttle = false;
-    o.vsync = false;
-    backend = std::make_unique<ld::SdlBackend>(o);
+    backend = std::make_unique<ld::SdlBackend>(ld::bench::UnthrottledWindow(720, 1280));
     engine = std::make_unique<ld::Engine>(*backend, LD_BENCH_CONTENT_DIR, dir_.path() / "prefs.sqlite3");
     gc = ld::bench::OpenGameScreen(*engine);
     gc->OnClickFullScreen();

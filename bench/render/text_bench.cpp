@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/sdl_window.h"
 #include "bench/support/temp_folder.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
@@ -25,16 +26,7 @@ class Texts {
  public:
   Texts() {
     ld::log::SetEcho(false);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ld::SdlOptions o;
-    o.windowWidth = 720;
-    o.windowHeight = 1280;
-    o.fixedTimestep = true;
-    o.throttle = false;
-    o.vsync = false;
-    backend = std::make_unique<ld::SdlBackend>(o);
+    backend = std::make_unique<ld::SdlBackend>(ld::bench::UnthrottledWindow(720, 1280));
     engine = std::make_unique<ld::Engine>(*backend, LD_BENCH_CONTENT_DIR, dir_.path() / "prefs.sqlite3");
     ld::TextTable table;
     table.LoadFromFile(std::string(LD_BENCH_CONTENT_DIR) + "/Text/strings.json");

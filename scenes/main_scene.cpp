@@ -141,6 +141,7 @@ void BuildMainScene(Scene& scene) {
   WindowContext ctx{scene, canvas, menu.SC_Sounds, {}};
   menu.GO_WindowReview = BuildReviewWindow(ctx).handle();
   menu.GO_WindowAge = BuildAgeWindow(ctx).handle();
+  EnsureGrownUpGate(ctx);
 }
 
 }  // namespace ld

@@ -32,5 +32,8 @@ GameObject& BuildAgeWindow(WindowContext& ctx);
 // The save/load window (a band over the clothes menu's place, no backdrop), wired into the
 // save/load controller of the game screen (AttachSaveLoad first).
 GameObject& BuildSaveLoadWindow(WindowContext& ctx);
+// The grown-up check every link out goes through (GrownUpGate), once per screen: builds it unless
+// the screen has one, and returns it. The windows that send players out build it after themselves.
+GameObject& EnsureGrownUpGate(WindowContext& ctx);
 
 }  // namespace ld

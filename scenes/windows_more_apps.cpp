@@ -98,6 +98,7 @@ GameObject& BuildMoreAppsWindow(WindowContext& ctx) {
       line_img.raycastTarget = false;
     }
   }
+  EnsureGrownUpGate(ctx);
   return w;
 }
 

@@ -99,6 +99,7 @@ GameObject& BuildReviewWindow(WindowContext& ctx) {
   Text& caption = Caption(label, 32, HtmlColor("#FFFFFF"), TextAlign::Center, true);
   w.AddComponent<TextFitGroup>().Add(caption);  // two lines before it shrinks
   rc.Txt_ButtonReview = caption.HandleAs<Text>();
+  EnsureGrownUpGate(ctx);
   return w;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/engine.h"
 #include "engine/ui/text.h"
 #include "messages/texts.h"
+#include "shell/grown_up_gate.h"
+#include "shell/links.h"
 #include "shell/singleton.h"
 #include "shell/sounds_controller.h"
 
@@ -12,47 +14,11 @@ namespace ld {
 namespace {
 
 constexpr float kPlayDelaySeconds = 0.5f;
-constexpr int kGameCount = 5;
-
-// The maker's five other games, in the order of the promotions and the more-games window.
-struct OtherGame {
-  const char* package;  // Google Play
-  const char* appId;    // App Store
-};
-constexpr OtherGame kGames[kGameCount] = {
-    {"example.lumeodiru.petalbakery", "1700000001"}, {"example.lumeodiru.starpetsalon", "1700000002"},
-    {"example.lumeodiru.oceanfriends", "1700000003"}, {"example.lumeodiru.candycastle", "1700000004"},
-    {"example.lumeodiru.rainbowgarden", "1700000005"},
-};
-
 // The Android API level of the device (android.os.Build$VERSION.SDK_INT). The desktop engine has
 // no Java bridge, so this hook answers 0 until an Android backend provides one.
 int AndroidApiLevel() { return 0; }
 
 }  // namespace
-
-namespace links {
-
-std::string OtherGames(int market) {
-  switch (market) {
-    case 0: return "https://lumeodiru.example/google-play/developer?name=Lumeo%20Diru%20Studio";
-    case 1: return "https://lumeodiru.example/onestore/search?keyword=Lumeo%20Diru%20Studio";
-    case 2: return "https://lumeodiru.example/app-store/developer/lumeo-diru-studio";
-    default: return {};
-  }
-}
-
-std::string GamePage(int market, int n) {
-  if (n < 1 || n > kGameCount) return {};
-  const OtherGame& g = kGames[n - 1];
-  switch (market) {
-    case 0: return std::string("https://lumeodiru.example/google-play/details?id=") + g.package;
-    case 2: return std::string("https://lumeodiru.example/app-store/app/id") + g.appId;
-    default: return {};  // the ONE store build opens no game page
-  }
-}
-
-}  // namespace links
 
 int TitleOfLanguage(int language) {
   switch (language) {
@@ -147,16 +113,13 @@ void MenuController::ReadAndroidSDK() {
 }
 
 void MenuController::OnFrame() {
+  // The review window and the grown-up check take the back key while they are open.
   const bool review_open = S_Singleton && S_Singleton->GetShowReviewPopup();
-  if (!review_open && Engine::Get().input().backDown) OnClickExit();
+  if (!review_open && !GrownUpGate::IsOpen() && Engine::Get().input().backDown) OnClickExit();
 }
 
 void MenuController::PlayClick() {
   if (SC_Sounds) SC_Sounds->PlayClick();
-}
-
-void MenuController::OpenLink(const std::string& url) {
-  if (!url.empty()) Engine::Get().system().OpenUrl(url);
 }
 
 void MenuController::OnClickPlay() {
@@ -184,17 +147,17 @@ void MenuController::OnClickWindowReview() {
 
 void MenuController::OnClickOtherGames() {
   PlayClick();
-  OpenLink(links::OtherGames(S_Singleton ? S_Singleton->GetMarket() : 0));
+  OpenLinkOut(links::OtherGames(S_Singleton ? S_Singleton->GetMarket() : 0));
 }
 
 void MenuController::OnClickAd(int iFlag) {
   PlayClick();
-  OpenLink(links::GamePage(S_Singleton ? S_Singleton->GetMarket() : 0, iFlag));
+  OpenLinkOut(links::GamePage(S_Singleton ? S_Singleton->GetMarket() : 0, iFlag));
 }
 
 void MenuController::OnClickPrivacy() {
   PlayClick();
-  OpenLink(links::kPrivacyPolicy);
+  OpenLinkOut(links::PrivacyPolicy());
 }
 
 void MenuController::OnClickExit() {

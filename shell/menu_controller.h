@@ -18,18 +18,6 @@ class Singleton;
 class SoundsController;
 class Text;
 
-// Outgoing links of the menu (and of the windows that send players to a store). Each returns ""
-// where the store kind has no such page.
-namespace links {
-// The privacy-policy web page.
-inline constexpr const char* kPrivacyPolicy = "https://lumeodiru.example/privacy-policy";
-// The list of the maker's games in the store of `market` (0 Google Play, 1 ONE store, 2 App Store).
-std::string OtherGames(int market);
-// The store page of the maker's game `n` (1..5, the order of the promotions and the more-games
-// window): Google Play by package name, App Store by app id; "" for the ONE store and other n.
-std::string GamePage(int market, int n);
-}  // namespace links
-
 // The title artwork shown for a language index: 0 TitleE, 1 TitleJ, 2 TitleK, 3 TitleCN,
 // 4 TitleTW, 5 TitleS, 6 TitleP, 7 TitleR, 8 TitleT, 9 TitleV (the order of GO_Title*).
 int TitleOfLanguage(int language);
@@ -85,7 +73,6 @@ class MenuController : public Component {
   void StartAdvertising();
   void ReadAndroidSDK();
   void PlayClick();
-  void OpenLink(const std::string& url);
 };
 
 }  // namespace ld

@@ -7,7 +7,8 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "messages/texts.h"
-#include "shell/menu_controller.h"
+#include "shell/grown_up_gate.h"
+#include "shell/links.h"
 #include "shell/singleton.h"
 
 namespace ld {
@@ -16,6 +17,8 @@ bool MoreAppsController::PopupFlag() const { return S_Singleton && S_Singleton->
 void MoreAppsController::SetPopupFlag(bool open) {
   if (S_Singleton) S_Singleton->SetShowMoreAppsPopup(open);
 }
+
+bool MoreAppsController::BackKeyAllowed() const { return !GrownUpGate::IsOpen(); }
 
 Handle<Text>* MoreAppsController::TitleOf(int game) {
   Handle<Text>* titles[kOtherGameCount] = {&Txt_Title1, &Txt_Title2, &Txt_Title3, &Txt_Title4, &Txt_Title5};
@@ -55,8 +58,7 @@ void MoreAppsController::OnClickAd(int iFlag) {
   PlayClick();
   // The store kind is a constant of the build; without the global state, the build's own.
   const int market = S_Singleton ? S_Singleton->GetMarket() : LD_MARKET;
-  const std::string link = links::GamePage(market, iFlag);
-  if (!link.empty()) Engine::Get().system().OpenUrl(link);
+  OpenLinkOut(links::GamePage(market, iFlag));
 }
 
 }  // namespace ld

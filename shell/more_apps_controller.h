@@ -46,6 +46,8 @@ class MoreAppsController : public PopupWindow {
  protected:
   bool PopupFlag() const override;
   void SetPopupFlag(bool open) override;
+  // The grown-up check over the window takes the back key while it is open.
+  bool BackKeyAllowed() const override;
   void OnShow() override;
 };
 

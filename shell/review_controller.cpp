@@ -4,20 +4,13 @@
 #include "engine/engine.h"
 #include "engine/ui/text.h"
 #include "messages/texts.h"
+#include "shell/grown_up_gate.h"
+#include "shell/links.h"
 #include "shell/singleton.h"
 
 namespace ld {
 
-std::string_view ThisGameStoreLink(int market) {
-  switch (market) {
-    case 0:
-      return "https://lumeodiru.example/google-play/details?id=example.lumeodiru";
-    case 2:
-      return "https://lumeodiru.example/app-store/app/id1700000000";
-    default:
-      return {};
-  }
-}
+std::string ThisGameStoreLink(int market) { return links::ThisGame(market); }
 
 bool ReviewController::PopupFlag() const { return S_Singleton && S_Singleton->GetShowReviewPopup(); }
 void ReviewController::SetPopupFlag(bool open) {
@@ -51,8 +44,7 @@ void ReviewController::OnHide() {
 
 void ReviewController::Review() {
   const int market = S_Singleton ? S_Singleton->GetMarket() : LD_MARKET;
-  const std::string_view link = ThisGameStoreLink(market);
-  if (!link.empty()) Engine::Get().system().OpenUrl(link);
+  OpenLinkOut(ThisGameStoreLink(market));
 }
 
 }  // namespace ld

@@ -8,7 +8,7 @@
 // current at that visit.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "engine/core/handle.h"
 #include "shell/popup_window.h"
@@ -19,7 +19,7 @@ class Text;
 
 // This game's store page for a store kind (0 Google Play, 1 ONE store, 2 App Store): "" where
 // nothing opens (the ONE store, an unknown store).
-std::string_view ThisGameStoreLink(int market);
+std::string ThisGameStoreLink(int market);
 
 class ReviewController : public PopupWindow {
  public:
@@ -35,7 +35,7 @@ class ReviewController : public PopupWindow {
   void InitLanguage();
   // Review button: click sound, then closes; the store page opens when the window is hidden.
   void OnClickReview();
-  // Opens this game's store page (nothing on the ONE store).
+  // Asks for a grown-up, then opens this game's store page (nothing on the ONE store).
   void Review();
 
  protected:

@@ -9,11 +9,12 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "messages/texts.h"
-#include "shell/menu_controller.h"
+#include "shell/links.h"
 #include "shell/more_apps_controller.h"
 #include "shell/setting_controller.h"
 #include "shell/singleton.h"
 #include "support/game_scene_fixture.h"
+#include "support/grown_up_gate.h"
 #include "review_store_kinds.h"
 
 namespace ld::testing {
@@ -116,8 +117,12 @@ TEST_F(MoreAppsWindow, EachPlayButtonOpensItsGamesPageInTheStoreOfTheBuild) {
       EXPECT_EQ(Clicks(), clicks + 1);
       if (*k.page_prefix == '\0') {
         EXPECT_TRUE(backend.openedUrls.empty());
+        EXPECT_EQ(ShownGrownUpGate(), nullptr) << "no page, no check";
         continue;
       }
+      EXPECT_TRUE(backend.openedUrls.empty()) << "a grown-up is asked first";
+      PassGrownUpGate(backend, *engine);
+      EXPECT_FLOAT_EQ(engine->time().timeScale, 0) << "the window under the check still pauses the game";
       ASSERT_EQ(backend.openedUrls.size(), 1u);
       const std::string& url = backend.openedUrls[0];
       EXPECT_EQ(url, links::GamePage(k.market, game)) << "the main menu's promotion " << game << " opens another page";

@@ -18,6 +18,7 @@
 #include "shell/singleton.h"
 #include "shell/sounds_controller.h"
 #include "support/engine_fixture.h"
+#include "support/grown_up_gate.h"
 #include "review_store_kinds.h"
 
 namespace ld::testing {
@@ -120,12 +121,15 @@ TEST_F(ReviewWindow, TheReviewButtonOpensThisGamesStorePageOnceTheWindowHasClose
     EXPECT_TRUE(backend.openedUrls.empty()) << "nothing opens while the window is still closing";
     EXPECT_TRUE(Singleton::instance->GetShowReviewPopup());
     Step(30);
-    ExpectClosed();
     EXPECT_FALSE(Review().bReview);
     if (*k.page_prefix == '\0') {
+      ExpectClosed();
       EXPECT_TRUE(backend.openedUrls.empty());
       continue;
     }
+    EXPECT_TRUE(backend.openedUrls.empty()) << "a grown-up is asked first";
+    PassGrownUpGate(backend, *engine);
+    ExpectClosed();
     ASSERT_EQ(backend.openedUrls.size(), 1u);
     EXPECT_EQ(backend.openedUrls[0], ThisGameStoreLink(k.market));
     EXPECT_EQ(backend.openedUrls[0].rfind(k.page_prefix, 0), 0u) << backend.openedUrls[0];
@@ -163,6 +167,7 @@ TEST_F(ReviewWindow, PressesDuringTheCloseOpenThePageOnce) {
   Review().OnClickReview();
   backend.PressBack();
   Step(60);
+  PassGrownUpGate(backend, *engine);
   ExpectClosed();
   EXPECT_EQ(backend.openedUrls.size(), 1u);
 

@@ -19,9 +19,11 @@
 #include "scenes/scene_flow.h"
 #include "shell/intro_controller.h"
 #include "shell/loading_controller.h"
+#include "shell/links.h"
 #include "shell/menu_controller.h"
 #include "shell/singleton.h"
 #include "support/engine_fixture.h"
+#include "support/grown_up_gate.h"
 
 namespace ld {
 namespace {
@@ -378,8 +380,8 @@ TEST_F(SceneFlowTest, ButtonsOpenTheirLinks) {
     std::string url;  // "" : nothing opens
   };
   const Case cases[] = {
-      {0, "ButtonPrivacy", links::kPrivacyPolicy},
-      {1, "ButtonPrivacy", links::kPrivacyPolicy},
+      {0, "ButtonPrivacy", links::PrivacyPolicy()},
+      {1, "ButtonPrivacy", links::PrivacyPolicy()},
       {1, "ButtonOtherGames", links::OtherGames(1)},
       {2, "ButtonOtherGames", links::OtherGames(2)},
   };
@@ -389,8 +391,10 @@ TEST_F(SceneFlowTest, ButtonsOpenTheirLinks) {
     backend.openedUrls.clear();
     size_t clicks = Clicks();
     Tap(c.button);
-    EXPECT_EQ(backend.openedUrls, (std::vector<std::string>{c.url})) << c.button << " store kind " << c.market;
     EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_TRUE(backend.openedUrls.empty()) << "a grown-up is asked first";
+    testing::PassGrownUpGate(backend, *engine);
+    EXPECT_EQ(backend.openedUrls, (std::vector<std::string>{c.url})) << c.button << " store kind " << c.market;
   }
   // Each link is a web address, distinct per store kind.
   for (int market : {0, 1, 2}) {
@@ -412,6 +416,8 @@ TEST_F(SceneFlowTest, PromotionOpensItsGamePageByStoreKind) {
     size_t clicks = Clicks();
     menu.OnClickAd(c.flag);
     EXPECT_EQ(Clicks(), clicks + 1) << "the click sounds in every case";
+    Step(30);
+    if (c.opens) testing::PassGrownUpGate(backend, *engine);
     std::vector<std::string> expected;
     if (c.opens) expected.push_back(links::GamePage(c.market, c.flag));
     EXPECT_EQ(backend.openedUrls, expected) << "store kind " << c.market << " flag " << c.flag;
@@ -429,6 +435,8 @@ TEST_F(SceneFlowTest, PromotionOpensItsGamePageByStoreKind) {
   ASSERT_TRUE(menu.GO_KorvanAd4->activeSelf());
   backend.openedUrls.clear();
   Tap("KorvanAd4");
+  Step(30);
+  testing::PassGrownUpGate(backend, *engine);
   EXPECT_EQ(backend.openedUrls, (std::vector<std::string>{links::GamePage(2, 4)}));
 }
 

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
   AddSoundJobs(out, jobs);
   AddUiJobs(out, texts, jobs);
   AddSurpriseArtJobs(out, jobs);
+  AddSafetyArtJobs(out, jobs);
   for (auto& entry : built.defs) {
     const char letter = entry.first;
     for (size_t i = 0; i < entry.second.size(); ++i) {

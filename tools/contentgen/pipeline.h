@@ -45,6 +45,10 @@ void AddUiJobs(const std::filesystem::path& out, const Texts& texts, Jobs& jobs)
 // The dice button and the lock badge of "Surprise me".
 void AddSurpriseArtJobs(const std::filesystem::path& out, Jobs& jobs);
 
+// The pictures of the windows that ask something (confirmations, the age window, the grown-up
+// check).
+void AddSafetyArtJobs(const std::filesystem::path& out, Jobs& jobs);
+
 // The built items of every category, by letter, in catalogue order.
 struct Built {
   std::filesystem::path out;  // the content folder being written

@@ -23,48 +23,17 @@
 #include "shell/singleton.h"
 #include "support/engine_fixture.h"
 #include "support/grown_up_gate.h"
+#include "support/real_scenes_fixture.h"
 
 namespace ld::testing {
 namespace {
 
-class GrownUpGateTest : public ::testing::Test {
+class GrownUpGateTest : public RealScenesTest {
  public:
-  GrownUpGateTest() {
-    log::SetEcho(false);
-    engine = std::make_unique<Engine>(backend, LD_TEST_CONTENT_DIR, dir.path() / "prefs.sqlite3");
-    engine->prefs().SetBool("Tutorial", false);
-    engine->prefs().SetString("Age", "30");
-    RegisterAllScenes(engine->scenes());
-  }
-  ~GrownUpGateTest() override { engine.reset(); }
-
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) engine->Step();
-  }
-  GameObject* Object(std::string_view name) {
-    Scene& s = engine->scenes().active();
-    for (size_t i = 0; i < s.rootCount(); ++i)
-      if (auto* o = s.root(i)->FindDescendant(name)) return o;
-    return nullptr;
-  }
-  void Tap(std::string_view name) {
-    GameObject* o = Object(name);
-    ASSERT_NE(o, nullptr) << name;
-    ASSERT_TRUE(o->activeInHierarchy()) << name;
-    backend.Tap(o->WorldPosition());
-    Step(2);
-  }
   void OpenScene(const char* scene, int market) {
     engine->scenes().LoadSceneNow(scene);
     Singleton::instance->iMarket = market;
     Step(2);
-  }
-  template <class T>
-  T* Find() {
-    Scene& s = engine->scenes().active();
-    for (size_t i = 0; i < s.rootCount(); ++i)
-      if (auto* c = s.root(i)->GetComponentInChildren<T>(true)) return c;
-    return nullptr;
   }
   int Warnings() {
     int n = 0;
@@ -72,10 +41,6 @@ class GrownUpGateTest : public ::testing::Test {
       if (c.find("Warning") != std::string::npos) ++n;
     return n;
   }
-
-  TempDir dir;
-  HeadlessBackend backend;
-  std::unique_ptr<Engine> engine;
 };
 
 // One way out of the game: the screen and store kind it is on, what the player does, and the

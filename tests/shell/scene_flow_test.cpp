@@ -23,6 +23,7 @@
 #include "shell/menu_controller.h"
 #include "shell/singleton.h"
 #include "support/engine_fixture.h"
+#include "support/real_scenes_fixture.h"
 #include "support/grown_up_gate.h"
 
 namespace ld {
@@ -30,22 +31,8 @@ namespace {
 
 using testing::TempDir;
 
-class SceneFlowTest : public ::testing::Test {
+class SceneFlowTest : public testing::RealScenesTest {
  protected:
-  SceneFlowTest() {
-    log::SetEcho(false);
-    engine = std::make_unique<Engine>(backend, LD_TEST_CONTENT_DIR, dir.path() / "prefs.sqlite3");
-    // The first-run tutorial would open over the game screen.
-    engine->prefs().SetBool("Tutorial", false);
-    // An age given earlier: the menu's age window would cover its buttons (tests/ads test it).
-    engine->prefs().SetString("Age", "30");
-    RegisterAllScenes(engine->scenes());
-  }
-  ~SceneFlowTest() override { engine.reset(); }
-
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) engine->Step();
-  }
   const std::string& SceneName() { return engine->scenes().activeName(); }
   // Steps until `name` is the active scene; returns the frames it took, or -1 after `limit`.
   int StepUntil(const std::string& name, int limit = 600) {
@@ -54,26 +41,6 @@ class SceneFlowTest : public ::testing::Test {
       if (SceneName() == name) return i;
     }
     return -1;
-  }
-  template <class T>
-  T* Find() {
-    Scene& s = engine->scenes().active();
-    for (size_t i = 0; i < s.rootCount(); ++i)
-      if (auto* c = s.root(i)->GetComponentInChildren<T>(true)) return c;
-    return nullptr;
-  }
-  GameObject* Object(std::string_view name) {
-    Scene& s = engine->scenes().active();
-    for (size_t i = 0; i < s.rootCount(); ++i)
-      if (auto* o = s.root(i)->FindDescendant(name)) return o;
-    return nullptr;
-  }
-  void Tap(std::string_view name) {
-    GameObject* o = Object(name);
-    ASSERT_NE(o, nullptr) << name;
-    ASSERT_TRUE(o->activeInHierarchy()) << name;
-    backend.Tap(o->WorldPosition());
-    Step(2);
   }
   int GlobalStateCount() {
     int n = 0;
@@ -95,10 +62,6 @@ class SceneFlowTest : public ::testing::Test {
     auto clips = backend.PlayedClips("Sounds");
     return static_cast<size_t>(std::count(clips.begin(), clips.end(), "Click"));
   }
-
-  TempDir dir;
-  HeadlessBackend backend;
-  std::unique_ptr<Engine> engine;
 };
 
 TEST_F(SceneFlowTest, IntroMenuLoadingGameAndBackToTheMenu) {

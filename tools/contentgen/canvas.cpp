@@ -541,6 +541,25 @@ void DrawUnion(cairo_t* cr, const std::vector<Shape>& shapes, const Paint& paint
     cairo_mask(cr, mask);
     cairo_pattern_destroy(pat);
   };
+  // The union less a copy of itself moved towards the light leaves a band on the far side of
+  // every edge; moved away from the light, a rim on the lit side.
+  auto edge = [&](double dx, double dy, Rgb c, double alpha) {
+    cairo_push_group(cr);
+    SetRgb(cr, c, alpha);
+    cairo_mask(cr, mask);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_save(cr);
+    cairo_translate(cr, dx, dy);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_mask(cr, mask);
+    cairo_restore(cr);
+    cairo_pattern_t* pat = cairo_pop_group(cr);
+    cairo_set_source(cr, pat);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pat);
+  };
+  if (paint.formShade > 0) edge(-paint.formShade * 0.8, paint.formShade * 0.6, paint.shadow, paint.shadowAlpha);
+  if (paint.rim > 0) edge(paint.rim * 0.7, -paint.rim * 0.7, Rgb{1, 1, 1}, paint.highlightAlpha * 0.8);
   layer(shadow, paint.shadow, paint.shadowAlpha);
   layer(highlight, Rgb{1, 1, 1}, paint.highlightAlpha);
   cairo_pattern_destroy(mask);

@@ -131,6 +131,11 @@ struct Paint {
   Rgb shadow{0.22, 0.12, 0.32};  // the shadow tone is this colour laid over the fill
   double shadowAlpha = 0.16;
   double highlightAlpha = 0.38;
+  // Shading that follows the form (0: none): a shadow band of this width along every edge away
+  // from the light (lower right: sides, hems, under sleeves) and a thin light rim along the lit
+  // edges (upper left).
+  double formShade = 0;
+  double rim = 0;
 };
 Paint PaintOf(Rgb fill, Pattern p = Pattern::Plain, Rgb accent = {1, 1, 1});
 

@@ -28,17 +28,16 @@ Paint GarmentPaint(int i, int seed, int patternStep) {
 }
 
 // The shadow tone of a garment: its right side and under the arms.
-Shape SideShadow(double from) {
-  // A soft band along the right-hand side, curving in at the bottom like folds.
-  return [from](cairo_t* cr) {
-    double x = from + 14;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, x, 120);
-    cairo_curve_to(cr, x - 10, 40, x + 6, -80, x - 4, -420);
-    cairo_line_to(cr, 400, -420);
-    cairo_line_to(cr, 400, 120);
-    cairo_close_path(cr);
-  };
+// The shadow the head casts on the collar and shoulders of a top.
+Shape UnderHead() {
+  return [](cairo_t* cr) { Ellipse(cr, 0, 86, 40, 18); };
+}
+
+// A garment's paint with shading that follows its form (edges away from the light, a lit rim).
+Paint Formed(Paint p, double shade = 6) {
+  p.formShade = shade;
+  p.rim = 2.2;
+  return p;
 }
 
 void Seam(cairo_t* cr, const std::function<void(cairo_t*)>& path, Rgb line) {
@@ -117,7 +116,7 @@ void DrawTop(cairo_t* cr, int shape, const Paint& p) {
     }
     if (shape == 3) s.push_back(EllipseShape(side * 70, 50, 30, 30));
   }
-  DrawUnion(cr, s, p, SideShadow(28));
+  DrawUnion(cr, s, Formed(p), UnderHead());
   Rgb line = p.line;
   if (shape == 4 || shape == 1 || shape == 7) {
     for (int side : {-1, 1}) Seam(cr, [&](cairo_t* k) { LimbCross(k, l.arm, 0.88, side, 5); }, line);
@@ -157,7 +156,7 @@ void DrawTrousers(cairo_t* cr, int shape, const Paint& p) {
     for (int side : {-1, 1})
       s.push_back(PolyShape({{side * 22.0, 16}, {side * 34.0, 16}, {side * 44.0, 78}, {side * 32.0, 80}}));
   }
-  DrawUnion(cr, s, p, SideShadow(10));
+  DrawUnion(cr, s, Formed(p));
   Rgb line = p.line;
   Seam(cr, [&](cairo_t* k) { cairo_move_to(k, 0, -40); cairo_line_to(k, 0, -104); }, line);
   if (shape == 1) {
@@ -217,7 +216,7 @@ void DrawSkirt(cairo_t* cr, int shape, const Paint& p) {
     for (int side : {-1, 1})
       if (s.sleeve > 0) shapes.push_back(EllipseShape(side * 68, 50, 28, 27));
   }
-  DrawUnion(cr, shapes, p, SideShadow(30));
+  DrawUnion(cr, shapes, Formed(p), s.bodice ? UnderHead() : Shape());
   Rgb line = p.line;
   if (shape == 1 || shape == 7) {
     for (int k = -3; k <= 3; ++k) {
@@ -280,7 +279,7 @@ void DrawCoatO(cairo_t* cr, int shape, const Paint& p, int frame) {
       SmoothClosed(k, {{-30, 86}, {30, 86}, {96, 40}, {112 + flutter, -10}, {0, -20}, {-112 - flutter, -10}, {-96, 40}});
     });
   }
-  DrawUnion(cr, s, p, SideShadow(40));
+  DrawUnion(cr, s, Formed(p), UnderHead());
   Rgb line = p.line;
   for (int side : {-1, 1}) {
     Seam(cr, [&](cairo_t* k) { LimbCross(k, l.arm, 0.84, side, 8); }, line);
@@ -308,8 +307,9 @@ void DrawCoatHBase(cairo_t* cr) {
   for (int side : {-1, 1}) {
     s.push_back(LimbShape(l.arm, 0.02, 1, side, 0));
     s.push_back(HandShape(side, 0));
+    s.push_back(ThumbShape(side, 0));
   }
-  DrawUnion(cr, s, SkinPaint(), SideShadow(125));
+  DrawUnion(cr, s, Formed(SkinPaint(), 4));
 }
 
 void DrawCoatHColour(cairo_t* cr, int shape, const Paint& p, int frame) {
@@ -359,7 +359,7 @@ void DrawCoatHColour(cairo_t* cr, int shape, const Paint& p, int frame) {
       }
       break;
   }
-  DrawUnion(cr, s, p, SideShadow(40));
+  DrawUnion(cr, s, Formed(p), UnderHead());
   if (shape == 2 || shape == 3) {
     for (int k = -5; k <= 5; ++k) {
       double x = k * 22;
@@ -380,7 +380,7 @@ void DrawSocks(cairo_t* cr, int shape, const Paint& p) {
     s.push_back(FootShape(side, 2.5));
   }
   if (shape == 5) s.push_back(TorsoPiece(-40, -128, 3, 0, {{-50, -40}, {0, -42}, {50, -40}}, 0));
-  DrawUnion(cr, s, p, SideShadow(200));
+  DrawUnion(cr, s, Formed(p, 4));
   for (int side : {-1, 1}) {
     if (shape != 5)
       DrawUnion(cr, {LimbShape(l.leg, tops[shape], tops[shape] + 0.04, side, 3.5)}, PaintOf(Mix(p.fill, Rgb{1, 1, 1}, 0.4)));
@@ -403,7 +403,7 @@ void DrawShoes(cairo_t* cr, int shape, const Paint& p) {
     s.push_back(FootShape(side, shape == 4 ? 3 : 5));
     double top = shape == 2 ? 0.82 : (shape == 3 ? 0.55 : (shape == 5 ? 0.62 : 1.0));
     if (top < 1) s.push_back(LimbShape(l.leg, top, 0.99, side, 5, 2));
-    DrawUnion(cr, s, p, SideShadow(side > 0 ? 52 : -40));
+    DrawUnion(cr, s, Formed(p, 5));
     double fx = side * l.foot.x, fy = l.foot.y;
     if (shape == 0) {
       DrawUnion(cr, {RoundRectShape(fx - 32, fy - 26, fx + 32, fy - 14, 6)}, PaintOf(Hex(0xFFFFFF)));

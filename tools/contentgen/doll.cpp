@@ -20,8 +20,12 @@ Pt LimbAt(const Limb& l, double u, int side) {
   return {side * (a * l.top.x + b * l.ctrl.x + c * l.end.x), a * l.top.y + b * l.ctrl.y + c * l.end.y};
 }
 
-double LimbHalfWidth(const Limb& l, double u) {
-  return u < 0.5 ? l.w0 + (l.w1 - l.w0) * (u / 0.5) : l.w1 + (l.w2 - l.w1) * ((u - 0.5) / 0.5);
+double LimbHalfWidth(const Limb& l, double u, double extra) {
+  // A smooth taper through the three widths, then the joint's inward curve and the swell below it.
+  const double taper = l.w0 * (2 * u - 1) * (u - 1) + l.w1 * 4 * u * (1 - u) + l.w2 * u * (2 * u - 1);
+  const double form = -l.joint * std::exp(-std::pow((u - 0.5) / 0.085, 2)) +
+                      l.belly * std::exp(-std::pow((u - 0.7) / 0.12, 2));
+  return taper + form * std::clamp(1 - extra / 7, 0.0, 1.0);
 }
 
 namespace {
@@ -35,12 +39,12 @@ Pt LimbNormal(const Limb& l, double u, int side) {
 Shape LimbShape(const Limb& l, double u0, double u1, int side, double extra, double flare,
                 bool roundEnd) {
   return [=](cairo_t* cr) {
-    const int n = 24;
+    const int n = 48;
     std::vector<Pt> left, right;
     for (int i = 0; i <= n; ++i) {
       double u = u0 + (u1 - u0) * i / n;
       Pt p = LimbAt(l, u, side), nm = LimbNormal(l, u, side);
-      double w = LimbHalfWidth(l, u) + extra + flare * (double(i) / n) * (double(i) / n);
+      double w = LimbHalfWidth(l, u, extra) + extra + flare * (double(i) / n) * (double(i) / n);
       left.push_back({p.x + nm.x * w, p.y + nm.y * w});
       right.push_back({p.x - nm.x * w, p.y - nm.y * w});
     }
@@ -52,7 +56,7 @@ Shape LimbShape(const Limb& l, double u0, double u1, int side, double extra, dou
       Pt tg{nm.y, -nm.x};
       Pt before = LimbAt(l, std::max(0.0, u1 - 0.02), side);
       if (tg.x * (e.x - before.x) + tg.y * (e.y - before.y) < 0) tg = {-tg.x, -tg.y};
-      double w = LimbHalfWidth(l, u1) + extra + flare;
+      double w = LimbHalfWidth(l, u1, extra) + extra + flare;
       for (int i = 1; i < 12; ++i) {
         double t = M_PI * i / 12;
         cairo_line_to(cr, e.x + nm.x * w * std::cos(t) + tg.x * w * std::sin(t),
@@ -66,7 +70,7 @@ Shape LimbShape(const Limb& l, double u0, double u1, int side, double extra, dou
 
 void LimbCross(cairo_t* cr, const Limb& l, double u, int side, double extra) {
   Pt p = LimbAt(l, u, side), nm = LimbNormal(l, u, side);
-  double w = LimbHalfWidth(l, u) + extra;
+  double w = LimbHalfWidth(l, u, extra) + extra;
   cairo_move_to(cr, p.x + nm.x * w, p.y + nm.y * w);
   cairo_line_to(cr, p.x - nm.x * w, p.y - nm.y * w);
 }
@@ -142,14 +146,51 @@ Shape HandShape(int side, double extra) {
   };
 }
 
+Shape ThumbShape(int side, double extra) {
+  const auto& l = L();
+  return [=](cairo_t* cr) {
+    const double r = l.handR;
+    // On the inner side of the hand, pointing down and a little inward.
+    const double cx = side * (l.hand.x - r * 0.74), cy = l.hand.y - r * 0.16;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, std::atan2(-0.87, -side * 0.5));
+    cairo_scale(cr, r * 0.5 + extra, r * 0.3 + extra);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+  };
+}
+
+Shape NeckShape() {
+  const auto& l = L();
+  return [=](cairo_t* cr) {
+    // The neck narrows a little from the jaw, then curves out into the shoulders.
+    std::vector<Pt> side;
+    for (int i = 0; i <= 24; ++i) {
+      const double y = l.neckTop - (l.neckTop - 74) * i / 24.0;
+      const double flare = y < 100 ? std::pow((100 - y) / 26, 2.2) * 26 : 0;
+      side.push_back({l.neckHalf - 2.5 * std::sin(M_PI * std::min(1.0, (l.neckTop - y) / 40)) + flare, y});
+    }
+    cairo_new_sub_path(cr);
+    for (auto& p : side) cairo_line_to(cr, -p.x, p.y);
+    cairo_line_to(cr, -side.back().x, 60);
+    cairo_line_to(cr, side.back().x, 60);
+    for (auto it = side.rbegin(); it != side.rend(); ++it) cairo_line_to(cr, it->x, it->y);
+    cairo_close_path(cr);
+  };
+}
+
 std::vector<Shape> TrunkShapes() {
   const auto& l = L();
   std::vector<Shape> s;
-  s.push_back(RoundRectShape(-l.neckHalf, l.neckBottom, l.neckHalf, l.neckTop, 8));
+  s.push_back(NeckShape());
   s.push_back(TorsoPiece(82, -126, 0, 0, {{-22, 82}, {0, 84}, {22, 82}}, 4));
   for (int side : {-1, 1}) {
     s.push_back(LimbShape(l.arm, 0, 1, side, 0));
     s.push_back(HandShape(side, 0));
+    s.push_back(ThumbShape(side, 0));
     s.push_back(LimbShape(l.leg, 0, 1, side, 0));
     s.push_back(FootShape(side, 0));
   }
@@ -180,7 +221,7 @@ Paint SkinPaint() {
   p.fill = {1, 1, 1};
   // Multiplied by the skin colour, this grey gives every skin its own outline: darker than the
   // skin and a little warmer, so the line stays visible on the darkest skin as on the lightest.
-  p.line = {0.50, 0.35, 0.31};
+  p.line = {0.42, 0.28, 0.25};
   p.shadow = {0.62, 0.56, 0.56};
   p.shadowAlpha = 0.32;
   return p;
@@ -193,9 +234,24 @@ void DrawBodySkin(cairo_t* cr) {
   DrawUnion(cr, TrunkShapes(), p, [&](cairo_t* c) {
     // Under the chin and the hips only: the legs stay one tone with the arms, so every skin
     // colour reads as one skin.
-    Ellipse(c, 0, l.neckTop - 18, 36, 30);
+    Ellipse(c, 0, l.neckTop - 22, 40, 30);
     Ellipse(c, 0, -112, 30, 14);
   });
+  // The hands: the crease of the thumb and a hint of fingers, thinner and lighter than the outline.
+  const Rgb inner = Mix(p.fill, p.line, 0.6);
+  for (int side : {-1, 1}) {
+    const double cx = side * l.hand.x, cy = l.hand.y, r = l.handR;
+    StrokeLine(cr, [&](cairo_t* c) {
+      cairo_move_to(c, cx - side * r * 0.42, cy + r * 0.3);
+      cairo_curve_to(c, cx - side * r * 0.3, cy, cx - side * r * 0.34, cy - r * 0.3, cx - side * r * 0.5, cy - r * 0.5);
+    }, inner, 1.6);
+    for (double f : {0.08, 0.46}) {
+      StrokeLine(cr, [&](cairo_t* c) {
+        cairo_move_to(c, cx + side * r * f, cy - r * 0.42);
+        cairo_line_to(c, cx + side * r * (f + 0.06), cy - r * 0.85);
+      }, inner, 1.4);
+    }
+  }
   DrawUnion(cr, HeadShapes(), p, [&](cairo_t* c) {
     for (int side : {-1, 1}) Ellipse(c, side * l.earX, l.earY, 9, 15);
   });

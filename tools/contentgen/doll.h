@@ -16,10 +16,13 @@ struct Pt {
 };
 
 // A limb: a quadratic curve from `top` through the pull of `ctrl` to `end`, with half widths at
-// its start, middle and end. Defined for the doll's right side (x > 0); side -1 mirrors it.
+// its start, middle and end that taper smoothly, a soft inward curve of `joint` units at the
+// middle (elbow, knee) and the swell of `belly` units below it (forearm, calf). Defined for the
+// doll's right side (x > 0); side -1 mirrors it.
 struct Limb {
   Pt top, ctrl, end;
   double w0, w1, w2;
+  double joint = 0, belly = 0;
 };
 
 // Every landmark of the doll, chosen once. Data/Layout.json is written from this table.
@@ -39,10 +42,10 @@ struct Landmarks {
   double waistY = -42, waistX = 47;
   double hipY = -94, hipX = 62;
   double crotchY = -120;
-  Limb arm{{58, 50}, {100, -22}, {130, -116}, 17, 14, 11};
+  Limb arm{{58, 50}, {100, -22}, {130, -116}, 17, 13.2, 9.6, 1.5, 1.2};
   Pt hand{136, -134};
   double handR = 19;
-  Limb leg{{31, -90}, {36, -225}, {38, -334}, 30, 21, 15};
+  Limb leg{{31, -90}, {36, -225}, {38, -334}, 30, 20.5, 13.5, 2.6, 2.3};
   Pt foot{43, -358};
   double footRx = 27, footRy = 21;
   double sole = -379;
@@ -55,7 +58,9 @@ inline Box BodyBox() { return {-200, -386, 200, 390}; }
 
 // A point on the limb at curve parameter u (0 top, 1 end), for side +1 (right) or -1 (left).
 Pt LimbAt(const Limb& limb, double u, int side);
-double LimbHalfWidth(const Limb& limb, double u);
+// The half width of the limb at u as seen by a layer `extra` units outside the skin: the elbow and
+// knee curve fades out over the first 7 units, so loose sleeves and trousers hang straight.
+double LimbHalfWidth(const Limb& limb, double u, double extra = 0);
 // The outline of the limb between u0 and u1, widened by `extra` on each side; `flare` adds width
 // growing towards u1 (sleeve and trouser cuffs).
 Shape LimbShape(const Limb& limb, double u0, double u1, int side, double extra, double flare = 0,
@@ -75,6 +80,8 @@ std::vector<Shape> TrunkShapes();
 std::vector<Shape> HeadShapes();
 Shape FootShape(int side, double extra);
 Shape HandShape(int side, double extra);
+// The thumb that goes with HandShape (a separate shape of the same union).
+Shape ThumbShape(int side, double extra);
 
 // The paint of skin art that the game tints with the skin colour: a white fill with its shadow,
 // and an outline whose grey the tint turns into a darker, warmer shade of whichever skin is chosen.

@@ -246,6 +246,28 @@ void Samples(const fs::path& dir, const Built& b) {
   WritePng(sheet.get(), dir / "dressed_samples.png");
 }
 
+// The bare doll on a light, a middle and the darkest skin at full size, to judge the body itself.
+void BodySheet(const fs::path& dir, const Built& b) {
+  const double ppu = 1.0;
+  const int w = static_cast<int>(kStage.W() * ppu), h = static_cast<int>(kStage.H() * ppu);
+  const int n = static_cast<int>(Pal().skin.size());
+  const int skins[] = {0, n / 2, n - 1};
+  SurfacePtr sheet = NewSurface(3 * w, h);
+  cairo_t* cr = cairo_create(sheet.get());
+  cairo_set_source_rgb(cr, 0.98, 0.96, 0.97);
+  cairo_paint(cr);
+  for (int k = 0; k < 3; ++k) {
+    Outfit o = DefaultOutfit();
+    o.items.erase('E');
+    o.skin = skins[k];
+    Layer l = RenderOutfit(b, o, ppu, false);
+    cairo_set_source_surface(cr, l.surface.get(), k * w, 0);
+    cairo_paint(cr);
+  }
+  cairo_destroy(cr);
+  WritePng(sheet.get(), dir / "body.png");
+}
+
 // Three dressed friends for the main menu, the middle one in front, without pets or backdrop.
 void MenuFriends(const fs::path& out, const Built& b) {
   const int W = 1280, H = 760;
@@ -284,6 +306,7 @@ void AddReviewJobs(const fs::path& dir, const Built& b, Jobs& jobs) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) jobs.Add([&dir, &b, letter] { Sheet(dir, b, letter); });
   jobs.Add([&dir, &b] { Samples(dir, b); });
   jobs.Add([&dir, &b] { WriteOutlineReport(dir, b); });
+  jobs.Add([&dir, &b] { BodySheet(dir, b); });
 }
 
 }  // namespace ld::gen

@@ -156,7 +156,7 @@ TEST_F(TutorialWindow, Page11NamesThePlaceOfThisStoreAndAndroidVersion) {
     const std::string& text = tc.Txt_Tutorial2->text();
     ASSERT_GE(text.size(), std::string(k.ends_with).size());
     EXPECT_EQ(text.substr(text.size() - std::string(k.ends_with).size()), k.ends_with);
-    EXPECT_EQ(text.rfind("Screenshots are saved as JPG files, and videos are saved as GIF files", 0), 0u);
+    EXPECT_EQ(text.rfind("Screenshots are saved as PNG files, and videos are saved as GIF files", 0), 0u);
   }
 }
 

@@ -709,6 +709,26 @@ void Arrow(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_fill(cr);
 }
 
+// A fingertip tapping at (x, y): two ripples round a round pink tip with a white nail-shine.
+void TapMark(cairo_t* cr, double x, double y) {
+  cairo_set_line_width(cr, 6);
+  for (double r : {46.0, 32.0}) {
+    cairo_set_source_rgba(cr, 1.0, 0.45, 0.65, r > 40 ? 0.45 : 0.8);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_stroke(cr);
+  }
+  SetRgb(cr, Hex(0xFF73A6));
+  Circle(cr, x, y, 20);
+  cairo_fill_preserve(cr);
+  SetRgb(cr, Hex(0xFFFFFF));
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+  Ellipse(cr, x - 6, y - 7, 6, 4);
+  cairo_fill(cr);
+}
+
 void Tutorial(const fs::path& out, const Built& b, int page) {
   const int W = 640, H = 480;
   SurfacePtr s = NewSurface(W, H);
@@ -754,11 +774,21 @@ void Tutorial(const fs::path& out, const Built& b, int page) {
       for (int k = 0; k < 6; ++k) button('Y', k * 2, 420 + (k % 2) * 100, 60 + (k / 2) * 100, 90);
       break;
     }
-    case 4:
-      doll(o, 60);
-      button('H', 4, 400, 140, 150);
-      Arrow(cr, 390, 220, 260, 230);
+    case 4: {
+      // A tap on an item's button puts it on: the doll already wears the tapped top, and the
+      // button shows a fingertip with its ripples (no arrow: dragging in the grid scrolls it).
+      Outfit worn = o;
+      worn.items['H'] = 4;
+      doll(worn, 40);
+      button('H', 4, 400, 130, 170);
+      TapMark(cr, 500, 230);
+      for (auto [x, y, r] : {std::tuple{300.0, 150.0, 16.0}, {335.0, 205.0, 10.0}, {290.0, 250.0, 12.0}}) {
+        SetRgb(cr, Hex(0xFFD34E));
+        Star(cr, x, y, r, r * 0.45, 4);
+        cairo_fill(cr);
+      }
       break;
+    }
     case 5:
       // A held item goes down to the trash area, which takes the tab row's place at the bottom
       // of the screen while something is held (not the round trash button beside the doll).

@@ -154,11 +154,14 @@ void DrawMouth(cairo_t* cr, int style, Rgb inside, double open) {
   double y = l.mouthY;
   Rgb line = Hex(0x6A2A3A);
   auto openMouth = [&](double w, double h, bool teeth, bool tongue) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, -w, y + 4);
-    cairo_curve_to(cr, -w * 0.6, y - h, w * 0.6, y - h, w, y + 4);
-    cairo_curve_to(cr, w * 0.4, y + 7, -w * 0.4, y + 7, -w, y + 4);
-    cairo_close_path(cr);
+    auto outline = [&] {
+      cairo_new_path(cr);
+      cairo_move_to(cr, -w, y + 4);
+      cairo_curve_to(cr, -w * 0.6, y - h, w * 0.6, y - h, w, y + 4);
+      cairo_curve_to(cr, w * 0.4, y + 7, -w * 0.4, y + 7, -w, y + 4);
+      cairo_close_path(cr);
+    };
+    outline();
     SetRgb(cr, inside);
     cairo_fill_preserve(cr);
     cairo_save(cr);
@@ -172,8 +175,12 @@ void DrawMouth(cairo_t* cr, int style, Rgb inside, double open) {
       cairo_set_source_rgb(cr, 1, 1, 1);
       cairo_rectangle(cr, -w, y - 1, 2 * w, 10);
       cairo_fill(cr);
+      // The edge of the teeth, a thin line lighter than the lips.
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, -w, y - 1); cairo_line_to(k, w, y - 1); }, Mix(line, Rgb{1, 1, 1}, 0.45), 1.6);
     }
     cairo_restore(cr);
+    // The tongue and teeth used up the path: the lips go round the whole mouth again.
+    outline();
     SetRgb(cr, line);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);

@@ -251,7 +251,32 @@ void Icon(cairo_t* cr, int kind, Rgb ink) {
   }
 }
 
-Rgb CategoryHue(int c) { return ClothesColor(c * 7); }
+namespace {
+Rgb FromHsv(double h, double sat, double val) {
+  h = (h - std::floor(h)) * 6;
+  const int i = static_cast<int>(h) % 6;
+  const double f = h - std::floor(h), p = val * (1 - sat), q = val * (1 - sat * f), t = val * (1 - sat * (1 - f));
+  switch (i) {
+    case 0: return {val, t, p};
+    case 1: return {q, val, p};
+    case 2: return {p, val, t};
+    case 3: return {p, q, val};
+    case 4: return {t, p, val};
+    default: return {val, p, q};
+  }
+}
+// Neighbouring tabs step round the colour wheel by the golden angle, so no two look alike.
+double TabHueAngle(int c) { return 0.93 + c * 0.381966; }
+}  // namespace
+
+Rgb CategoryHue(int c) { return FromHsv(TabHueAngle(c), 0.42, 1.0); }
+
+// The ink of a category's icon: a deep shade of its tab's own hue (hair and brows in a warm
+// brown), never grey, so every tab reads as something to tap.
+Rgb TabInk(int c) {
+  if (c == 0 || (c >= 4 && c <= 6)) return Hex(0x9A5E3A);
+  return FromHsv(TabHueAngle(c), 0.68, 0.72);
+}
 
 // A round or rounded-square button with an icon, at box size `size` units.
 void ButtonArt(cairo_t* cr, double size, Rgb fill, int icon, bool round, bool raised, bool grey) {
@@ -271,7 +296,7 @@ void ButtonArt(cairo_t* cr, double size, Rgb fill, int icon, bool round, bool ra
   cairo_translate(cr, 0, lift);
   double k = raised ? 1.08 : 0.95;
   cairo_scale(cr, k * size / 120, k * size / 120);
-  Icon(cr, icon, grey ? Hex(0x9A90A0) : (icon < 30 ? LineOf(fill) : fill));
+  Icon(cr, icon, grey ? Hex(0x9A90A0) : (icon >= 0 && icon < 30 ? TabInk(icon) : fill));
   cairo_restore(cr);
 }
 
@@ -450,14 +475,22 @@ void AtlasUi(const fs::path& out) {
   };
   for (int c = 0; c < 24; ++c) {
     Rgb hue = Mix(CategoryHue(c), Rgb{1, 1, 1}, 0.35);
-    sprites.push_back({name2(2 * c), Sprite(104, 110, [=](cairo_t* cr) { ButtonArt(cr, 100, Mix(hue, Hex(0xE8E0EC), 0.35), c, false, false, false); })});
+    sprites.push_back({name2(2 * c), Sprite(104, 110, [=](cairo_t* cr) { ButtonArt(cr, 100, Mix(hue, Rgb{1, 1, 1}, 0.3), c, false, false, false); })});
     sprites.push_back({name2(2 * c + 1), Sprite(104, 110, [=](cairo_t* cr) {
                          cairo_translate(cr, 0, 3);
                          ButtonArt(cr, 104, Mix(hue, Rgb{1, 1, 1}, 0.1), c, false, true, false);
                        })});
   }
-  auto tool = [&](int n, int icon, Rgb fill, bool grey) {
-    sprites.push_back({name2(n), Sprite(96, 96, [=](cairo_t* cr) { ButtonArt(cr, 96, fill, icon, true, !grey, grey); })});
+  auto tool = [&](int n, int icon, Rgb fill, bool grey, bool off = false) {
+    sprites.push_back({name2(n), Sprite(96, 96, [=](cairo_t* cr) {
+                         ButtonArt(cr, 96, fill, icon, true, !grey, grey);
+                         if (off) {
+                           // Nothing to undo or redo: the button fades back into the page.
+                           cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+                           cairo_set_source_rgba(cr, 0.97, 0.95, 0.97, 0.62);
+                           cairo_paint(cr);
+                         }
+                       })});
   };
   tool(49, 37, Hex(0x6CCB8E), false);
   tool(84, 30, kAccent, false);
@@ -466,9 +499,9 @@ void AtlasUi(const fs::path& out) {
   tool(89, 33, Hex(0x8FB8F0), false);
   tool(90, 34, Hex(0xA78BEA), false);
   tool(91, 34, Hex(0xB8A8D0), true);
-  tool(94, 35, Hex(0xFFA86E), true);
+  tool(94, 35, Hex(0xFFA86E), true, true);
   tool(95, 35, Hex(0xFFA86E), false);
-  tool(96, 36, Hex(0xFFA86E), true);
+  tool(96, 36, Hex(0xFFA86E), true, true);
   tool(97, 36, Hex(0xFFA86E), false);
   tool(98, 37, Hex(0x6CCB8E), true);
   WriteAtlas(out, "Atlas/SA_UI", sprites);

@@ -101,6 +101,7 @@ void GameController::OnFirstRun() {
 }
 
 void GameController::OnFrame() {
+  TellOfDamagedStore();
   bool back = Engine::Get().input().backDown;
   if (!back) return;
   if (bMenu) {
@@ -110,6 +111,20 @@ void GameController::OnFrame() {
   if (bFullScreen && !bPicture && !bMovie) {
     if (auto* mode = dynamic_cast<FullScreenExit*>(FS_Mode.get())) mode->LeaveFullScreen();
   }
+}
+
+void GameController::TellOfDamagedStore() {
+  if (bStoreNoticeDone || !S_Singleton) return;
+  // Told in the first quiet moment: after the tutorial that opens by itself, never over a window.
+  const Singleton& s = *S_Singleton;
+  if (s.GetShowInfoPopup() || s.GetShowTutorialPopup() || s.GetShowSettingPopup() || s.GetShowMoreAppsPopup() ||
+      s.GetShowReviewPopup())
+    return;
+  bStoreNoticeDone = true;
+  const std::string where = S_Singleton->GetDamagedStoreNotice();
+  if (where.empty() || !IC_Info) return;
+  IC_Info->DamagedStore(where);
+  S_Singleton->ClearDamagedStoreNotice();
 }
 
 void GameController::OnDestroy() {

@@ -144,6 +144,8 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   bool bColorToggle = false;
   int iMenuClothes = 1;  // 1 shown, 2 hiding, 0 hidden, 3 showing
   bool bFullScreen = false, bShare = false;
+  // The notice of a damaged preference store has been shown (or there was none) on this screen.
+  bool bStoreNoticeDone = false;
   bool bUndo = false;
   int iUndo = 0;
   Vec3 V_Undo;
@@ -355,6 +357,8 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
  protected:
   void OnFirstRun() override;
   void OnFrame() override;
+  // Shows the notice of a damaged preference store once, when no window is open.
+  void TellOfDamagedStore();
   void OnDestroy() override;
 
  private:

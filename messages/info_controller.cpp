@@ -2,6 +2,8 @@
 #include "messages/info_controller.h"
 
 #include <array>
+#include <filesystem>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/ui/text.h"
@@ -34,7 +36,7 @@ void InfoController::OnCreate() {
 
 // --- Showing a message ---
 
-void InfoController::ShowMessage(const Message& m, std::string_view text_id, int number) {
+void InfoController::ShowMessage(const Message& m, std::string_view text_id, std::string_view argument) {
   TakeGlobalState();
   SetPopupFlag(true);
   if (SoundsController* sounds = SC_Sounds.get()) {
@@ -51,7 +53,7 @@ void InfoController::ShowMessage(const Message& m, std::string_view text_id, int
   if (Text* mark = Txt_Mark.get()) mark->SetText(MarkOf(m));
   int language = S_Singleton ? S_Singleton->GetLanguage() : Engine::Get().uiLanguage;
   std::string text = GameTexts().Get(text_id, language);
-  if (number >= 0) text = Format(text, number);
+  if (!argument.empty()) text = Format(text, argument);
   if (Text* t = Txt_Info.get()) {
     t->language = TextLanguageOf(language);
     t->SetText(std::move(text));
@@ -89,7 +91,7 @@ void InfoController::Warning(int iParam) {
 }
 
 void InfoController::LimitItemMaxcount(int iMaxCount) {
-  ShowMessage({Sound::Warning, true, kOkay}, "info_limit_item_max_count", iMaxCount < 0 ? 0 : iMaxCount);
+  ShowMessage({Sound::Warning, true, kOkay}, "info_limit_item_max_count", std::to_string(iMaxCount < 0 ? 0 : iMaxCount));
 }
 
 void InfoController::DeleteAllItems(int iParam) {
@@ -129,6 +131,20 @@ const char* InfoController::SavedNoticeId(const char* album, const char* game_fo
 
 void InfoController::FailMovie() { ShowMessage({Sound::Warning, false, kOkay}, "info_fail_movie"); }
 void InfoController::FailedPermission() { ShowMessage({Sound::Warning, false, kOkay}, "info_failed_permission"); }
+
+void InfoController::DamagedStore(const std::string& damaged_copy) {
+  // The folder and the name go on lines of their own, and a line may break after any "/", "."
+  // or "-" of them (a zero-width space), never inside a word or the date.
+  const std::filesystem::path copy(damaged_copy);
+  const std::string shown = copy.has_parent_path() ? copy.parent_path().string() + "/\n" + copy.filename().string()
+                                                   : damaged_copy;
+  std::string where;
+  for (char c : shown) {
+    where += c;
+    if (c == '/' || c == '.' || c == '-') where += "\u200B";
+  }
+  ShowMessage({Sound::Warning, true, kOkay}, "info_damaged_store", where);
+}
 
 // --- Buttons and closing ---
 

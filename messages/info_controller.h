@@ -110,6 +110,9 @@ class InfoController : public PopupWindow {
   // The GIF could not be made; a permission was refused. (warning, no pause)
   void FailMovie();
   void FailedPermission();
+  // Some saved outfits could not be read from the damaged preference store, whose file was kept
+  // at `damaged_copy` (shown as its folder and, on the next line, its name). (warning, pause)
+  void DamagedStore(const std::string& damaged_copy);
 
   // --- Buttons ---
   // Okay, Cancel and the back key: closes; any pending warning is dropped.
@@ -150,7 +153,8 @@ class InfoController : public PopupWindow {
   };
   // The steps every message runs, in order: popup flag, sound, pause, window, buttons, text.
   // `text_id` names the text in the text table; `number` (when >= 0) replaces its "{0}".
-  void ShowMessage(const Message& m, std::string_view text_id, int number = -1);
+  // `argument`, when given, takes the place of "{0}" in the text.
+  void ShowMessage(const Message& m, std::string_view text_id, std::string_view argument = {});
   void ShowButtons(unsigned buttons);
   // The header mark that fits the message.
   static const char* MarkOf(const Message& m);

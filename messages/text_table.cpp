@@ -97,15 +97,16 @@ std::vector<std::string> TextTable::Ids() const {
   return ids;
 }
 
-std::string Format(std::string_view text, int value) {
+std::string Format(std::string_view text, int value) { return Format(text, std::to_string(value)); }
+
+std::string Format(std::string_view text, std::string_view value) {
   constexpr std::string_view kPlaceholder = "{0}";
-  const std::string digits = std::to_string(value);
   std::string out;
-  out.reserve(text.size() + digits.size());
+  out.reserve(text.size() + value.size());
   size_t start = 0;
   for (size_t at = text.find(kPlaceholder); at != std::string_view::npos; at = text.find(kPlaceholder, start)) {
     out.append(text.substr(start, at - start));
-    out.append(digits);
+    out.append(value);
     start = at + kPlaceholder.size();
   }
   out.append(text.substr(start));

@@ -69,5 +69,7 @@ class TextTable {
 // `text` with every "{0}" replaced by `value` in decimal digits, as in the item limit notice
 // ("...reached.\n\n{0}"), the page counter ("{0} / 11") and the GIF progress ("{0} %").
 std::string Format(std::string_view text, int value);
+// The same with any text in place of "{0}".
+std::string Format(std::string_view text, std::string_view value);
 
 }  // namespace ld

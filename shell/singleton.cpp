@@ -46,11 +46,26 @@ void Singleton::fInit() {
   sAgeCheckYear = prefs.GetString(kAgeCheckYear, "0000");
   sAge = prefs.GetString(kAge, "00");
   bTutorial = prefs.GetBool(kTutorial, true);
+  if (!prefs.damagedCopy().empty()) {
+    prefs.SetString(kDamagedStoreNotice, prefs.damagedCopy().string());
+    prefs.Save();
+  }
   bShowSettingPopup = bShowInfoPopup = bShowTutorialPopup = bShowMoreAppsPopup = bShowReviewPopup = false;
   AS_Music = GetComponent<AudioSource>();
   if (AS_Music) AS_Music->ignoreListenerVolume = true;
   AudioSource::SetMasterVolume(fSoundVolume);
   if (AS_Music) AS_Music->SetVolume(fMusicVolume);
+}
+
+std::string Singleton::GetDamagedStoreNotice() const {
+  return Engine::Get().prefs().GetString(kDamagedStoreNotice);
+}
+
+void Singleton::ClearDamagedStoreNotice() {
+  auto& prefs = Engine::Get().prefs();
+  if (!prefs.HasKey(kDamagedStoreNotice)) return;
+  prefs.DeleteKey(kDamagedStoreNotice);
+  prefs.Save();
 }
 
 void Singleton::SetMusicVolume(float v) {

@@ -35,6 +35,9 @@ class Singleton : public Component {
   static constexpr const char* kAgeCheckYear = "AgeCheckYear";
   static constexpr const char* kAge = "Age";
   static constexpr const char* kTutorial = "Tutorial";
+  // Where a damaged preference store was kept, until the player has been told (see
+  // GetDamagedStoreNotice).
+  static constexpr const char* kDamagedStoreNotice = "DamagedStoreNotice";
 
   // --- Fields, in the order of the game's design ---
   std::shared_ptr<BannerView> bannerView;
@@ -87,6 +90,11 @@ class Singleton : public Component {
   const std::string& GetAgeCheckYear() const { return sAgeCheckYear; }
   void SetKorvanAds(int counter);
   int GetKorvanAds() const { return KorvanAds; }
+  // When the preference store was found damaged at start, where its file was kept: the player is
+  // told once, by the game screen, which then clears it (saved at once). Empty when there is
+  // nothing to tell. Kept in the store, so a run that ends before the game screen tells it later.
+  std::string GetDamagedStoreNotice() const;
+  void ClearDamagedStoreNotice();
 
   int GetMarket() const { return iMarket; }
   void SetAndroidSDK(int level) { iAndroidSDK = level; }

@@ -31,7 +31,10 @@ void Component::StartRoutine(Routine routine) { StartRoutine(std::string(), std:
 void Component::StopRoutine(std::string_view name) { Engine::Get().StopRoutines(*this, name); }
 void Component::StopAllRoutines() { Engine::Get().StopAllRoutines(*this); }
 
-GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {
+  static std::uint64_t made = 0;
+  creation_ = ++made;
+}
 
 GameObject::~GameObject() {
   token_->alive = false;

@@ -17,6 +17,7 @@
 // Routines started by a component stop when its object is hidden or destroyed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -226,6 +227,9 @@ class GameObject {
   Vec3 scale_{1, 1, 1};
   Vec2 size_{100, 100};
   std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+  // Counts up with every object made, so teardown can go in reverse creation order whatever
+  // order the siblings were moved into since.
+  std::uint64_t creation_ = 0;
 };
 
 template <class T>

@@ -2,6 +2,8 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -9,12 +11,20 @@
 
 namespace ld {
 
-// Tears one object's subtree down: children in reverse order first, then the object's own
-// components in reverse order (OnHide if shown, then OnDestroy if it was created).
+// Tears one object's subtree down: its children first, the last made first (not the last in
+// sibling order, which moves), then the object's own components in reverse order (OnHide if
+// shown, then OnDestroy if it was created).
 struct TeardownAccess {
   static void Run(GameObject& obj) {
-    for (size_t i = obj.children_.size(); i-- > 0;) Run(*obj.children_[i]);
+    for (GameObject* child : NewestFirst(obj.children_)) Run(*child);
     for (size_t i = obj.components_.size(); i-- > 0;) Finish(*obj.components_[i]);
+  }
+  static std::vector<GameObject*> NewestFirst(const std::vector<std::unique_ptr<GameObject>>& objects) {
+    std::vector<GameObject*> out;
+    out.reserve(objects.size());
+    for (const auto& o : objects) out.push_back(o.get());
+    std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return a->creation_ > b->creation_; });
+    return out;
   }
   static void Finish(Component& c) {
     if (c.destroyed_ && !c.token_->alive) return;
@@ -90,7 +100,7 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 }
 
 void Scene::Clear() {
-  for (size_t i = roots_.size(); i-- > 0;) TeardownAccess::Run(*roots_[i]);
+  for (GameObject* root : TeardownAccess::NewestFirst(roots_)) TeardownAccess::Run(*root);
   while (!roots_.empty()) roots_.pop_back();
 }
 

@@ -96,6 +96,32 @@ TEST_F(UndoRedo, WithoutAStepTheButtonsOnlyClick) {
   }
 }
 
+TEST_F(UndoRedo, ASecondUndoInARowDoesNothing) {
+  // One step each way: the second press finds no step, so it only clicks; the item, its place,
+  // the mirror toggle and the redo step all stay as the first press left them.
+  for (int c : {category::Eyes, category::Tops}) {
+    SCOPED_TRACE("category " + std::to_string(c));
+    Select(c);
+    Wear(c, 1);
+    Wear(c, 2);
+    Undo();
+    ASSERT_TRUE(ShowsEntry(c, 1)) << Shows(c);
+    const Vec3 place = Slot(c).localPosition();
+    const float scale = Slot(c).localScale().x;
+    MarkSounds();
+    Undo();
+    ASSERT_EQ(SoundsSinceMark().size(), 1u);
+    EXPECT_NE(SoundsSinceMark()[0].find("Click"), std::string::npos);
+    EXPECT_TRUE(ShowsEntry(c, 1)) << Shows(c);
+    EXPECT_EQ(Slot(c).localPosition(), place);
+    EXPECT_EQ(Slot(c).localScale().x, scale);
+    EXPECT_EQ(Buttons(), "94/97");
+    EXPECT_EQ(gc->iRedo, 2) << "the redo step still brings back the later item";
+    Redo();
+    EXPECT_TRUE(ShowsEntry(c, 2)) << Shows(c);
+  }
+}
+
 TEST_F(UndoRedo, ANewChoiceClearsTheRedoStep) {
   Wear(category::Tops, 1);
   gc->OnClickItem(2);

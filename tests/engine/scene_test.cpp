@@ -125,6 +125,31 @@ TEST_F(SceneTest, TeardownRunsInReverseCreationOrder) {
   EXPECT_EQ(engine->scenes().activeName(), "two");
 }
 
+TEST_F(SceneTest, TeardownGoesInReverseCreationOrderForChildrenAndRootsWhateverTheirSiblingOrder) {
+  // Drawing order moves objects among their siblings (a held item goes last, a window on top);
+  // teardown still takes the newest first, children before their parent.
+  engine->scenes().Register("one", [&](Scene& s) {
+    GameObject& first = s.CreateObject("first");
+    first.AddComponent<Probe>(j);
+    for (const char* n : {"a", "b", "c"}) first.CreateChild(n).AddComponent<Probe>(j);
+    first.child(0)->CreateChild("a1").AddComponent<Probe>(j);
+    s.CreateObject("second").AddComponent<Probe>(j);
+    s.CreateObject("third").AddComponent<Probe>(j);
+    first.child(0)->SetAsLastSibling();  // b c a
+    first.child(1)->SetAsFirstSibling();  // c b a
+    first.SetAsLastSibling();             // second third first
+  });
+  engine->scenes().Register("two", [](Scene&) {});
+  engine->scenes().LoadSceneNow("one");
+  j.lines.clear();
+  engine->scenes().LoadScene("two");
+  Step();
+  std::vector<std::string> destroyed;
+  for (const std::string& line : j.lines)
+    if (line.ends_with(":destroy")) destroyed.push_back(line.substr(0, line.size() - 8));
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"third", "second", "c", "b", "a1", "a", "first"}));
+}
+
 TEST_F(SceneTest, SiblingIndexMovesAndShiftsTheOnesBetween) {
   struct Case {
     int from, to;

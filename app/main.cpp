@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
 
   backend.onInput = [&](int64_t frame, ld::Input& input, double& seconds) {
     if (player) player->Apply(frame, input, seconds);
+    // A picture named on the command line arrives as if dropped onto the window at the start.
+    if (frame == 0 && !o.picture.empty()) input.droppedFiles.push_back(std::filesystem::absolute(o.picture).string());
     if (recorder) recorder->Write(frame, input, seconds);
   };
   int exit_code = 0;

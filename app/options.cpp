@@ -28,7 +28,10 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 std::string Usage() {
-  return "Usage: lumeodiru [options]\n"
+  return "Usage: lumeodiru [options] [PICTURE]\n"
+         "\n"
+         "PICTURE is a PNG or GIF the game made: the doll on the game screen puts on its outfit\n"
+         "(dropping such a picture onto the window does the same).\n"
          "\n"
          "Options:\n"
          "  --content DIR        the game's content folder (default: this build's content, then\n"
@@ -114,8 +117,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.language = static_cast<int>(n);
+    } else if (!a.starts_with("-") && o.picture.empty()) {
+      o.picture = a;
     } else {
-      error = "unknown option '" + a + "'";
+      error = a.starts_with("-") ? "unknown option '" + a + "'" : "only one picture can be opened: '" + a + "'";
       return std::nullopt;
     }
   }

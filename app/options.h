@@ -23,6 +23,7 @@ struct Options {
   std::string scene = "01.Intro";  // the first scene of the game
   int language = -1;                 // 0..13: interface language, stored like the settings choice
   std::filesystem::path fontDir;
+  std::filesystem::path picture;     // a picture of the game whose outfit the doll puts on
   bool help = false;
 };
 

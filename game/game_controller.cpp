@@ -102,6 +102,7 @@ void GameController::OnFirstRun() {
 
 void GameController::OnFrame() {
   TellOfDamagedStore();
+  WearPendingPicture();
   bool back = Engine::Get().input().backDown;
   if (!back) return;
   if (bMenu) {

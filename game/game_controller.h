@@ -8,6 +8,7 @@
 //   multi_items.cpp        decorations, wings, pets, speech bubbles, letters
 //   reset.cpp              reset and deletion
 //   surprise.cpp           the dice ("Surprise me"), its locks and its outfit-wide undo step
+//   picture_wear.cpp       the outfit of a picture dropped onto the window
 //   shortcuts.cpp          the desktop's keyboard shortcuts
 // and in editing/ (drag and drop, undo/redo, mirror), saves/ and capture/.
 //
@@ -346,6 +347,12 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   void ForgetSurpriseStep();
   bool HasSurpriseStep() const { return SD_BeforeSurprise.has_value() || SD_AfterSurprise.has_value(); }
 
+  // --- A picture's outfit (picture_wear.cpp) ---
+  // Puts on the outfit of the picture the global state holds (dropped onto the window or named on
+  // the command line) once no window, capture or save is in the way; a picture without a readable
+  // outfit shows a message instead. The outfit before becomes one undo step, as after a roll.
+  void WearPendingPicture();
+
   // --- Keyboard shortcuts (shortcuts.cpp), read each frame ---
   void HandleShortcuts();
 
@@ -365,6 +372,8 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   Routine MenuMoveEnd();
   // Undo (or redo) of a roll: puts the outfit of the step back; false when there is none.
   bool TakeOutfitStep(bool undo);
+  // Wears `outfit` with `before` (the outfit on screen) kept as the one undo step.
+  void WearAsOneOutfitStep(OutfitRecorder& recorder, ld::SaveData before, const ld::SaveData& outfit);
   void ShowSurpriseLocks();
   void SaveSurpriseLocks();
   OutfitRecorder* Recorder() const;

@@ -43,17 +43,20 @@ void GameController::OnClickSurprise() {
   if (auto counts = LoadCategoryItemCount(Engine::Get().resources())) choices.buttons = counts->iItemCount;
   ld::SaveData before = recorder->RecordOutfit();
   const ld::SaveData rolled = RollSurprise(before, bSurpriseLocks, choices, rngSurprise);
-
-  // The roll replaces whatever single step was kept: one outfit step instead.
-  ResetUndoRedo();
-  SD_BeforeSurprise = std::move(before);
-  recorder->WearOutfit(rolled);
-  SetSprite(SA_UI, GO_ButtonUndo, "95");
-  if (GO_ButtonUndo) GO_ButtonUndo->SetActive(true);
-  if (GO_ButtonRedo) GO_ButtonRedo->SetActive(true);
+  WearAsOneOutfitStep(*recorder, std::move(before), rolled);
 
   if (GO_ButtonSurprise) Pop(*GO_ButtonSurprise, 1.25f);
   if (GO_GameObjects) Pop(*GO_GameObjects, 0.94f);
+}
+
+void GameController::WearAsOneOutfitStep(OutfitRecorder& recorder, ld::SaveData before, const ld::SaveData& outfit) {
+  // The new outfit replaces whatever single step was kept: one outfit step instead.
+  ResetUndoRedo();
+  SD_BeforeSurprise = std::move(before);
+  recorder.WearOutfit(outfit);
+  SetSprite(SA_UI, GO_ButtonUndo, "95");
+  if (GO_ButtonUndo) GO_ButtonUndo->SetActive(true);
+  if (GO_ButtonRedo) GO_ButtonRedo->SetActive(true);
 }
 
 bool GameController::TakeOutfitStep(bool undo) {

@@ -112,6 +112,10 @@ void InfoController::FailSaveCannotWrite() {
   ShowMessage({Sound::Warning, true, kOkay}, "info_save_failed_cannot_write");
 }
 
+void InfoController::PictureOutfit(bool damaged) {
+  ShowMessage({Sound::Warning, true, kOkay}, damaged ? "info_picture_outfit_damaged" : "info_picture_no_outfit");
+}
+
 void InfoController::CompletePicture() {
   ShowMessage({Sound::Click, false, kOkay}, SavedNoticeId("info_complete_picture_album", "info_complete_picture_game_folder",
                                                           "info_complete_picture_pictures_folder"));

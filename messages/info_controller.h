@@ -103,6 +103,9 @@ class InfoController : public PopupWindow {
   // (warning, pause)
   void FailSaveNoSpace();
   void FailSaveCannotWrite();
+  // A picture opened to wear its outfit holds none (not a picture of the game), or one that
+  // cannot be read (`damaged`).
+  void PictureOutfit(bool damaged);
   // The picture / GIF went to the gallery; names the album (App Store build) or the folder
   // (by Android API level). (click, no pause)
   void CompletePicture();

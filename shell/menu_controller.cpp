@@ -116,6 +116,14 @@ void MenuController::OnFrame() {
   // The review window and the grown-up check take the back key while they are open.
   const bool review_open = S_Singleton && S_Singleton->GetShowReviewPopup();
   if (!review_open && !GrownUpGate::IsOpen() && Engine::Get().input().backDown) OnClickExit();
+  // A picture to wear takes the child on to the game screen, once the age question and any other
+  // window of the menu is answered.
+  const bool window_open = review_open || GrownUpGate::IsOpen() || (GO_WindowAge && GO_WindowAge->activeSelf()) ||
+                           (S_Singleton && (S_Singleton->GetShowSettingPopup() || S_Singleton->GetShowMoreAppsPopup()));
+  if (S_Singleton && !S_Singleton->GetPendingPicture().empty() && !window_open && !bPlayStarted) {
+    bPlayStarted = true;
+    OnClickPlay();
+  }
 }
 
 void MenuController::PlayClick() {

@@ -44,6 +44,8 @@ class MenuController : public Component {
   int iKorvanAdsMax = 5;
   // Where the first run places the bottom buttons, relative to the bottom centre of the screen.
   Vec2 V_Position;
+  // Set once a picture to wear has started the way to the game screen.
+  bool bPlayStarted = false;
 
   // Start sound, then after half a second of game time the loading screen towards the game.
   void OnClickPlay();

@@ -27,6 +27,12 @@ void Singleton::OnFirstRun() {
   if (instance == this) fInit();
 }
 
+void Singleton::OnFrame() {
+  if (instance != this) return;
+  const auto& dropped = Engine::Get().input().droppedFiles;
+  if (!dropped.empty()) sPendingPicture = dropped.back();
+}
+
 void Singleton::OnDestroy() {
   if (instance == this) instance = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ads/ad_provider.h"
 #include "ads/ad_types.h"
@@ -47,6 +48,7 @@ class Singleton : public Component {
   bool bADInit = false;
   std::string sAgeCheckYear;
   std::string sAge;
+  std::string sPendingPicture;
   std::string adUnitIdBanner;
   std::string adUnitIdInterstitial;
   int KorvanAds = 0;
@@ -106,6 +108,12 @@ class Singleton : public Component {
   void SetInfoPopup(bool v) { bInfoPopup = v; }
   bool GetInfoPopup() const { return bInfoPopup; }
 
+  // A picture dropped onto the window (or named on the command line) whose outfit the doll is to
+  // put on. The menu goes on to the game screen once its windows are closed, and the game screen
+  // takes it (TakePendingPicture) when nothing else is in the way. A later drop replaces it.
+  const std::string& GetPendingPicture() const { return sPendingPicture; }
+  std::string TakePendingPicture() { return std::exchange(sPendingPicture, {}); }
+
   void SetShowSettingPopup(bool v) { bShowSettingPopup = v; }
   bool GetShowSettingPopup() const { return bShowSettingPopup; }
   void SetShowInfoPopup(bool v) { bShowInfoPopup = v; }
@@ -152,6 +160,7 @@ class Singleton : public Component {
  protected:
   void OnCreate() override;
   void OnFirstRun() override;
+  void OnFrame() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;

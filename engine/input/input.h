@@ -1,5 +1,6 @@
 // This frame's input, gathered by the backend before the frame runs: pointer events in canvas
-// units (y up, origin at the centre), the back key (Escape, Android back) and typed text.
+// units (y up, origin at the centre), the back key (Escape, Android back), typed text and files
+// dropped onto the window.
 #pragma once
 
 #include <string>
@@ -27,6 +28,7 @@ struct Input {
   std::string composition;             // IME text being composed, not yet committed
   std::vector<EditKey> editKeys;       // editing keys pressed this frame
   bool multiTouch = true;              // false: only the first finger counts
+  std::vector<std::string> droppedFiles;  // files dropped onto the window this frame, in order
 
   void Clear() {
     pointer.clear();
@@ -34,6 +36,7 @@ struct Input {
     backDown = false;
     text.clear();
     editKeys.clear();
+    droppedFiles.clear();
   }
 };
 

@@ -14,7 +14,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "ads/age_controller.h"
 #include "game/game_controller.h"
+#include "messages/info_controller.h"
 #include "messages/texts.h"
 #include "scenes/scene_flow.h"
 #include "shell/intro_controller.h"
@@ -123,6 +125,29 @@ TEST_F(SceneFlowTest, IntroMenuLoadingGameAndBackToTheMenu) {
   EXPECT_EQ(Music(), (std::vector<std::string>{"Main", "Game", "Main"})) << "back in the menu the music starts again";
   EXPECT_EQ(GlobalStateCount(), 1);
   EXPECT_EQ(backend.quitCalls, 0);
+}
+
+// A picture opened with the game at its first start: the age question comes first, then the
+// game screen opens by itself and takes the picture (this one carries no outfit, so it says so).
+TEST_F(SceneFlowTest, APictureOpenedAtTheFirstStartReachesTheGameScreenAfterTheAgeQuestion) {
+  engine->prefs().DeleteKey("Age");
+  const auto picture = dir.path() / "plain.png";
+  engine->scenes().LoadSceneNow(kFirstScene);
+  backend.InputAt(0).droppedFiles.push_back(picture.string());
+  ASSERT_GT(StepUntil("02.Main"), 0);
+  Step(30);
+  auto* age = Find<AgeController>();
+  ASSERT_NE(age, nullptr);
+  ASSERT_TRUE(age->gameObject().activeInHierarchy()) << "the age question comes first";
+  EXPECT_EQ(Singleton::instance->GetPendingPicture(), picture.string());
+  age->Sli_Age->SetValue(30);
+  age->OnClickAccept();
+  ASSERT_GT(StepUntil("04.Game"), 0) << "on to the game screen without a tap on Play";
+  Step(5);
+  EXPECT_TRUE(Singleton::instance->GetPendingPicture().empty());
+  auto* game = Find<GameController>();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->IC_Info->Txt_Info->text(), Tr("info_picture_no_outfit"));
 }
 
 TEST_F(SceneFlowTest, IntroVisitedAgainKeepsTheFirstGlobalState) {

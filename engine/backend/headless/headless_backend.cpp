@@ -52,6 +52,7 @@ double HeadlessBackend::BeginFrame(Input& input) {
     input.backDown = next.backDown;
     input.text = std::move(next.text);
     input.editKeys = std::move(next.editKeys);
+    input.droppedFiles = std::move(next.droppedFiles);
     input.multiTouch = multi;
     script_.pop_front();
   }

@@ -522,6 +522,10 @@ struct SdlBackend::Impl {
         input.composition.clear();
         break;
       case SDL_TEXTEDITING: input.composition = e.edit.text; break;
+      case SDL_DROPFILE:
+        if (e.drop.file) input.droppedFiles.emplace_back(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
       default: break;
     }
   }

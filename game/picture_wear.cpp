@@ -1,0 +1,46 @@
+// The outfit of a picture the game made: dropped onto the window or named on the command line, it
+// is read through the same hardened reader as a save slot and put on as one outfit step. Nothing
+// is written to a slot.
+#include <filesystem>
+#include <string>
+
+#include "capture/picture_outfit.h"
+#include "game/game_controller.h"
+#include "messages/info_controller.h"
+#include "saves/save_text.h"
+#include "shell/singleton.h"
+#include "shell/sounds_controller.h"
+
+namespace ld {
+
+void GameController::WearPendingPicture() {
+  if (!S_Singleton || S_Singleton->GetPendingPicture().empty()) return;
+  // A window, a capture or the save window on screen: the picture waits until it closes.
+  if (bSaveLoad || bPicture || bMovie || bShare || S_Singleton->GetShowInfoPopup() ||
+      S_Singleton->GetShowTutorialPopup() || S_Singleton->GetShowSettingPopup())
+    return;
+  if (bFullScreen) {
+    if (auto* mode = dynamic_cast<FullScreenExit*>(FS_Mode.get())) mode->LeaveFullScreen();
+    return;
+  }
+  OutfitRecorder* recorder = Recorder();
+  if (!recorder) return;
+  const std::filesystem::path picture = S_Singleton->TakePendingPicture();
+  if (bMenu) OnClickMenu();
+
+  std::string text;
+  const PictureOutfit found = ReadPictureOutfit(picture, text);
+  if (found != PictureOutfit::kFound) {
+    if (IC_Info) IC_Info->PictureOutfit(found == PictureOutfit::kDamaged);
+    return;
+  }
+  const auto outfit = DecodeSaveText(text, GetMaxItemCount());
+  if (!outfit) {
+    if (IC_Info) IC_Info->PictureOutfit(/*damaged=*/true);
+    return;
+  }
+  if (SC_Sounds) SC_Sounds->PlayClick();
+  WearAsOneOutfitStep(*recorder, recorder->RecordOutfit(), *outfit);
+}
+
+}  // namespace ld

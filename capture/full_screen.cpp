@@ -5,7 +5,9 @@
 #include "capture/capture_flow.h"
 #include "capture/gallery.h"
 #include "capture/permission_check.h"
+#include "capture/picture_outfit.h"
 #include "capture/png_encode.h"
+#include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -144,6 +146,8 @@ Routine TakePicture(Handle<GameController> h, std::string sPath) {
     std::vector<uint8_t> rgba, png;
     int w = 0, hgt = 0;
     if (Engine::Get().backend().CaptureScreen(rgba, w, hgt) && EncodePng(rgba, w, hgt, png)) {
+      const std::string outfit = h->OutfitText(/*with_bubble_texts=*/true);
+      if (!outfit.empty() && !AddOutfitToPng(png, outfit)) log::Warn("capture", "the picture goes without its outfit");
       if (AndroidApi(*h) < kPluginStoresApi) {
         file = WriteNewFile(sPath, name, ".png", png).string();
         saved = !file.empty();

@@ -8,6 +8,7 @@
 
 #include "capture/gallery.h"
 #include "capture/gif_encode.h"
+#include "capture/picture_outfit.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 
@@ -161,11 +162,12 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
   options.quality = settings_.quality;
   const fs::path file = WorkFolder() / ((file_name.empty() ? std::string("recording") : file_name) + ".gif");
   // The frames go to the worker; the recorder keeps none while it encodes.
-  job->worker = std::thread([job, options, file, frames = std::move(frames_)] {
+  job->worker = std::thread([job, options, file, frames = std::move(frames_), outfit = std::exchange(outfit_, {})] {
     const auto start = Clock::now();
     std::vector<uint8_t> bytes;
     std::string error;
     bool ok = EncodeGif(frames, options, bytes, error, [&job](float p) { job->progress.store(p); });
+    if (ok && !outfit.empty() && !AddOutfitToGif(bytes, outfit)) log::Warn("capture", "the GIF goes without its outfit");
     if (ok && !(EnsureFolder(file.parent_path()) && WriteFileBytes(file, bytes))) {
       ok = false;
       error = "cannot write " + file.string();

@@ -39,6 +39,8 @@ class GifRecorder : public Component {
   ~GifRecorder() override;
 
   void Setup(const Settings& settings) { settings_ = settings; }
+  // The outfit text the next saved GIF carries (capture/picture_outfit.h); empty: none.
+  void SetOutfit(std::string text) { outfit_ = std::move(text); }
   const Settings& settings() const { return settings_; }
 
   // Starts recording the screen: one frame at the end of every 1/fps seconds of real time. After
@@ -74,6 +76,7 @@ class GifRecorder : public Component {
   void Fail(const std::string& why);
 
   Settings settings_;
+  std::string outfit_;
   Stats stats_;
   bool recording_ = false;
   int width_ = 0, height_ = 0;  // of the recorded frames

@@ -102,6 +102,7 @@ void GameController::ProcessMovie() {
   }
   recorder->Setup({gifSettings.autoAspect, gifSettings.width, gifSettings.height, gifSettings.seconds,
                    gifSettings.framesPerSecond, gifSettings.repeat, gifSettings.quality});
+  recorder->SetOutfit(OutfitText(/*with_bubble_texts=*/true));
   auto h = HandleAs<GameController>();
   recorder->Record([h] { if (h) capture::CallbackProcessMovie(*h); }, [h](const std::string&) { MovieFailed(h); });
 }

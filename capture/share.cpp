@@ -74,7 +74,7 @@ void OnScreenshotTakenDelegate(GameController& gc) {
   gc.bShare = false;
   if (ShareKit* kit = ShareKitOf(gc)) {
     kit->Unsubscribe(&gc);
-    kit->ShareScreenshotWithText(ShareText(language, Market(gc)));
+    kit->ShareScreenshotWithText(ShareText(language, Market(gc)), gc.OutfitText(/*with_bubble_texts=*/false));
   }
 }
 

@@ -2,6 +2,7 @@
 #include "capture/share_kit.h"
 
 #include "capture/gallery.h"
+#include "capture/picture_outfit.h"
 #include "capture/png_encode.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -38,12 +39,13 @@ Routine ShareKit::CaptureAtEndOfFrame() {
     if (listener) listener(last_);
 }
 
-fs::path ShareKit::ShareScreenshotWithText(const std::string& text) {
+fs::path ShareKit::ShareScreenshotWithText(const std::string& text, const std::string& outfit) {
   std::vector<uint8_t> png;
   if (!EncodePng(last_.rgba, last_.width, last_.height, png)) {
     log::Warn("capture", "nothing to share: no screenshot");
     return {};
   }
+  if (!outfit.empty() && !AddOutfitToPng(png, outfit)) log::Warn("capture", "the shared picture goes without its outfit");
   auto& engine = Engine::Get();
   const std::string name = FormatDateTime(engine.system().LocalTime(), "yyyyMMddHHmmss");
   const std::vector<uint8_t> text_bytes(text.begin(), text.end());

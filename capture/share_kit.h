@@ -34,8 +34,9 @@ class ShareKit : public Component {
   // Reads the screen at the end of this frame and tells the listeners. Nothing happens when the
   // screen cannot be read.
   void TakeScreenshot();
-  // Offers the last screenshot with `text`. Returns the folder it was put in (empty: failed).
-  std::filesystem::path ShareScreenshotWithText(const std::string& text);
+  // Offers the last screenshot with `text`, carrying `outfit` (capture/picture_outfit.h; empty:
+  // none). Returns the folder it was put in (empty: failed).
+  std::filesystem::path ShareScreenshotWithText(const std::string& text, const std::string& outfit = {});
 
   const Screenshot& lastScreenshot() const { return last_; }
 

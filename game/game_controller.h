@@ -348,6 +348,9 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   bool HasSurpriseStep() const { return SD_BeforeSurprise.has_value() || SD_AfterSurprise.has_value(); }
 
   // --- A picture's outfit (picture_wear.cpp) ---
+  // The outfit on screen as a save slot's text, for a picture to carry; a shared picture's
+  // copy has its speech-bubble texts emptied. Empty when the screen has no save/load window.
+  std::string OutfitText(bool with_bubble_texts) const;
   // Puts on the outfit of the picture the global state holds (dropped onto the window or named on
   // the command line) once no window, capture or save is in the way; a picture without a readable
   // outfit shows a message instead. The outfit before becomes one undo step, as after a roll.

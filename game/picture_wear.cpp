@@ -1,6 +1,7 @@
-// The outfit of a picture the game made: dropped onto the window or named on the command line, it
-// is read through the same hardened reader as a save slot and put on as one outfit step. Nothing
-// is written to a slot.
+// The outfit a picture carries. Every picture and GIF the game makes holds the outfit on screen as
+// a save slot's text (capture/picture_outfit.h); dropped onto the window or named on the command
+// line, such a picture is read through the same hardened reader as a save slot and put on as one
+// outfit step. Nothing is written to a slot.
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,17 @@
 #include "shell/sounds_controller.h"
 
 namespace ld {
+
+std::string GameController::OutfitText(bool with_bubble_texts) const {
+  OutfitRecorder* recorder = Recorder();
+  if (!recorder) return {};
+  ld::SaveData outfit = recorder->RecordOutfit();
+  // What a child typed into a bubble stays on the device unless the child keeps the picture.
+  if (!with_bubble_texts)
+    for (auto& text : outfit.sSpeechBubbleText)
+      if (text) text->clear();
+  return EncodeSaveText(outfit);
+}
 
 void GameController::WearPendingPicture() {
   if (!S_Singleton || S_Singleton->GetPendingPicture().empty()) return;

@@ -34,6 +34,12 @@ constexpr KeyName kKeys[] = {{EditKey::Backspace, "Backspace"}, {EditKey::Delete
                              {EditKey::Right, "Right"},         {EditKey::Home, "Home"},     {EditKey::End, "End"},
                              {EditKey::Enter, "Enter"}};
 
+struct ShortcutName {
+  Shortcut shortcut;
+  const char* name;
+};
+constexpr ShortcutName kShortcuts[] = {{Shortcut::Undo, "Undo"}, {Shortcut::Redo, "Redo"}, {Shortcut::Save, "Save"}};
+
 // Shortest text that reads back as the same float.
 std::string Num(double v) {
   char buf[32];
@@ -151,6 +157,10 @@ bool LoadSession(const std::filesystem::path& file, Session& out, std::string& e
       ok = false;
       for (const KeyName& k : kKeys)
         if (w.size() == 3 && w[2] == k.name) f.input.editKeys.push_back(k.key), ok = true;
+    } else if (kind == "shortcut") {
+      ok = false;
+      for (const ShortcutName& s : kShortcuts)
+        if (w.size() == 3 && w[2] == s.name) f.input.shortcuts.push_back(s.shortcut), ok = true;
     } else if (kind == "text") {
       ok = w.size() == 3;
       if (ok) f.input.text += UnescapeText(w[2]);
@@ -192,6 +202,9 @@ void SessionWriter::Write(int64_t frame, const Input& in, double seconds) {
   for (EditKey k : in.editKeys)
     for (const KeyName& kn : kKeys)
       if (kn.key == k) out_ << f << "key " << kn.name << "\n";
+  for (Shortcut s : in.shortcuts)
+    for (const ShortcutName& sn : kShortcuts)
+      if (sn.shortcut == s) out_ << f << "shortcut " << sn.name << "\n";
   if (!in.text.empty()) out_ << f << "text " << EscapeText(in.text) << "\n";
   if (in.composition != composition_) {
     composition_ = in.composition;
@@ -220,6 +233,7 @@ bool SessionPlayer::Apply(int64_t frame, Input& input, double& seconds) {
     input.backDown = f.input.backDown;
     input.text = f.input.text;
     input.editKeys = f.input.editKeys;
+    input.shortcuts = f.input.shortcuts;
     if (f.composition) composition_ = *f.composition;
     if (f.seconds >= 0) seconds = f.seconds;
   }

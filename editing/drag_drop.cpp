@@ -115,6 +115,13 @@ void DragDropController::OnPointerUp() {
   EndGesture();
 }
 
+void DragDropController::ThrowAway(GameObject& item) {
+  GameController* gc = GC_Controller.get();
+  if (!gc) return;
+  gc->DeleteIcon(true);
+  gc->DragEnd(item, /*bSpeechBubbleEdit=*/false);
+}
+
 void DragDropController::EndGesture() {
   icon = {};
   bHolding = false;

@@ -58,7 +58,8 @@ class DragDropController : public Component, public DragDropInput {
   void OnDrag() override;
 
   // The held item, or nullptr.
-  GameObject* held() const { return icon.get(); }
+  GameObject* held() const override { return icon.get(); }
+  void ThrowAway(GameObject& item) override;
   bool dragMoved() const { return bSpeechBubbleMove; }
 
  protected:

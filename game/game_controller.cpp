@@ -103,6 +103,7 @@ void GameController::OnFirstRun() {
 void GameController::OnFrame() {
   TellOfDamagedStore();
   WearPendingPicture();
+  HandleShortcuts();
   bool back = Engine::Get().input().backDown;
   if (!back) return;
   if (bMenu) {

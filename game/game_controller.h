@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -56,6 +57,10 @@ class DragDropInput {
   virtual void OnPointerUp() = 0;
   virtual void OnDragBegin() = 0;
   virtual void OnDrag() = 0;
+  // The item a finger holds now, or nullptr.
+  virtual GameObject* held() const = 0;
+  // Takes `item` away as a drop on the trash area would (the Delete key).
+  virtual void ThrowAway(GameObject& item) = 0;
 };
 
 // Full-screen mode as the game screen's back key sees it; the capture components provide it and
@@ -160,6 +165,8 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   SurpriseLocks bSurpriseLocks = DefaultSurpriseLocks();
   std::mt19937 rngSurprise{std::random_device{}()};
   std::optional<ld::SaveData> SD_BeforeSurprise, SD_AfterSurprise;
+  // Multi items in the order the child placed them (the Delete key takes the last one away).
+  std::vector<ObjectRef> L_PlacedOrder;
 
   // Heights of the colour window with the clothes menu shown and hidden. It stands beside the
   // legs, below the colour button that opens and closes it, so the hair being coloured stays in
@@ -358,6 +365,8 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
 
   // --- Keyboard shortcuts (shortcuts.cpp), read each frame ---
   void HandleShortcuts();
+  // What Ctrl+S does: opens the save window (wired by the scene to OnClickSaveLoad).
+  std::function<void()> OpenSaveWindow;
 
   // The slot object a category 0..17 drives (the base object for hair and coats), or nullptr.
   GameObject* SlotObject(int category) const;

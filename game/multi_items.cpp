@@ -338,6 +338,7 @@ void GameController::OnClickMultiItems(int iClickedIndex) {
     return;
   }
   items.push_back(item->handle());
+  L_PlacedOrder.push_back(item->handle());
   ChangeItemsName();
   ApplyClothes(*item, iClickedIndex);
   if (!BehindTheDoll(*this, *k)) Placement(*this, *k, *item).Run();

@@ -365,6 +365,7 @@ void BuildGameScene(Scene& scene) {
   drag_drop.GC_Controller = gc.HandleAs<GameController>();
   drag_drop.T_Trash = trash_area.HandleAs<Trash>();
   gc.DD = drag_drop.handle();
+  gc.OpenSaveWindow = on(&GameController::OnClickSaveLoad);
 
   // --- Colour window with the skin and hair palettes ---
   // Beside the right leg, from just above the tab row: under the colour button and left of the

@@ -19,6 +19,9 @@ struct PointerEvent {
 
 enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter };
 
+// Desktop command shortcuts: Ctrl (Cmd on a Mac) with Z, with Y or Shift+Z, and with S.
+enum class Shortcut { Undo, Redo, Save };
+
 struct Input {
   std::vector<PointerEvent> pointer;   // this frame's pointer events, in order
   float wheel = 0;                     // wheel steps this frame, positive away from the user
@@ -27,6 +30,7 @@ struct Input {
   std::string text;                    // text typed this frame (UTF-8, after IME composition)
   std::string composition;             // IME text being composed, not yet committed
   std::vector<EditKey> editKeys;       // editing keys pressed this frame
+  std::vector<Shortcut> shortcuts;     // command shortcuts pressed this frame
   bool multiTouch = true;              // false: only the first finger counts
   std::vector<std::string> droppedFiles;  // files dropped onto the window this frame, in order
 
@@ -37,6 +41,7 @@ struct Input {
     text.clear();
     editKeys.clear();
     droppedFiles.clear();
+    shortcuts.clear();
   }
 };
 

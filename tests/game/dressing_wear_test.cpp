@@ -26,6 +26,8 @@ class CountingDragDrop : public Component, public DragDropInput {
   void OnPointerUp() override { calls.push_back("up"); }
   void OnDragBegin() override { calls.push_back("begin"); }
   void OnDrag() override { calls.push_back("drag"); }
+  GameObject* held() const override { return nullptr; }
+  void ThrowAway(GameObject&) override {}
 };
 
 TEST_F(Wearing, MirroredPlacementNegatesXOnlyWhereTheCategoryAsks) {

@@ -53,6 +53,7 @@ double HeadlessBackend::BeginFrame(Input& input) {
     input.text = std::move(next.text);
     input.editKeys = std::move(next.editKeys);
     input.droppedFiles = std::move(next.droppedFiles);
+    input.shortcuts = std::move(next.shortcuts);
     input.multiTouch = multi;
     script_.pop_front();
   }

@@ -502,6 +502,12 @@ struct SdlBackend::Impl {
             const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
           }
+        } else if (command && (k == SDLK_z || k == SDLK_y || k == SDLK_s)) {
+          const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+          if (!e.key.repeat)
+            input.shortcuts.push_back(k == SDLK_s                   ? Shortcut::Save
+                                      : (k == SDLK_y || shift) ? Shortcut::Redo
+                                                                  : Shortcut::Undo);
         } else if (k == SDLK_v && command) {
           // Paste into the focused field, on one line.
           if (textInput && SDL_HasClipboardText()) {

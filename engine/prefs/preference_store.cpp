@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -679,6 +680,7 @@ bool PreferenceStore::WriteDirtyOnce(bool recover, Durability durability) {
   if (rc == SQLITE_OK) return true;
 
   const std::string error = sqlite3_errmsg(db_);
+  const int os_error = sqlite3_system_errno(db_);
   if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
   if (recover && IsDamage(rc)) {
     // The file broke under us: move it aside and write everything into a fresh one.
@@ -687,7 +689,10 @@ bool PreferenceStore::WriteDirtyOnce(bool recover, Durability durability) {
       return WriteDirty(/*recover=*/false, durability);
     }
   }
-  last_failure_ = (rc & 0xff) == SQLITE_FULL ? SaveFailure::NoSpace : SaveFailure::CannotWrite;
+  // A write cut short by a full disk, a used-up quota or the largest file allowed is a lack of
+  // room too, though SQLite reports only the first as full.
+  const bool no_room = (rc & 0xff) == SQLITE_FULL || os_error == ENOSPC || os_error == EDQUOT || os_error == EFBIG;
+  last_failure_ = no_room ? SaveFailure::NoSpace : SaveFailure::CannotWrite;
   log::Error(kLog, "save to '" + path_.string() + "' failed (" + error + "); " + std::to_string(dirty_.size()) +
                        " changes stay in memory and the next save retries them");
   return false;

@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -26,6 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kSprites = 1600, kTextures = 8, kLabels = 60;
 
@@ -110,7 +114,52 @@ void BM_BareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
 
-// The real game screen at the default window size: what a frame of the game costs.
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Our frame and the bare frame alternated in one loop, each shown before the clock stops (the
+// software renderer draws at the present): each iteration times one of each, and the
+// ratio reported is the median of the per-pair ratios, so a slow moment of the machine touches
+// one pair, not the figure.
+void BM_EngineOverBareFrame(benchmark::State& state) {
+  Frame& f = TheFrame();
+  f.backend->RecordDraws(true);
+  f.engine->Step();
+  std::shared_ptr<const ld::DrawRecord> record = f.backend->lastDraws();
+  f.backend->RecordDraws(false);
+  std::vector<double> ratios, ours, bare;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    f.engine->Step();
+    f.backend->ShowFrame();
+    const auto t1 = Clock::now();
+    f.backend->DrawBare(*record);
+    const auto t2 = Clock::now();
+    const double a = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    const double b = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    ours.push_back(a);
+    bare.push_back(b);
+    ratios.push_back(a / b);
+  }
+  state.counters["ours_ms"] = Median(ours);
+  state.counters["bare_ms"] = Median(bare);
+  state.counters["ratio"] = Median(ratios);
+  state.SetLabel(f.backend->rendererName());
+}
+BENCHMARK(BM_EngineOverBareFrame)->Unit(benchmark::kMillisecond);
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+// The real game screen drawn by the SDL backend in a window of Arg 0 x Arg 1 points: what a frame
+// of the game costs at rest, its spread, and how many textures it sends to the renderer.
 void BM_GameScreenFrame(benchmark::State& state) {
   ld::log::SetEcho(false);
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -118,6 +167,8 @@ void BM_GameScreenFrame(benchmark::State& state) {
   const ld::bench::TempFolder dir("render-bench");
   {
     ld::SdlOptions o;
+    o.windowWidth = static_cast<int>(state.range(0));
+    o.windowHeight = static_cast<int>(state.range(1));
     o.fixedTimestep = true;
     o.throttle = false;
     o.vsync = false;
@@ -128,13 +179,24 @@ void BM_GameScreenFrame(benchmark::State& state) {
     engine.scenes().LoadSceneNow("04.Game");
     for (int i = 0; i < 30; ++i) engine.Step();
     const int64_t raster_before = backend.stats().textRasterizations;
-    for (auto _ : state) engine.Step();
+    const int64_t uploads_before = backend.stats().textureUploads;
+    std::vector<double> frames;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      engine.Step();
+      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    const double n = static_cast<double>(std::max<size_t>(1, frames.size()));
+    state.counters["median_ms"] = Median(frames);
+    state.counters["p99_ms"] = Percentile(frames, 0.99);
+    state.counters["max_ms"] = Percentile(frames, 1.0);
     state.counters["draw_calls"] = backend.stats().drawCalls;
     state.counters["quads"] = backend.stats().quads;
+    state.counters["uploads_per_frame"] = static_cast<double>(backend.stats().textureUploads - uploads_before) / n;
     state.counters["text_rasterizations"] = static_cast<double>(backend.stats().textRasterizations - raster_before);
     state.SetLabel(backend.rendererName());
   }
 }
-BENCHMARK(BM_GameScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenFrame)->Args({540, 960})->Args({720, 1280})->Args({1440, 2560})->Unit(benchmark::kMillisecond);
 
 }  // namespace

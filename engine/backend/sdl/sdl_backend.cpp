@@ -307,6 +307,13 @@ struct SdlBackend::Impl {
     if (ctx->renderer) SDL_GetRendererOutputSize(ctx->renderer, &ow, &oh);
     if (ow <= 0 || oh <= 0) ow = ww, oh = wh;
     layout.Update(ow, oh, ww, wh);
+    // Pictures keep at least as many pixels as they are drawn at and fewer than twice as many
+    // (the art has 2 pixels per unit: halved, 1 per unit).
+    if (layout.scale > 0) {
+      float s = 1;
+      while (s > 0.125f && s >= layout.scale) s /= 2;
+      ctx->pictureScale = s;
+    }
   }
 
   Vec2 ToCanvas(Vec2 window_point) const {
@@ -794,6 +801,11 @@ void SdlBackend::RecordDraws(bool on) {
 }
 
 std::shared_ptr<const DrawRecord> SdlBackend::lastDraws() const { return impl_->lastRecord; }
+
+void SdlBackend::ShowFrame() {
+  if (impl_->drawn && impl_->ctx->renderer) SDL_RenderPresent(impl_->ctx->renderer);
+  impl_->drawn = false;
+}
 
 void SdlBackend::DrawBare(const DrawRecord& record) {
   Impl& m = *impl_;

@@ -146,6 +146,9 @@ class SdlBackend : public Backend {
   // While on, every frame drawn replaces lastDraws() with a copy of its submissions.
   void RecordDraws(bool on);
   std::shared_ptr<const DrawRecord> lastDraws() const;
+  // Shows the frame drawn last now instead of at the next BeginFrame, so that a benchmark times a
+  // whole frame (renderers may defer their drawing to the present).
+  void ShowFrame();
   // Draws a record with nothing but the plain SDL calls (clear, one geometry call per texture,
   // present): the cost floor a frame of ours is measured against.
   void DrawBare(const DrawRecord& record);

@@ -14,7 +14,40 @@ namespace ld {
 // ---------------------------------------------------------------------------------------------
 // Textures
 
-SDL_Texture* RenderContext::Upload(SDL_Surface* surface) {
+int RenderContext::PictureHalvings() const {
+  int n = 0;
+  for (float s = pictureScale; s < 0.99f && n < 3; s *= 2) ++n;
+  return n;
+}
+
+namespace {
+
+// A copy of `s` at half its size (rounded up), each pixel the mean of the four it covers; with
+// `premultiplied` colours, the colours weighted by their coverage come out right.
+SDL_Surface* Halve(SDL_Surface* s) {
+  const int w = (s->w + 1) / 2, h = (s->h + 1) / 2;
+  SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+  if (!d) return nullptr;
+  SDL_LockSurface(s);
+  const auto* src = static_cast<const uint8_t*>(s->pixels);
+  auto* dst = static_cast<uint8_t*>(d->pixels);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* r0 = src + static_cast<size_t>(2 * y) * s->pitch;
+    const uint8_t* r1 = src + static_cast<size_t>(std::min(2 * y + 1, s->h - 1)) * s->pitch;
+    uint8_t* out = dst + static_cast<size_t>(y) * d->pitch;
+    for (int x = 0; x < w; ++x) {
+      const int x0 = 2 * x * 4, x1 = std::min(2 * x + 1, s->w - 1) * 4;
+      for (int c = 0; c < 4; ++c)
+        out[x * 4 + c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+    }
+  }
+  SDL_UnlockSurface(s);
+  return d;
+}
+
+}  // namespace
+
+SDL_Texture* RenderContext::Upload(SDL_Surface* surface, int halvings) {
   if (!renderer || !surface) return nullptr;
   SDL_Surface* src = surface;
   SDL_Surface* converted = nullptr;
@@ -29,6 +62,13 @@ SDL_Texture* RenderContext::Upload(SDL_Surface* surface) {
       return nullptr;
     }
     src = converted;
+  }
+  // Halved after premultiplying, so transparent pixels lend no colour to their neighbours.
+  for (int i = 0; i < halvings && src->w > 1 && src->h > 1; ++i) {
+    SDL_Surface* half = Halve(src);
+    if (!half) break;
+    if (converted) SDL_FreeSurface(converted);
+    src = converted = half;
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, src);
   if (converted) SDL_FreeSurface(converted);
@@ -76,7 +116,12 @@ SdlTexture::~SdlTexture() {
 }
 
 SDL_Texture* SdlTexture::Get() {
-  if (texture_ && generation_ == ctx_->generation) return texture_;
+  const int halvings = ctx_->PictureHalvings();
+  if (texture_ && generation_ == ctx_->generation) {
+    if (halvings_ == halvings) return texture_;
+    // The window's scale changed: upload again at the new one.
+    SDL_DestroyTexture(texture_);
+  }
   texture_ = nullptr;
   if (!ctx_->renderer || failed_) return nullptr;
   if (!surface_) {
@@ -89,8 +134,9 @@ SDL_Texture* SdlTexture::Get() {
       return nullptr;
     }
   }
-  texture_ = ctx_->Upload(surface_);
+  texture_ = ctx_->Upload(surface_, halvings);
   generation_ = ctx_->generation;
+  halvings_ = halvings;
   if (!texture_) {
     failed_ = true;
     return nullptr;

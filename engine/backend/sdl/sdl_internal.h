@@ -38,10 +38,17 @@ struct RenderContext {
   bool premultiplied = false;
   SDL_BlendMode textureBlend = SDL_BLENDMODE_BLEND;
   SdlStats* stats = nullptr;
+  // The share of their pixels pictures are kept at on the renderer: the art has 2 pixels per
+  // canvas unit, so a window showing fewer gets pictures halved (once, at upload) until they are
+  // no more than twice the size they are drawn at, instead of having the renderer scale every
+  // picture down on every frame. 1, 1/2, 1/4 or 1/8; pictures upload again when it changes.
+  float pictureScale = 1;
 
   // A static texture from a 32-bit surface (premultiplied first when the context is), with linear
-  // filtering. nullptr (logged) on failure.
-  SDL_Texture* Upload(SDL_Surface* surface);
+  // filtering, halved `halvings` times. nullptr (logged) on failure.
+  SDL_Texture* Upload(SDL_Surface* surface, int halvings = 0);
+  // The halvings of pictureScale.
+  int PictureHalvings() const;
   // The colour a vertex carries for tint `c` under this context's blending.
   SDL_Color VertexColor(float r, float g, float b, float a, bool textured) const;
 };
@@ -64,6 +71,7 @@ class SdlTexture final : public Texture {
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   uint64_t generation_ = 0;
+  int halvings_ = 0;  // of the texture uploaded
   bool failed_ = false;
 };
 

@@ -102,12 +102,18 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 
-void BM_BareFrame(benchmark::State& state) {
-  Frame& f = TheFrame();
+// The submissions of one frame of ours, for the bare loop to draw again.
+std::shared_ptr<const ld::DrawRecord> RecordFrame(Frame& f) {
   f.backend->RecordDraws(true);
   f.engine->Step();
   std::shared_ptr<const ld::DrawRecord> record = f.backend->lastDraws();
   f.backend->RecordDraws(false);
+  return record;
+}
+
+void BM_BareFrame(benchmark::State& state) {
+  Frame& f = TheFrame();
+  std::shared_ptr<const ld::DrawRecord> record = RecordFrame(f);
   f.engine->Step();  // shows the recorded frame, so the loop starts on a clean back buffer
   for (auto _ : state) f.backend->DrawBare(*record);
   state.SetLabel(f.backend->rendererName());
@@ -127,10 +133,7 @@ double Median(std::vector<double> v) {
 // one pair, not the figure.
 void BM_EngineOverBareFrame(benchmark::State& state) {
   Frame& f = TheFrame();
-  f.backend->RecordDraws(true);
-  f.engine->Step();
-  std::shared_ptr<const ld::DrawRecord> record = f.backend->lastDraws();
-  f.backend->RecordDraws(false);
+  std::shared_ptr<const ld::DrawRecord> record = RecordFrame(f);
   std::vector<double> ratios, ours, bare;
   for (auto _ : state) {
     const auto t0 = Clock::now();

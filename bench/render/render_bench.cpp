@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/sdl_window.h"
 #include "bench/support/temp_folder.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
@@ -37,8 +38,6 @@ class Frame {
  public:
   Frame() {
     ld::log::SetEcho(false);
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     fs::create_directories(dir_.path() / "content" / "Bench");
     for (int t = 0; t < kTextures; ++t) {
       std::vector<uint8_t> px(128 * 128 * 4);
@@ -50,13 +49,7 @@ class Frame {
       }
       ld::SdlBackend::SavePng(dir_.path() / "content" / "Bench" / ("S" + std::to_string(t) + ".png"), px, 128, 128);
     }
-    ld::SdlOptions o;
-    o.windowWidth = 180;
-    o.windowHeight = 320;
-    o.fixedTimestep = true;
-    o.throttle = false;
-    o.vsync = false;
-    backend = std::make_unique<ld::SdlBackend>(o);
+    backend = std::make_unique<ld::SdlBackend>(ld::bench::UnthrottledWindow(180, 320));
     engine = std::make_unique<ld::Engine>(*backend, dir_.path() / "content", dir_.path() / "prefs.sqlite3");
     ld::Scene& scene = engine->scenes().active();
     for (int i = 0; i < kSprites; ++i) {
@@ -165,17 +158,10 @@ double Percentile(std::vector<double> v, double p) {
 // of the game costs at rest, its spread, and how many textures it sends to the renderer.
 void BM_GameScreenFrame(benchmark::State& state) {
   ld::log::SetEcho(false);
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   const ld::bench::TempFolder dir("render-bench");
   {
-    ld::SdlOptions o;
-    o.windowWidth = static_cast<int>(state.range(0));
-    o.windowHeight = static_cast<int>(state.range(1));
-    o.fixedTimestep = true;
-    o.throttle = false;
-    o.vsync = false;
-    ld::SdlBackend backend(o);
+    ld::SdlBackend backend(
+        ld::bench::UnthrottledWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     ld::Engine engine(backend, LD_BENCH_CONTENT_DIR, dir.path() / "prefs.sqlite3");
     engine.prefs().SetBool("Tutorial", false);
     ld::RegisterGameScene(engine.scenes());

@@ -181,8 +181,10 @@ class CaptureTest : public GameSceneTest {
     return !p.empty() && p[0] >= '0' && p[0] <= '9' ? std::stoi(p) : -1;
   }
   // Runs frames until the GIF is saved or has failed (or a time limit passes: the encoding runs on
-  // the wall clock of its worker thread); collects the progress texts shown.
-  std::vector<std::string> RunUntilSaved(float limit_seconds = 60) {
+  // the wall clock of its worker thread; the limit only stops a hang, and leaves room for the
+  // sanitizer build on a busy machine, where a full-size GIF takes about a minute); collects the
+  // progress texts shown.
+  std::vector<std::string> RunUntilSaved(float limit_seconds = 240) {
     std::vector<std::string> seen;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(limit_seconds);
     while (gc->bMovie && std::chrono::steady_clock::now() < end) {

@@ -205,9 +205,10 @@ TEST_F(DragGesture, AnItemRemovedWhileHeldStillBringsTheTabRowBack) {
   GameObject& pet = Place(category::Pets, 0);
   HoldAt(pet.WorldPosition(), pet.WorldPosition() + Vec2{0, 100});
   ASSERT_FALSE(TabsShown());
-  gc->InitMultiItems();
+  const Vec2 held = pet.WorldPosition();
+  gc->InitMultiItems();  // destroys the pet: only where it was held is used from here on
   Step();
-  Release(pet.WorldPosition());
+  Release(held);
   EXPECT_TRUE(TabsShown());
   EXPECT_FALSE(TrashShown());
   EXPECT_EQ(gc->iItemLayout, -1);

@@ -73,7 +73,7 @@ TEST_F(RoutineTest, StopByNameHideAndDestroyEndRoutines) {
     Step(10);
     EXPECT_EQ(log, (std::vector<std::string>{"start", "start"})) << how;
     EXPECT_EQ(engine->routineCount(), std::string(how) == "stop" ? 1u : 0u) << how;
-    o.StopAllRoutines();
+    if (std::string(how) != "destroy") o.StopAllRoutines();  // a destroyed owner is gone
   }
 }
 

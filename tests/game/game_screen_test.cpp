@@ -2,6 +2,7 @@
 // real scene built headless.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "catalogue/category.h"
@@ -300,7 +301,8 @@ TEST_F(GameScreen, WindowEntriesOfTheSideMenuPauseAndOpenTheirWindow) {
     Open();
     gc->OnClickMenu();
     int clicks = Clicks();
-    (gc->*k.open)();
+    // Not (member->*pointer)(): g++ 12 with UBSan checks an object pointer it never set on that path.
+    std::invoke(k.open, gc);
     EXPECT_FLOAT_EQ(engine->time().timeScale, 0);
     EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_FALSE(gc->bMenu);

@@ -298,7 +298,8 @@ TEST_F(InfoPopup, SlotConfirmationsActOnlyOnceThePopupIsHidden) {
     SCOPED_TRACE(k.name);
     OpenScreen();
     FakeSlots& slots = WireFakeSlots();
-    (ic->*k.ask)();
+    // Not (member->*pointer)(): g++ 12 with UBSan checks an object pointer it never set on that path.
+    std::invoke(k.ask, ic);
     Step();
     if (k.back) {
       backend.PressBack();

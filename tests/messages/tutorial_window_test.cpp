@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,8 @@ TEST_F(TutorialWindow, PagingStopsAtBothEndsWithoutWrapping) {
     GoTo(k.page);
     const std::string title = Title(), counter = Counter(), capture = Capture();
     int clicks = Clicks();
-    (tc.*k.press)();
+    // Not (member->*pointer)(): g++ 12 with UBSan checks an object pointer it never set on that path.
+    std::invoke(k.press, tc);
     EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_EQ(tc.GetPage(), k.page);
     EXPECT_EQ(Title(), title);

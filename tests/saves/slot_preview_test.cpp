@@ -2,6 +2,7 @@
 // places, mirroring, hair codes and colours, skin-toned coats, the layer order, and what a page
 // turn decodes.
 #include <climits>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -261,7 +262,8 @@ TEST_F(SlotPreview, APageTurnDecodesOnlyTheUsedSlotsItShows) {
                         {&P::OnClickBefore, 0}, {&P::OnClickBefore, 3}};
   for (const Step& s : steps) {
     const int before = sl->iPreviewDecodes;
-    (sl->*s.turn)();
+    // Not (member->*pointer)(): g++ 12 with UBSan checks an object pointer it never set on that path.
+    std::invoke(s.turn, sl);
     SCOPED_TRACE("page " + PageField());
     EXPECT_EQ(sl->iPreviewDecodes - before, s.decodes);
   }

@@ -3,6 +3,7 @@
 // screen's five sound effects.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -178,7 +179,8 @@ TEST_F(SoundEffects, EachEffectStartsItsOwnClipAtTheSoundVolume) {
     ASSERT_NE(player, nullptr);
     EXPECT_FALSE(player->ignoreListenerVolume);
     size_t before = backend.audioEvents.size();
-    (sc->*k.play)();
+    // Not (member->*pointer)(): g++ 12 with UBSan checks an object pointer it never set on that path.
+    std::invoke(k.play, sc);
     ASSERT_EQ(backend.audioEvents.size(), before + 1);
     const auto& e = backend.audioEvents.back();
     EXPECT_EQ(e.kind, HeadlessBackend::AudioEvent::Kind::Play);

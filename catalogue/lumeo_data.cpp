@@ -1,11 +1,10 @@
-// Catalogue table reading and lookups.
+// Catalogue table reading and lookups (the loading by path is in lumeo_data_load.cpp, so the
+// reader builds on its own).
 #include "catalogue/lumeo_data.h"
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/naming.h"
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
 
 namespace ld {
 
@@ -82,23 +81,6 @@ bool ReadCategoryItemCount(const nlohmann::json& j, CategoryItemCount& out) {
     out.iItemCount[i] = v.get<int>();
   }
   return true;
-}
-
-std::shared_ptr<const LumeoData> LoadLumeoData(Resources& res, char letter) {
-  auto data = std::make_shared<LumeoData>();
-  std::string path = paths::Catalogue(letter);
-  if (auto j = res.LoadJson(path)) {
-    if (!ReadLumeoData(*j, *data)) log::Error("catalogue", "cannot read '" + path + "'");
-  }
-  return data;
-}
-
-std::shared_ptr<const CategoryItemCount> LoadCategoryItemCount(Resources& res) {
-  auto j = res.LoadJson(paths::kItemCount);
-  if (!j) return nullptr;
-  auto counts = std::make_shared<CategoryItemCount>();
-  if (!ReadCategoryItemCount(*j, *counts)) return nullptr;
-  return counts;
 }
 
 }  // namespace ld

@@ -40,6 +40,7 @@ class Source {
   bool ok() const { return bytes_ || static_cast<bool>(file_); }
 
   bool Read(void* to, uint64_t n) {
+    if (n == 0) return true;  // an empty chunk's data may have no storage at all (memcpy wants some)
     if (n > size_ - pos_) return false;
     if (bytes_) {
       std::memcpy(to, bytes_->data() + pos_, static_cast<size_t>(n));

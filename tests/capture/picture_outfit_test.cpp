@@ -189,6 +189,14 @@ TEST(PictureOutfit, ForeignAndDamagedPicturesGiveAnAnswerWithinBounds) {
          return b;
        },
        PictureOutfit::kNoOutfit},
+      {"png with an empty iTXt chunk",
+       [&] {
+         auto b = plain_png;
+         const std::vector<uint8_t> chunk = {0, 0, 0, 0, 'i', 'T', 'X', 't', 0x29, 0xD5, 0x83, 0x80};
+         b.insert(b.begin() + 33, chunk.begin(), chunk.end());
+         return b;
+       },
+       PictureOutfit::kNoOutfit},
       {"gif cut inside the outfit",
        [&] { return std::vector<uint8_t>(gif.begin(), gif.begin() + 13 + 3 * 256 + 600); }, PictureOutfit::kDamaged},
       {"gif header only", [&] { return std::vector<uint8_t>(gif.begin(), gif.begin() + 8); }, PictureOutfit::kNotAPicture},

@@ -34,6 +34,7 @@
 #include "engine/ui/scroll_view.h"
 #include "game/game_controller.h"
 #include "scenes/scene_flow.h"
+#include "shell/singleton.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +127,13 @@ class Monkey {
       return true;
     }
     if (++steps_ > 6000) return false;
+    // A window in the way (the first-run tutorial, an info popup): the back key closes it.
+    if (const Singleton* g = Singleton::instance;
+        g && (g->bShowSettingPopup || g->bShowInfoPopup || g->bShowTutorialPopup || g->bShowMoreAppsPopup ||
+              g->bShowReviewPopup)) {
+      s.At(20).backDown = true;
+      return true;
+    }
     if (gc->iCurrentCategory != category_) {
       // The tabs are the tab row's content, in category order.
       ScrollView* tab_row = gc->SR_Category.get();
@@ -133,8 +141,6 @@ class Monkey {
       GameObject* tab = content ? content->child(static_cast<size_t>(category_)) : nullptr;
       if (tab && Reaches(*tab)) {
         Tap(s, 8, tab->WorldPosition());
-      } else if (++blocked_ % 4 == 0) {
-        s.At(4).backDown = true;  // a window in the way (the first-run tutorial)
       } else if (tab) {
         // Slide the tab row towards the tab.
         const Vec2 c = tab_row->gameObject().WorldPosition();
@@ -145,7 +151,6 @@ class Monkey {
       }
       return true;
     }
-    blocked_ = 0;
     const char letter = static_cast<char>('A' + category_);
     ScrollerController* grid = nullptr;
     std::vector<ButtonItem*> buttons;
@@ -304,7 +309,7 @@ class Monkey {
   std::mt19937_64 rng_;
   std::set<int> toured_;  // category * 10000 + catalogue index
   int category_ = 0;
-  int steps_ = 0, blocked_ = 0, scrolls_ = 0, waits_ = 0;
+  int steps_ = 0, scrolls_ = 0, waits_ = 0;
 };
 
 int Run(const Options& o) {

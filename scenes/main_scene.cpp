@@ -139,6 +139,9 @@ void BuildMainScene(Scene& scene) {
 
   // --- Windows, above everything else (the menu has no banner: no game controller) ---
   WindowContext ctx{scene, canvas, menu.SC_Sounds, {}};
+  // The desktop keeps its privacy page in the game; a phone build shows the web page.
+  const Platform platform = Engine::Get().system().platform();
+  if (platform != Platform::Android && platform != Platform::IOS) menu.GO_WindowPrivacy = BuildPrivacyWindow(ctx).handle();
   menu.GO_WindowReview = BuildReviewWindow(ctx).handle();
   menu.GO_WindowAge = BuildAgeWindow(ctx).handle();
   EnsureGrownUpGate(ctx);

@@ -27,6 +27,9 @@ GameObject& BuildMoreAppsWindow(WindowContext& ctx);
 // The review window (ReviewController). Also for the main menu, whose context has no game
 // controller: closing it then touches no banner.
 GameObject& BuildReviewWindow(WindowContext& ctx);
+// The desktop's privacy page of the main menu (PrivacyController): what the game keeps on this
+// computer, in the game's own window.
+GameObject& BuildPrivacyWindow(WindowContext& ctx);
 // The age window of the main menu (AgeController), asked once before the advertising starts.
 GameObject& BuildAgeWindow(WindowContext& ctx);
 // The save/load window (a band over the clothes menu's place, no backdrop), wired into the

@@ -7,6 +7,7 @@
 #include "messages/texts.h"
 #include "shell/grown_up_gate.h"
 #include "shell/links.h"
+#include "shell/privacy_controller.h"
 #include "shell/singleton.h"
 #include "shell/sounds_controller.h"
 
@@ -51,6 +52,7 @@ void MenuController::OnFirstRun() {
   // 2. Windows start closed.
   if (GO_WindowReview) GO_WindowReview->SetActive(false);
   if (GO_WindowAge) GO_WindowAge->SetActive(false);
+  if (GO_WindowPrivacy) GO_WindowPrivacy->SetActive(false);
   // 3. Title of the current language.
   ShowTitle();
   // 4, 5. Store buttons and promotions (not on Google Play).
@@ -113,12 +115,12 @@ void MenuController::ReadAndroidSDK() {
 }
 
 void MenuController::OnFrame() {
-  // The review window and the grown-up check take the back key while they are open.
+  // The review window, the privacy page and the grown-up check take the back key while they are open.
   const bool review_open = S_Singleton && S_Singleton->GetShowReviewPopup();
-  if (!review_open && !GrownUpGate::IsOpen() && Engine::Get().input().backDown) OnClickExit();
+  if (!review_open && !GrownUpGate::IsOpen() && !PrivacyController::IsOpen() && Engine::Get().input().backDown) OnClickExit();
   // A picture to wear takes the child on to the game screen, once the age question and any other
   // window of the menu is answered.
-  const bool window_open = review_open || GrownUpGate::IsOpen() || (GO_WindowAge && GO_WindowAge->activeSelf()) ||
+  const bool window_open = review_open || GrownUpGate::IsOpen() || PrivacyController::IsOpen() || (GO_WindowAge && GO_WindowAge->activeSelf()) ||
                            (S_Singleton && (S_Singleton->GetShowSettingPopup() || S_Singleton->GetShowMoreAppsPopup()));
   if (S_Singleton && !S_Singleton->GetPendingPicture().empty() && !window_open && !bPlayStarted) {
     bPlayStarted = true;
@@ -165,6 +167,10 @@ void MenuController::OnClickAd(int iFlag) {
 
 void MenuController::OnClickPrivacy() {
   PlayClick();
+  if (auto* page = GO_WindowPrivacy ? GO_WindowPrivacy->GetComponent<PrivacyController>() : nullptr) {
+    page->Show();
+    return;
+  }
   OpenLinkOut(links::PrivacyPolicy());
 }
 

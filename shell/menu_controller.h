@@ -30,6 +30,9 @@ class MenuController : public Component {
   // buttons that would open them then do nothing more than their click.
   Handle<GameObject> GO_WindowReview;
   Handle<GameObject> GO_WindowAge;
+  // The desktop's privacy page (PrivacyController); without it the privacy button opens the web
+  // page, after the grown-up check.
+  Handle<GameObject> GO_WindowPrivacy;
   Handle<GameObject> GO_ButtonReview;
   Handle<GameObject> GO_ButtonExit;
   Handle<GameObject> GO_ButtonOtherGames;

@@ -61,6 +61,17 @@ std::string LinuxSystemLocale() {
   return effective;
 }
 
+std::string HomeRelativePath(const std::filesystem::path& path) {
+  const char* home = std::getenv("HOME");
+  const std::string p = path.lexically_normal().string();
+  if (!home || !*home) return p;
+  std::string h = std::filesystem::path(home).lexically_normal().string();
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  if (p == h) return "~";
+  if (p.size() > h.size() && p.compare(0, h.size(), h) == 0 && p[h.size()] == '/') return "~" + p.substr(h.size());
+  return p;
+}
+
 std::string FormatDateTime(const std::tm& t, std::string_view format) {
   std::string out;
   auto num = [&out](int v, int width) {

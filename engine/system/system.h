@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,9 @@ int LanguageIndexOfLocale(std::string_view locale);
 // The user's locale on Linux: the first entry of LANGUAGE, else LC_ALL, LC_MESSAGES, LANG
 // (empty values skipped; "C" and "POSIX" count as English).
 std::string LinuxSystemLocale();
+
+// `path` as a person reads it: "~/..." for a path inside $HOME, the path itself otherwise.
+std::string HomeRelativePath(const std::filesystem::path& path);
 
 // Formats a local time with "yyyy", "MM", "dd", "HH", "mm", "ss" fields; other characters are kept.
 std::string FormatDateTime(const std::tm& t, std::string_view format);

@@ -14,12 +14,15 @@
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/engine.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/system/system.h"
 #include "engine/ui/text.h"
+#include "messages/texts.h"
 #include "game/game_controller.h"
 #include "scenes/scene_flow.h"
 #include "shell/links.h"
 #include "shell/menu_controller.h"
 #include "shell/more_apps_controller.h"
+#include "shell/privacy_controller.h"
 #include "shell/singleton.h"
 #include "support/engine_fixture.h"
 #include "support/grown_up_gate.h"
@@ -55,7 +58,14 @@ struct Path {
 
 TEST_F(GrownUpGateTest, EveryLinkOutWaitsForTheCheck) {
   const std::vector<Path> paths = {
-      {"privacy policy", "02.Main", 0, [](GrownUpGateTest& t) { t.Tap("ButtonPrivacy"); }, [] { return links::PrivacyPolicy(); }},
+      {"privacy policy", "02.Main", 0,
+       [](GrownUpGateTest& t) {
+         t.Tap("ButtonPrivacy");
+         t.Step(30);
+         t.backend.Tap(t.Object("WindowPrivacy")->FindDescendant("ButtonWeb")->WorldPosition());
+         t.Step(2);
+       },
+       [] { return links::PrivacyPolicy(); }},
       {"other games, ONE store", "02.Main", 1, [](GrownUpGateTest& t) { t.Tap("ButtonOtherGames"); },
        [] { return links::OtherGames(1); }},
       {"other games, App Store", "02.Main", 2, [](GrownUpGateTest& t) { t.Tap("ButtonOtherGames"); },
@@ -123,6 +133,36 @@ TEST_F(GrownUpGateTest, EveryLinkOutWaitsForTheCheck) {
       }
     }
   }
+}
+
+// The desktop's privacy page names the folders the game writes to, in every language, opens no
+// link by itself, and takes the back key without ending the game.
+TEST_F(GrownUpGateTest, TheDesktopPrivacyPageNamesTheGamesFoldersAndOpensNothing) {
+  for (int language = 0; language < kLanguageCount; ++language) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    engine->prefs().SetInt(Singleton::kLanguage, language);
+    OpenScene("02.Main", 0);
+    Singleton::instance->SetLanguage(language);
+    backend.openedUrls.clear();
+    Tap("ButtonPrivacy");
+    Step(30);
+    auto* page = Object("WindowPrivacy")->GetComponent<PrivacyController>();
+    ASSERT_TRUE(page->gameObject().activeSelf());
+    const std::string text = page->Txt_Text->text();
+    EXPECT_NE(text.find(page->sDataFolder), std::string::npos) << text;
+    EXPECT_NE(text.find(page->sPicturesFolder), std::string::npos) << text;
+    EXPECT_EQ(text.find('{'), std::string::npos) << text;
+    EXPECT_EQ(page->Txt_Title->text(), GameTexts().Get("main_privacy_policy", language));
+    EXPECT_FALSE(page->Txt_ButtonWeb->text().empty());
+    EXPECT_TRUE(backend.openedUrls.empty());
+    backend.PressBack();
+    Step(40);
+    EXPECT_FALSE(page->gameObject().activeSelf());
+    EXPECT_EQ(backend.quitCalls, 0) << "the back key closed the page, not the game";
+    EXPECT_FLOAT_EQ(engine->time().timeScale, 1);
+  }
+  EXPECT_EQ(HomeRelativePath(std::filesystem::path(std::getenv("HOME")) / "Pictures" / "LumeoDiru"), "~/Pictures/LumeoDiru");
+  EXPECT_EQ(HomeRelativePath("/srv/x"), "/srv/x");
 }
 
 // A new question each time, both factors 3..9; a wrong answer warns and asks again; the pad

@@ -380,6 +380,13 @@ TEST_F(SceneFlowTest, ButtonsOpenTheirLinks) {
     size_t clicks = Clicks();
     Tap(c.button);
     EXPECT_EQ(Clicks(), clicks + 1);
+    if (std::string_view(c.button) == "ButtonPrivacy") {
+      // The desktop shows its own page first; its web button leads to the published one.
+      EXPECT_TRUE(backend.openedUrls.empty());
+      Step(30);
+      backend.Tap(Object("WindowPrivacy")->FindDescendant("ButtonWeb")->WorldPosition());
+      Step(2);
+    }
     EXPECT_TRUE(backend.openedUrls.empty()) << "a grown-up is asked first";
     testing::PassGrownUpGate(backend, *engine);
     EXPECT_EQ(backend.openedUrls, (std::vector<std::string>{c.url})) << c.button << " store kind " << c.market;

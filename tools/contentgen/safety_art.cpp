@@ -3,6 +3,8 @@
 // doll cleared, the trash, a door, a slot being replaced), the warning-red answers that destroy
 // something and the green answer that keeps things, and the number pad's enter key.
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 
 #include "tools/contentgen/pipeline.h"
 
@@ -150,6 +152,16 @@ void SafetyArt(const std::filesystem::path& out) {
   save("UI/Info/ButtonDelete", Answer(kWarn, [](cairo_t* cr) { Trash(cr, 50, kWarn); }));
   save("UI/Info/ButtonExit", Answer(kWarn, [](cairo_t* cr) { Door(cr, 52, Hex(0xC88A5A), true); }));
   save("UI/Info/ButtonOverwrite", Answer(kWarn, [](cairo_t* cr) { SlotReplaced(cr, 54); }));
+  save("UI/Window/ButtonWeb", Answer(Hex(0x7FA8E8), [](cairo_t* cr) {
+    Paint globe = PaintOf(Hex(0x8FD0F5));
+    globe.line = Hex(0x4A78B8);
+    DrawUnion(cr, {CircleShape(0, 0, 24)}, globe);
+    for (auto path : std::initializer_list<std::function<void(cairo_t*)>>{
+             [](cairo_t* k) { cairo_move_to(k, -24, 0); cairo_line_to(k, 24, 0); },
+             [](cairo_t* k) { cairo_move_to(k, 0, -24); cairo_line_to(k, 0, 24); },
+             [](cairo_t* k) { cairo_save(k); cairo_scale(k, 0.45, 1); cairo_arc(k, 0, 0, 24, 0, 2 * M_PI); cairo_restore(k); }})
+      StrokeLine(cr, path, Hex(0x4A78B8), 3);
+  }));
   save("UI/Info/ButtonKeep", Answer(kSafe, [](cairo_t* cr) {
     DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -2, 22); }}, PaintOf(Hex(0xFF7FB0)));
   }));

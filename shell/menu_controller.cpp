@@ -120,7 +120,8 @@ void MenuController::OnFrame() {
   if (!review_open && !GrownUpGate::IsOpen() && !PrivacyController::IsOpen() && Engine::Get().input().backDown) OnClickExit();
   // A picture to wear takes the child on to the game screen, once the age question and any other
   // window of the menu is answered.
-  const bool window_open = review_open || GrownUpGate::IsOpen() || PrivacyController::IsOpen() || (GO_WindowAge && GO_WindowAge->activeSelf()) ||
+  const bool window_open = review_open || GrownUpGate::IsOpen() || PrivacyController::IsOpen() ||
+                           (GO_WindowAge && GO_WindowAge->activeSelf()) ||
                            (S_Singleton && (S_Singleton->GetShowSettingPopup() || S_Singleton->GetShowMoreAppsPopup()));
   if (S_Singleton && !S_Singleton->GetPendingPicture().empty() && !window_open && !bPlayStarted) {
     bPlayStarted = true;

@@ -190,6 +190,11 @@ void Engine::RunFrame(bool late) {
 void Engine::Step() {
   input_.Clear();
   time_.BeginFrame(backend_.BeginFrame(input_));
+  if (input_.closeRequested) {
+    // The guard may be cleared by what it does; keep it alive while it runs.
+    std::function<bool()> guard = closeGuard_;
+    if (!guard || !guard()) RequestQuit();
+  }
   resources_->Update();  // pictures the background decoder finished since the last frame
   scenes_->AdvanceLoads();
   RunFirstRuns();

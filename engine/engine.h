@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ class Engine {
   // Runs frames until the backend asks to quit or Quit() was called.
   void Run();
   void RequestQuit() { quit_ = true; }
+  // Decides about a request to close the window: true when it took the request (it asks the
+  // player first), false to quit at once. Without one, a close request quits. A quit signal of
+  // the system never asks.
+  void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
   bool quitRequested() const { return quit_ || backend_.QuitRequested(); }
 
   // Tells every component that the application was paused (sent to the background) or resumed,
@@ -109,6 +114,7 @@ class Engine {
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   bool destroy_pending_ = false;
   bool quit_ = false;
+  std::function<bool()> closeGuard_;
   Engine* previous_ = nullptr;
 };
 

@@ -98,9 +98,32 @@ void GameController::OnFirstRun() {
   if (S_Singleton) S_Singleton->SetInfoPopup(true);
   // The dice's locks, as the child left them.
   LoadSurpriseLocks();
+  // Closing the window asks first when the outfit would be lost.
+  engine.SetCloseGuard([h = HandleAs<GameController>()] { return h && h->OnCloseRequested(); });
+}
+
+bool GameController::OutfitChanged() {
+  OutfitRecorder* recorder = Recorder();
+  return recorder && SD_Kept && recorder->RecordOutfit() != *SD_Kept;
+}
+
+bool GameController::OnCloseRequested() {
+  if (!OutfitChanged()) return false;
+  if (S_Singleton && S_Singleton->GetShowInfoPopup() && IC_Info && IC_Info->iWarning == InfoController::kWarningExit) {
+    bQuitOnExit = true;  // already asking
+    return true;
+  }
+  CloseSideMenuPanels();
+  bQuitOnExit = true;
+  if (IC_Info) IC_Info->Warning(InfoController::kWarningExit);
+  return IC_Info != nullptr;
 }
 
 void GameController::OnFrame() {
+  if (bKeepOutfit) {
+    if (OutfitRecorder* recorder = Recorder()) SD_Kept = recorder->RecordOutfit();
+    bKeepOutfit = false;
+  }
   TellOfDamagedStore();
   WearPendingPicture();
   HandleShortcuts();
@@ -130,6 +153,7 @@ void GameController::TellOfDamagedStore() {
 }
 
 void GameController::OnDestroy() {
+  if (auto* e = Engine::Current()) e->SetCloseGuard(nullptr);
   // Drop every reference into the scene and the catalogues, then let go of unused art.
   for (auto& d : LD_Data) d.reset();
   SA_UI.reset();
@@ -191,12 +215,17 @@ void GameController::OnClickMoreApps() { OpenWindowFromMenu(GO_WindowMoreApps, &
 
 void GameController::OnClickExit() {
   CloseSideMenuPanels();
+  bQuitOnExit = false;  // the side menu's Exit goes back to the main menu
 
   if (IC_Info) IC_Info->Warning(1);
 }
 
 void GameController::Exit() {
   auto& engine = Engine::Get();
+  if (bQuitOnExit) {
+    engine.system().Quit();
+    return;
+  }
   // Leaving goes back to the main menu through the loading screen; a build without that screen
   // (the game screen on its own) quits instead.
   if (!engine.scenes().IsRegistered("03.Loading")) {

@@ -167,6 +167,12 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   std::optional<ld::SaveData> SD_BeforeSurprise, SD_AfterSurprise;
   // Multi items in the order the child placed them (the Delete key takes the last one away).
   std::vector<ObjectRef> L_PlacedOrder;
+  // The outfit as it was when the screen opened or was last saved or loaded: closing the window
+  // with another outfit on asks first. Taken at the next frame after KeepOutfit.
+  std::optional<ld::SaveData> SD_Kept;
+  bool bKeepOutfit = true;
+  // The exit question was asked by closing the window: accepting it quits the program.
+  bool bQuitOnExit = false;
 
   // Heights of the colour window with the clothes menu shown and hidden. It stands beside the
   // legs, below the colour button that opens and closes it, so the hair being coloured stays in
@@ -192,6 +198,13 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   void OnClickMoreApps();
   void OnClickExit();
   void Exit();
+  // The outfit on screen counts as kept (opening, save, load): taken at the next frame.
+  void KeepOutfit() { bKeepOutfit = true; }
+  // Whether the outfit on screen differs from the kept one.
+  bool OutfitChanged();
+  // The window is being closed: with a changed outfit, asks as the side menu's Exit does (and
+  // accepting quits) and returns true; otherwise returns false and the program quits at once.
+  bool OnCloseRequested();
   void OnClickToggleMenu();
   void CallbackToggleMenu();
   void OnClickCategory(int iClickedCategory);

@@ -229,7 +229,10 @@ void SaveLoadController::SaveData() {
     std::string& shown = sSaveData[static_cast<size_t>(iCurrentData)];
     const bool had = Prefs().HasKey(key);
     Prefs().SetString(key, text);
-    if (StoreSlotNow(key, had, shown)) shown = std::move(text);
+    if (StoreSlotNow(key, had, shown)) {
+      shown = std::move(text);
+      if (GameController* gc = GC_Controller.get()) gc->KeepOutfit();
+    }
   }
   RefreshSlot();
 }

@@ -181,6 +181,7 @@ void SaveLoadController::OnClickLoad() {
     return;
   }
   LoadOutfit();
+  if (GameController* gc = GC_Controller.get()) gc->KeepOutfit();
 }
 
 void SaveLoadController::OnClickSaveLoadExit() {

@@ -27,6 +27,7 @@ struct Input {
   float wheel = 0;                     // wheel steps this frame, positive away from the user
   Vec2 wheelPosition;                  // pointer position while wheeling
   bool backDown = false;               // the back key went down this frame
+  bool closeRequested = false;         // the player asked to close the window (window manager, Alt+F4)
   std::string text;                    // text typed this frame (UTF-8, after IME composition)
   std::string composition;             // IME text being composed, not yet committed
   std::vector<EditKey> editKeys;       // editing keys pressed this frame
@@ -38,6 +39,7 @@ struct Input {
     pointer.clear();
     wheel = 0;
     backDown = false;
+    closeRequested = false;
     text.clear();
     editKeys.clear();
     droppedFiles.clear();

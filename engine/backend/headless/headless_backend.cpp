@@ -50,6 +50,7 @@ double HeadlessBackend::BeginFrame(Input& input) {
     input.wheel = next.wheel;
     input.wheelPosition = next.wheelPosition;
     input.backDown = next.backDown;
+    input.closeRequested = next.closeRequested;
     input.text = std::move(next.text);
     input.editKeys = std::move(next.editKeys);
     input.droppedFiles = std::move(next.droppedFiles);

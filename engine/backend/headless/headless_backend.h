@@ -41,6 +41,8 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   // Press in the next frame and release in the one after.
   void Tap(Vec2 p);
   void PressBack(size_t frame_offset = 0);
+  // The window manager's close button (or Alt+F4).
+  void RequestClose(size_t frame_offset = 0) { InputAt(frame_offset).closeRequested = true; }
 
   // --- What happened ---
   struct AudioEvent {

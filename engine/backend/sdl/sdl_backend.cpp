@@ -215,6 +215,9 @@ struct SdlBackend::Impl {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    // Closing the window is a request the game answers (it may ask about an unsaved outfit);
+    // SDL_QUIT then comes only from SIGINT and SIGTERM, which quit without asking.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) log::Error("sdl", std::string("SDL does not start: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -437,6 +440,7 @@ struct SdlBackend::Impl {
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_SHOWN: SetMinimized(false); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateLayout(); break;
+          case SDL_WINDOWEVENT_CLOSE: input.closeRequested = true; break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             // A press cannot end while the window is away: finish it where the pointer was.
             if (mouseDown) {
@@ -504,6 +508,9 @@ struct SdlBackend::Impl {
         const bool command = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
         if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
           if (!e.key.repeat) input.backDown = true;
+        } else if (k == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT)) {
+          // Also without a window manager, which would otherwise turn it into a close.
+          if (!e.key.repeat) input.closeRequested = true;
         } else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
           if (!e.key.repeat && window) {
             const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -97,6 +97,32 @@ TEST_F(SdlEngineTest, ATypedBubbleTextWrapsBetweenWordsInThaiJapaneseAndKorean) 
   }
 }
 
+// Emoji come from the colour emoji font, drawn in their own colours whatever the label's colour,
+// scaled from the font's 109-pixel strike to the label's size.
+TEST_F(SdlEngineTest, EmojiDrawInColourAtTheLabelsSize) {
+  GameObject& o = scene().CreateObject("label");
+  o.SetSize({400, 100});
+  Text& label = o.AddComponent<Text>();
+  label.fontSize = 40;
+  label.color = {0.2f, 0.2f, 0.25f, 1};
+  label.SetText("ok \U0001F600");
+  Frame f = Draw();
+  int top = 1 << 30, bottom = -1, yellow = 0;
+  for (int y = 640 - 50; y < 640 + 50; ++y)
+    for (int x = 360 - 200; x < 360 + 200; ++x) {
+      const Rgba c = f.At(x, y);
+      if (c.r > 200 && c.g > 150 && c.b < 110) {
+        ++yellow;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  SaveOutput(f, "emoji_label");
+  ASSERT_GT(yellow, 100) << "the face is drawn in yellow, not tinted grey and not a box";
+  EXPECT_GE(bottom - top + 1, 28) << "about the height of the text";
+  EXPECT_LE(bottom - top + 1, 52) << "scaled down from the strike";
+}
+
 class CaptionGroup : public SdlEngineTest {
  public:
   Text& Caption(GameObject& parent, const std::string& s, Vec2 size, float font_size) {

@@ -318,6 +318,8 @@ void SceneRenderer::DrawLabel(const DrawCommand& c) {
     xl += dx, xr += dx, yt += dy, yb += dy;
   }
   EmitQuad(r->texture, xl, xr, yt, yb, 0, 0, 1, 1, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, true));
+  // Colour glyphs (emoji) keep their own colours: only the label's alpha applies.
+  if (r->colorTexture) EmitQuad(r->colorTexture, xl, xr, yt, yb, 0, 0, 1, 1, ctx_->VertexColor(1, 1, 1, c.tint.a, true));
 }
 
 }  // namespace ld

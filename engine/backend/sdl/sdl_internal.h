@@ -132,7 +132,8 @@ class Batcher {
 class TextRenderer {
  public:
   struct Raster {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;       // the glyphs in white, tinted by the label's colour
+    SDL_Texture* colorTexture = nullptr;  // colour glyphs (emoji) at the same place, drawn untinted
     int width = 0, height = 0;  // pixels
     float left = 0, top = 0;    // top-left corner in the object's local canvas units (y up)
   };

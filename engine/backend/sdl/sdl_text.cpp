@@ -1,5 +1,6 @@
-// Text labels: finding the Noto faces, choosing a face per character (with fallback to any
-// installed font that has the glyph), line breaking, best fit, rasterisation and the label cache.
+// Text labels: finding the Noto faces, choosing a face per grapheme cluster (with fallback to any
+// installed font that has the glyph, and colour emoji from Noto Color Emoji scaled from its
+// bitmap strike), line breaking, best fit, rasterisation and the label cache.
 //
 // Sections:
 //   Faces      where the font files are and which face draws which character
@@ -33,8 +34,15 @@ struct FaceFile {
   std::filesystem::path path;
   long index = 0;
   bool synthesizeBold = false;  // no bold file: the regular face drawn with TTF_STYLE_BOLD
+  int strike = 0;               // a bitmap face: the pixel size of its one strike (0: scalable)
   bool ok() const { return !path.empty(); }
 };
+
+// The colour emoji, drawn after the script faces: a bitmap font of one 109-pixel strike, scaled
+// to the label's size.
+constexpr const char* kEmojiFamily = "Noto Color Emoji";
+constexpr const char* kEmojiFile = "NotoColorEmoji.ttf";
+constexpr int kEmojiStrike = 109;
 
 struct FamilyInfo {
   const char* fcName;     // fontconfig family
@@ -102,8 +110,8 @@ FaceFile FcFamily(const char* family, bool bold) {
   return out;
 }
 
-// Any installed scalable font with a glyph for `cp` (emoji, Arabic, Devanagari, ... typed by a
-// player), or an empty face.
+// Any installed scalable font with a glyph for `cp` (Arabic, Devanagari, ... typed by a player),
+// or an empty face.
 FaceFile FcFontFor(char32_t cp) {
   FaceFile out;
   FcPattern* pat = FcPatternCreate();
@@ -119,7 +127,7 @@ FaceFile FcFontFor(char32_t cp) {
     FcCharSet* have = nullptr;
     FcBool color = FcFalse;
     FcPatternGetBool(match, FC_COLOR, 0, &color);
-    // Colour (bitmap) emoji fonts do not scale through SDL_ttf: leave those glyphs out.
+    // Colour (bitmap) fonts are left to the emoji face, which is scaled from its strike.
     if (FcPatternGetCharSet(match, FC_CHARSET, 0, &have) == FcResultMatch && FcCharSetHasChar(have, cp) && !color) {
       int index = 0;
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
@@ -149,6 +157,50 @@ struct Line {
 
 constexpr int kMaxSurface = 4096;
 
+// Draws `src` scaled by `k` over `dst` (both 32-bit, any channel order SDL converts; `dst` RGBA32)
+// with its top-left corner at (x, y): each pixel the average of the source pixels it covers,
+// weighted by their coverage, laid over what `dst` holds.
+void ScaleOver(SDL_Surface* src, SDL_Surface* dst, int x, int y, float k) {
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!s || k <= 0) {
+    SDL_FreeSurface(s);
+    return;
+  }
+  const int w = std::max(1, static_cast<int>(std::lround(s->w * k))), h = std::max(1, static_cast<int>(std::lround(s->h * k)));
+  for (int dy = 0; dy < h; ++dy) {
+    const int ty = y + dy;
+    if (ty < 0 || ty >= dst->h) continue;
+    const int y0 = std::min(s->h - 1, static_cast<int>(dy / k));
+    const int y1 = std::clamp(static_cast<int>((dy + 1) / k), y0 + 1, s->h);
+    auto* out = static_cast<uint8_t*>(dst->pixels) + ty * dst->pitch;
+    for (int dx = 0; dx < w; ++dx) {
+      const int tx = x + dx;
+      if (tx < 0 || tx >= dst->w) continue;
+      const int x0 = std::min(s->w - 1, static_cast<int>(dx / k));
+      const int x1 = std::clamp(static_cast<int>((dx + 1) / k), x0 + 1, s->w);
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        const auto* p = static_cast<const uint8_t*>(s->pixels) + sy * s->pitch + x0 * 4;
+        for (int sx = x0; sx < x1; ++sx, p += 4) {
+          const float pa = p[3] / 255.f;
+          r += p[0] * pa, g += p[1] * pa, b += p[2] * pa, a += pa;
+        }
+      }
+      const float n = static_cast<float>((y1 - y0) * (x1 - x0));
+      const float sa = a / n;  // coverage of the destination pixel
+      if (sa <= 0) continue;
+      uint8_t* q = out + tx * 4;
+      const float da = q[3] / 255.f, oa = sa + da * (1 - sa);
+      const float sr = r / a, sg = g / a, sb = b / a;  // the covered pixels' own colour
+      q[0] = static_cast<uint8_t>(std::lround((sr * sa + q[0] * da * (1 - sa)) / oa));
+      q[1] = static_cast<uint8_t>(std::lround((sg * sa + q[1] * da * (1 - sa)) / oa));
+      q[2] = static_cast<uint8_t>(std::lround((sb * sa + q[2] * da * (1 - sa)) / oa));
+      q[3] = static_cast<uint8_t>(std::lround(oa * 255));
+    }
+  }
+  SDL_FreeSurface(s);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -167,6 +219,7 @@ struct TextRenderer::Impl {
   std::vector<FaceFile> faces;
   int cjkRegular[4] = {-1, -1, -1, -1};
   int cjkBold[4] = {-1, -1, -1, -1};
+  int emoji = -1;
   std::map<char32_t, int> fallbackOf;         // code point -> face id (-1: none installed)
   std::map<std::pair<std::string, long>, int> faceIdOf;
   std::map<std::pair<int, int>, TTF_Font*> fonts;  // (face, pixel size)
@@ -200,9 +253,15 @@ struct TextRenderer::Impl {
     if (ttfReady) TTF_Quit();
   }
 
+  void Free(Entry& e) {
+    if (!ctx->renderer || e.generation != ctx->generation) return;
+    if (e.raster.texture) SDL_DestroyTexture(e.raster.texture);
+    if (e.raster.colorTexture) SDL_DestroyTexture(e.raster.colorTexture);
+  }
+
   void DropTextures() {
     for (auto& [t, e] : cache)
-      if (e.raster.texture && ctx->renderer && e.generation == ctx->generation) SDL_DestroyTexture(e.raster.texture);
+      Free(e);
     cache.clear();
   }
 
@@ -270,12 +329,30 @@ struct TextRenderer::Impl {
         (bold ? cjkBold : cjkRegular)[k] = id;
       }
     }
+    FaceFile e;
+    std::error_code ec;
+    for (const auto& dir : FontFolders())
+      if (std::filesystem::is_regular_file(dir / kEmojiFile, ec) && !e.ok()) e.path = dir / kEmojiFile;
+    if (!e.ok()) e = FcFamily(kEmojiFamily, false);
+    e.synthesizeBold = false;
+    e.strike = kEmojiStrike;
+    emoji = e.ok() ? AddFace(std::move(e)) : -1;
+    if (emoji < 0)
+      log::Warn("text", std::string("font '") + kEmojiFamily + "' (" + kEmojiFile +
+                            ") is not installed: emoji show as boxes (install fonts-noto-color-emoji)");
+  }
+
+  // Pixels of a face at `px` per pixel of the font it is drawn with (a bitmap face is drawn at
+  // its strike and scaled).
+  float ScaleOf(int face, int px) const {
+    const int strike = face >= 0 && face < static_cast<int>(faces.size()) ? faces[face].strike : 0;
+    return strike > 0 ? static_cast<float>(px) / static_cast<float>(strike) : 1.f;
   }
 
   TTF_Font* Font(int face, int px) {
     if (face < 0 || face >= static_cast<int>(faces.size()) || !faces[face].ok() || brokenFaces.count(face))
       return nullptr;
-    px = std::clamp(px, 1, 2048);
+    px = faces[face].strike > 0 ? faces[face].strike : std::clamp(px, 1, 2048);
     auto key = std::make_pair(face, px);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     if (fonts.size() >= 96) {
@@ -316,7 +393,8 @@ struct TextRenderer::Impl {
       if (id >= 0 && !HasGlyph(id, cp)) id = -1;
       it = fallbackOf.emplace(cp, id).first;
     }
-    return it->second >= 0 ? it->second : primary;
+    if (it->second >= 0) return it->second;
+    return emoji >= 0 && HasGlyph(emoji, cp) ? emoji : primary;
   }
 
   // One face per grapheme cluster, all its characters with it: by script, common characters
@@ -334,6 +412,8 @@ struct TextRenderer::Impl {
       int face;
       if (c == '\n' && prev >= 0) {
         face = prev;
+      } else if (emoji >= 0 && text::IsEmoji(s, b, e) && HasGlyph(emoji, c)) {
+        face = prev = emoji;
       } else {
         int primary;
         if (sc == text::Script::Thai)
@@ -342,7 +422,9 @@ struct TextRenderer::Impl {
           primary = bold ? cjkBold[cjk] : cjkRegular[cjk];
         else
           primary = base + kLatin;
-        if ((sc == text::Script::Common || sc == text::Script::Inherited) && prev >= 0 && HasGlyph(prev, c))
+        // Spaces, digits and punctuation go with the text before them, but not with emoji (the
+        // emoji font has digits, for keycaps).
+        if ((sc == text::Script::Common || sc == text::Script::Inherited) && prev >= 0 && prev != emoji && HasGlyph(prev, c))
           face = prev;
         else
           face = FaceFor(c, primary, bold, cjk);
@@ -401,7 +483,7 @@ struct TextRenderer::Impl {
       ShapeFor(f, s, r);
       std::string utf8 = text::EncodeUtf8(std::u32string_view(s).substr(r.begin, r.end - r.begin));
       int w = 0, h = 0;
-      if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0) total += w;
+      if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0) total += static_cast<int>(std::lround(w * ScaleOf(r.face, px)));
     }
     return total;
   }
@@ -444,9 +526,10 @@ struct TextRenderer::Impl {
     for (int f : used) {
       TTF_Font* font = Font(f, px);
       if (!font) continue;
-      asc = std::max(asc, TTF_FontAscent(font));
-      desc = std::max(desc, -TTF_FontDescent(font));
-      skip = std::max(skip, TTF_FontLineSkip(font));
+      const float k = ScaleOf(f, px);
+      asc = std::max(asc, static_cast<int>(std::lround(TTF_FontAscent(font) * k)));
+      desc = std::max(desc, static_cast<int>(std::lround(-TTF_FontDescent(font) * k)));
+      skip = std::max(skip, static_cast<int>(std::lround(TTF_FontLineSkip(font) * k)));
     }
     l.ascent = asc;
     l.lineHeight = std::max(skip, asc + desc);
@@ -458,7 +541,11 @@ struct TextRenderer::Impl {
   // ---------------------------------------------------------------------------------------------
   // Raster
 
-  SDL_Surface* Draw(const std::u32string& s, const std::vector<int>& face, const Layout& l, TextAlign align) {
+  // The lines drawn white (the label's colour tints them), and the colour glyphs (emoji) apart in
+  // `color`, made when there are any, drawn untinted over them.
+  SDL_Surface* Draw(const std::u32string& s, const std::vector<int>& face, const Layout& l, TextAlign align,
+                    SDL_Surface*& color) {
+    color = nullptr;
     const int w = std::clamp(l.width, 1, kMaxSurface), h = std::clamp(l.height, 1, kMaxSurface);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
@@ -475,6 +562,20 @@ struct TextRenderer::Impl {
         std::string utf8 = text::EncodeUtf8(std::u32string_view(s).substr(r.begin, r.end - r.begin));
         int adv = 0, hh = 0;
         TTF_SizeUTF8(f, utf8.c_str(), &adv, &hh);
+        if (faces[r.face].strike > 0) {
+          const float k = ScaleOf(r.face, l.px);
+          if (!color) {
+            color = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (color) SDL_FillRect(color, nullptr, 0);
+          }
+          if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
+            if (color)
+              ScaleOver(glyphs, color, x, y + l.ascent - static_cast<int>(std::lround(TTF_FontAscent(f) * k)), k);
+            SDL_FreeSurface(glyphs);
+          }
+          x += static_cast<int>(std::lround(adv * k));
+          continue;
+        }
         if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
           SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
           SDL_Rect dst{x, y + l.ascent - TTF_FontAscent(f), glyphs->w, glyphs->h};
@@ -497,7 +598,7 @@ struct TextRenderer::Impl {
                       e.language == language && e.scale == scale && e.generation == ctx->generation;
     e.lastFrame = frame;
     if (same) return e.raster.texture ? &e.raster : nullptr;
-    if (e.raster.texture && e.generation == ctx->generation) SDL_DestroyTexture(e.raster.texture);
+    Free(e);
     e = Entry{};
     e.owner = t.handle();
     e.version = t.version();
@@ -533,7 +634,12 @@ struct TextRenderer::Impl {
         l = LayOut(s, face, px, maxWidth);
       }
     }
-    SDL_Surface* surf = Draw(s, face, l, t.align);
+    SDL_Surface* color = nullptr;
+    SDL_Surface* surf = Draw(s, face, l, t.align, color);
+    if (color) {
+      e.raster.colorTexture = ctx->Upload(color);
+      SDL_FreeSurface(color);
+    }
     if (!surf) return;
     e.raster.texture = ctx->Upload(surf);
     e.raster.width = surf->w;
@@ -552,7 +658,7 @@ struct TextRenderer::Impl {
     for (auto it = cache.begin(); it != cache.end();) {
       Entry& e = it->second;
       if (e.owner.get() != it->first || frame - e.lastFrame > kKeepFrames) {
-        if (e.raster.texture && ctx->renderer && e.generation == ctx->generation) SDL_DestroyTexture(e.raster.texture);
+        Free(e);
         it = cache.erase(it);
       } else {
         ++it;

@@ -589,6 +589,37 @@ void OutlineOnly(cairo_t* cr, const std::vector<Shape>& shapes, Rgb line, double
   cairo_restore(cr);
 }
 
+void TaperedCurve(cairo_t* cr, double x0, double y0, double c1x, double c1y, double c2x, double c2y, double x1,
+                  double y1, double width, double endWidth) {
+  const int n = 32;
+  std::vector<std::pair<double, double>> left, right;
+  auto at = [&](double t, double& x, double& y) {
+    const double a = (1 - t) * (1 - t) * (1 - t), b = 3 * t * (1 - t) * (1 - t), c = 3 * t * t * (1 - t), d = t * t * t;
+    x = a * x0 + b * c1x + c * c2x + d * x1;
+    y = a * y0 + b * c1y + c * c2y + d * y1;
+  };
+  for (int i = 0; i <= n; ++i) {
+    const double t = double(i) / n;
+    double x, y, xa, ya, xb, yb;
+    at(t, x, y);
+    at(std::max(0.0, t - 0.01), xa, ya);
+    at(std::min(1.0, t + 0.01), xb, yb);
+    const double dx = xb - xa, dy = yb - ya, len = std::hypot(dx, dy);
+    const double nx = len > 0 ? -dy / len : 0, ny = len > 0 ? dx / len : 1;
+    const double half = (endWidth + (width - endWidth) * std::pow(std::sin(M_PI * t), 0.7)) / 2;
+    left.push_back({x + nx * half, y + ny * half});
+    right.push_back({x - nx * half, y - ny * half});
+  }
+  cairo_new_sub_path(cr);
+  for (auto& [x, y] : left) cairo_line_to(cr, x, y);
+  cairo_arc_negative(cr, x1, y1, endWidth / 2, std::atan2(left.back().second - y1, left.back().first - x1),
+                     std::atan2(right.back().second - y1, right.back().first - x1));
+  for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, it->first, it->second);
+  cairo_arc_negative(cr, x0, y0, endWidth / 2, std::atan2(right.front().second - y0, right.front().first - x0),
+                     std::atan2(left.front().second - y0, left.front().first - x0));
+  cairo_close_path(cr);
+}
+
 void StrokeLine(cairo_t* cr, const std::function<void(cairo_t*)>& path, Rgb c, double width) {
   cairo_save(cr);
   cairo_new_path(cr);

@@ -145,6 +145,11 @@ void DrawUnion(cairo_t* cr, const std::vector<Shape>& shapes, const Paint& paint
                const Shape& shadow = nullptr, const Shape& highlight = nullptr);
 // Only the outline ring of the union (what a tintable line layer holds).
 void OutlineOnly(cairo_t* cr, const std::vector<Shape>& shapes, Rgb line, double width = kLine);
+// Appends a closed stroke shape along the cubic curve (x0, y0) .. (x1, y1) with controls c1, c2:
+// `width` across at its middle, narrowing to `endWidth` at both round ends (a line drawn the way
+// a brush draws it).
+void TaperedCurve(cairo_t* cr, double x0, double y0, double c1x, double c1y, double c2x, double c2y, double x1,
+                  double y1, double width, double endWidth);
 // Strokes an open path built by `path` with round caps.
 void StrokeLine(cairo_t* cr, const std::function<void(cairo_t*)>& path, Rgb c, double width);
 // Fills a pattern over the given box (user units) with the current clip.

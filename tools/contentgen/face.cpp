@@ -15,13 +15,20 @@ const Rgb kInk = Hex(0x3A2530);
 void DrawBrow(cairo_t* cr, int shape, Rgb c) {
   const auto& l = L();
   double y = l.browY;
+  // A soft, light and warm halo round each brow keeps its shape on the darkest skin; on light
+  // skin it is close to the skin itself and does not show.
+  const Rgb halo = Mix(c, Hex(0xFFE6D2), 0.62);
   for (int side : {-1, 1}) {
     double s = side;
     auto stroke = [&](double x0, double y0, double cx, double cy, double x1, double y1, double w) {
-      StrokeLine(cr, [&](cairo_t* k) {
-        cairo_move_to(k, s * x0, y0);
-        cairo_curve_to(k, s * cx, cy, s * cx, cy, s * x1, y1);
-      }, c, w);
+      // A brush stroke: full at the middle, thin at the tail, a little rounder at the inner end.
+      for (int pass = 0; pass < 2; ++pass) {
+        const double grow = pass == 0 ? 3.2 : 0;
+        cairo_new_path(cr);
+        TaperedCurve(cr, s * x0, y0, s * cx, cy, s * cx, cy, s * x1, y1, w * 1.15 + grow, w * 0.35 + grow);
+        SetRgb(cr, pass == 0 ? halo : c, pass == 0 ? 0.55 : 1.0);
+        cairo_fill(cr);
+      }
     };
     switch (shape) {
       case 0: stroke(22, y - 2, 52, y + 12, 86, y, 7); break;
@@ -30,6 +37,9 @@ void DrawBrow(cairo_t* cr, int shape, Rgb c) {
       case 3: stroke(22, y + 9, 50, y + 6, 84, y - 4, 6.5); break;
       case 4: stroke(24, y - 6, 55, y + 2, 88, y + 9, 9.5); break;
       default:
+        SetRgb(cr, halo, 0.55);
+        Ellipse(cr, s * 50, y + 2, 16.6, 10.1);
+        cairo_fill(cr);
         SetRgb(cr, c);
         Ellipse(cr, s * 50, y + 2, 15, 8.5);
         cairo_fill(cr);
@@ -153,6 +163,15 @@ void DrawMouth(cairo_t* cr, int style, Rgb inside, double open) {
   const auto& l = L();
   double y = l.mouthY;
   Rgb line = Hex(0x6A2A3A);
+  // Lines of the mouth carry the same light, warm halo as the brows, so a smile still shows on the
+  // darkest skin.
+  auto lip = [&](const std::function<void(cairo_t*)>& path, Rgb c, double w) {
+    cairo_push_group(cr);
+    StrokeLine(cr, path, Mix(c, Hex(0xFFE6D2), 0.62), w + 3);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.5);
+    StrokeLine(cr, path, c, w);
+  };
   auto openMouth = [&](double w, double h, bool teeth, bool tongue) {
     auto outline = [&] {
       cairo_new_path(cr);
@@ -188,11 +207,11 @@ void DrawMouth(cairo_t* cr, int style, Rgb inside, double open) {
   switch (style) {
     case 0:
       if (open > 0.2) openMouth(14, 10 + 14 * open, false, true);
-      else StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, -14, y + 3); cairo_curve_to(k, -6, y - 7, 6, y - 7, 14, y + 3); }, line, 3.5);
+      else lip([&](cairo_t* k) { cairo_move_to(k, -14, y + 3); cairo_curve_to(k, -6, y - 7, 6, y - 7, 14, y + 3); }, line, 3.5);
       break;
     case 1: openMouth(18, 16 + 12 * open, false, true); break;
     case 2:
-      StrokeLine(cr, [&](cairo_t* k) {
+      lip([&](cairo_t* k) {
         cairo_move_to(k, -18, y + 4);
         cairo_curve_to(k, -14, y - 6, -4, y - 6, 0, y + 2);
         cairo_curve_to(k, 4, y - 6, 14, y - 6, 18, y + 4);
@@ -219,7 +238,7 @@ void DrawMouth(cairo_t* cr, int style, Rgb inside, double open) {
       SetRgb(cr, line);
       cairo_set_line_width(cr, 2.5);
       cairo_stroke(cr);
-      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, -16, y + 2); cairo_curve_to(k, -6, y - 6, 8, y - 6, 17, y + 2); }, line, 3.5);
+      lip([&](cairo_t* k) { cairo_move_to(k, -16, y + 2); cairo_curve_to(k, -6, y - 6, 8, y - 6, 17, y + 2); }, line, 3.5);
       break;
     case 6:
       SetRgb(cr, inside);
@@ -230,7 +249,7 @@ void DrawMouth(cairo_t* cr, int style, Rgb inside, double open) {
       cairo_stroke(cr);
       break;
     case 7:
-      StrokeLine(cr, [&](cairo_t* k) {
+      lip([&](cairo_t* k) {
         cairo_move_to(k, -18, y);
         for (int i = 1; i <= 6; ++i) cairo_line_to(k, -18 + i * 6, y + ((i % 2) ? 4 : -2) * (1 + open));
       }, line, 3.2);

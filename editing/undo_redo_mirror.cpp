@@ -16,11 +16,6 @@
 namespace ld {
 namespace {
 
-void SetButtonSprite(const std::shared_ptr<SpriteAtlas>& atlas, const Handle<GameObject>& button, const char* name) {
-  if (!button || !atlas) return;
-  if (auto* img = button->GetComponent<Image>()) img->sprite = atlas->GetSprite(name);
-}
-
 // Eyebrows, eyes, mouth and front hair always show an item.
 bool AlwaysWorn(int c) {
   return c == category::Eyebrows || c == category::Eyes || c == category::Mouth || c == category::HairFront;
@@ -33,7 +28,7 @@ bool RestoresPosition(int c) { return c >= 0 && c < kSingleSlotCount && Category
 
 void GameController::RecordRedoStep(GameObject& slot) {
   bRedo = true;
-  SetButtonSprite(SA_UI, GO_ButtonRedo, "97");
+  SetAtlasSprite(SA_UI, GO_ButtonRedo, "97");
   iRedo = ShownItemIndex(slot);
   bRedoMirror = static_cast<int>(slot.localScale().x) != 1;
   if (RestoresPosition(iCurrentCategory)) V_Redo = slot.localPosition();
@@ -66,7 +61,7 @@ void GameController::TakeStep(bool undo) {
   }
   stored = false;
   index = 0;
-  SetButtonSprite(SA_UI, undo ? GO_ButtonUndo : GO_ButtonRedo, undo ? "94" : "96");
+  SetAtlasSprite(SA_UI, undo ? GO_ButtonUndo : GO_ButtonRedo, undo ? "94" : "96");
 }
 
 void GameController::OnClickUndo() { TakeStep(/*undo=*/true); }
@@ -78,6 +73,6 @@ void GameController::OnClickMirror() {
   ShowMirrorToggle();
 }
 
-void GameController::ShowMirrorToggle() { SetButtonSprite(SA_UI, GO_ButtonMirror, bMirrorToggle ? "90" : "91"); }
+void GameController::ShowMirrorToggle() { SetAtlasSprite(SA_UI, GO_ButtonMirror, bMirrorToggle ? "90" : "91"); }
 
 }  // namespace ld

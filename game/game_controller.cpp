@@ -30,12 +30,12 @@ void SetShown(const Handle<GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
-void SetUiSprite(const std::shared_ptr<SpriteAtlas>& atlas, const Handle<GameObject>& o, const std::string& name) {
+}  // namespace
+
+void SetAtlasSprite(const std::shared_ptr<SpriteAtlas>& atlas, const Handle<GameObject>& o, std::string_view name) {
   if (!o || !atlas) return;
   if (auto* img = o->GetComponent<Image>()) img->sprite = atlas->GetSprite(name);
 }
-
-}  // namespace
 
 ScrollView* GameController::ScrollViewOf(GameObject* panel) {
   return panel ? panel->GetComponentInChildren<ScrollView>(/*include_hidden=*/true) : nullptr;
@@ -265,10 +265,10 @@ Routine GameController::MenuMoveEnd() {
   co_await WaitSeconds(kSlideSettleSeconds);
   if (iMenuClothes == 3) {
     iMenuClothes = 1;
-    SetUiSprite(SA_UI, GO_ButtonToggle, "84");
+    SetAtlasSprite(SA_UI, GO_ButtonToggle, "84");
   } else if (iMenuClothes == 2) {
     iMenuClothes = 0;
-    SetUiSprite(SA_UI, GO_ButtonToggle, "85");
+    SetAtlasSprite(SA_UI, GO_ButtonToggle, "85");
   }
 }
 
@@ -307,7 +307,7 @@ void GameController::OnClickCategory(int iClickedCategory) {
   int layer = c == category::Necklaces ? iLayerNecklace : c == category::Shoes ? iLayerShoes : c == category::Tops ? iLayerShirt : -1;
   if (layer >= 0) {
     SetShown(GO_ButtonLayer, true);
-    SetUiSprite(SA_UI, GO_ButtonLayer, layer != 0 ? "89" : "88");
+    SetAtlasSprite(SA_UI, GO_ButtonLayer, layer != 0 ? "89" : "88");
   } else {
     SetShown(GO_ButtonLayer, false);
   }

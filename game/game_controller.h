@@ -21,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/category.h"
@@ -451,5 +452,9 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   bool ShowRecolourableHair(const std::string& code, bool animated, GameObject& base, GameObject& line,
                             GameObject& acc);
 };
+
+// Shows sprite `name` of `atlas` on the image of object `o` (a button or an icon of the screen);
+// nothing when either is missing.
+void SetAtlasSprite(const std::shared_ptr<SpriteAtlas>& atlas, const Handle<GameObject>& o, std::string_view name);
 
 }  // namespace ld

@@ -18,11 +18,6 @@ namespace {
 
 constexpr float kPopSeconds = 0.12f, kSettleSeconds = 0.25f;
 
-void SetSprite(const std::shared_ptr<SpriteAtlas>& atlas, const Handle<GameObject>& o, const char* name) {
-  if (!o || !atlas) return;
-  if (auto* img = o->GetComponent<Image>()) img->sprite = atlas->GetSprite(name);
-}
-
 // A quick grow and settle: the dice jumps, the doll puffs up as its clothes change.
 void Pop(GameObject& o, float grow) {
   o.SetLocalScale({grow, grow, 1});
@@ -54,7 +49,7 @@ void GameController::WearAsOneOutfitStep(OutfitRecorder& recorder, ld::SaveData 
   ResetUndoRedo();
   SD_BeforeSurprise = std::move(before);
   recorder.WearOutfit(outfit);
-  SetSprite(SA_UI, GO_ButtonUndo, "95");
+  SetAtlasSprite(SA_UI, GO_ButtonUndo, "95");
   if (GO_ButtonUndo) GO_ButtonUndo->SetActive(true);
   if (GO_ButtonRedo) GO_ButtonRedo->SetActive(true);
 }
@@ -68,8 +63,8 @@ bool GameController::TakeOutfitStep(bool undo) {
   const ld::SaveData outfit = std::move(*step);
   step.reset();
   recorder->WearOutfit(outfit);
-  SetSprite(SA_UI, GO_ButtonUndo, SD_BeforeSurprise ? "95" : "94");
-  SetSprite(SA_UI, GO_ButtonRedo, SD_AfterSurprise ? "97" : "96");
+  SetAtlasSprite(SA_UI, GO_ButtonUndo, SD_BeforeSurprise ? "95" : "94");
+  SetAtlasSprite(SA_UI, GO_ButtonRedo, SD_AfterSurprise ? "97" : "96");
   return true;
 }
 
@@ -77,8 +72,8 @@ void GameController::ForgetSurpriseStep() {
   if (!HasSurpriseStep()) return;
   SD_BeforeSurprise.reset();
   SD_AfterSurprise.reset();
-  SetSprite(SA_UI, GO_ButtonUndo, bUndo ? "95" : "94");
-  SetSprite(SA_UI, GO_ButtonRedo, bRedo ? "97" : "96");
+  SetAtlasSprite(SA_UI, GO_ButtonUndo, bUndo ? "95" : "94");
+  SetAtlasSprite(SA_UI, GO_ButtonRedo, bRedo ? "97" : "96");
   // Outside the slot categories the buttons were shown for the roll only.
   if (iCurrentCategory >= kSingleSlotCount) {
     if (GO_ButtonUndo) GO_ButtonUndo->SetActive(false);

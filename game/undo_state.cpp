@@ -4,27 +4,17 @@
 #include <string>
 
 #include "catalogue/category.h"
-#include "engine/resources/resources.h"
-#include "engine/ui/image.h"
 #include "game/game_controller.h"
 
 namespace ld {
-namespace {
-
-void SetUndoButtonSprite(const std::shared_ptr<SpriteAtlas>& atlas, const Handle<GameObject>& button, const char* name) {
-  if (!button || !atlas) return;
-  if (auto* img = button->GetComponent<Image>()) img->sprite = atlas->GetSprite(name);
-}
-
-}  // namespace
 
 void GameController::ResetUndoRedo() {
   bUndo = false;
   iUndo = 0;
   bRedo = false;
   iRedo = 0;
-  SetUndoButtonSprite(SA_UI, GO_ButtonUndo, "94");
-  SetUndoButtonSprite(SA_UI, GO_ButtonRedo, "96");
+  SetAtlasSprite(SA_UI, GO_ButtonUndo, "94");
+  SetAtlasSprite(SA_UI, GO_ButtonRedo, "96");
   SD_BeforeSurprise.reset();
   SD_AfterSurprise.reset();
 }

@@ -16,8 +16,9 @@
 
 #include "capture/gif_encode.h"
 #include "capture/png_encode.h"
+#include "outfit_readers.h"
 
-namespace ld {
+namespace ld::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,73 +49,22 @@ fs::path WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
   return path;
 }
 
-// What libpng makes of the file: decodes it whole and returns the text of our keyword.
-std::string TextSeenByLibpng(const std::vector<uint8_t>& png) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  EXPECT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  EXPECT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-
-  struct Reader {
-    const std::vector<uint8_t>* bytes;
-    size_t at = 0;
-  } reader{&png};
-  png_structp read = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(read);
-  std::string found;
-  if (setjmp(png_jmpbuf(read)) == 0) {
-    png_set_read_fn(read, &reader, [](png_structp p, png_bytep out, size_t n) {
-      auto* r = static_cast<Reader*>(png_get_io_ptr(p));
-      if (r->at + n > r->bytes->size()) png_error(p, "past the end");
-      std::memcpy(out, r->bytes->data() + r->at, n);
-      r->at += n;
-    });
-    png_read_info(read, info);
-    png_textp texts = nullptr;
-    const int count = png_get_text(read, info, &texts, nullptr);
-    for (int i = 0; i < count; ++i)
-      if (std::string(texts[i].key) == kOutfitKeyword) found.assign(texts[i].text, texts[i].itxt_length);
-  }
-  png_destroy_read_struct(&read, &info, nullptr);
-  return found;
-}
-
-// What giflib makes of the file: every frame decodes, and the application blocks it reports.
-std::string TextSeenByGiflib(const fs::path& file, int& frames) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
-  EXPECT_NE(gif, nullptr);
-  std::string found;
-  frames = 0;
-  if (gif && DGifSlurp(gif) == GIF_OK) {
-    frames = gif->ImageCount;
-    // giflib files extensions before the first image with that image.
-    const ExtensionBlock* blocks = gif->ImageCount > 0 ? gif->SavedImages[0].ExtensionBlocks : nullptr;
-    const int count = gif->ImageCount > 0 ? gif->SavedImages[0].ExtensionBlockCount : 0;
-    for (int i = 0; i < count; ++i) {
-      if (blocks[i].Function != APPLICATION_EXT_FUNC_CODE || blocks[i].ByteCount != 11 ||
-          std::memcmp(blocks[i].Bytes, "LUMEODIROF1", 11) != 0)
-        continue;
-      for (int j = i + 1; j < count && blocks[j].Function == CONTINUE_EXT_FUNC_CODE; ++j)
-        found.append(reinterpret_cast<const char*>(blocks[j].Bytes), static_cast<size_t>(blocks[j].ByteCount));
-      break;
-    }
-  }
-  DGifCloseFile(gif, &error);
-  return found;
-}
-
 TEST(PictureOutfit, APngKeepsTheRecordForViewersAndForTheGame) {
   std::vector<uint8_t> png = SmallPng();
   ASSERT_TRUE(AddOutfitToPng(png, kRecord));
-  EXPECT_EQ(TextSeenByLibpng(png), "version=1\n" + kRecord);
+  const fs::path file = WriteTemp("round.png", png);
+  // Viewers still decode every pixel, and libpng reports the chunk.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+  EXPECT_EQ(PngOutfitText(file), "version=1\n" + kRecord);
 
   std::string text;
   EXPECT_EQ(ReadPictureOutfit(png, text), PictureOutfit::kFound);
   EXPECT_EQ(text, kRecord);
-  const fs::path file = WriteTemp("round.png", png);
   text.clear();
   EXPECT_EQ(ReadPictureOutfit(file, text), PictureOutfit::kFound);
   EXPECT_EQ(text, kRecord);
@@ -126,7 +76,7 @@ TEST(PictureOutfit, AGifKeepsTheRecordForViewersAndForTheGame) {
   ASSERT_TRUE(AddOutfitToGif(gif, kRecord));
   const fs::path file = WriteTemp("round.gif", gif);
   int frames = 0;
-  EXPECT_EQ(TextSeenByGiflib(file, frames), kRecord);
+  EXPECT_EQ(GifOutfitText(file, &frames), kRecord);
   EXPECT_EQ(frames, 2);
 
   std::string text;
@@ -233,4 +183,4 @@ TEST(PictureOutfit, WritingRefusesWhatIsNotAPictureOrTooLong) {
 }
 
 }  // namespace
-}  // namespace ld
+}  // namespace ld::testing

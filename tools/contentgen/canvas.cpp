@@ -41,6 +41,7 @@ Rgb LineOf(Rgb f) {
   return Mix(d, Hex(0x4A2C3A), 0.25);
 }
 Rgb ShadeOf(Rgb f) { return Mix(Rgb{f.r * 0.86, f.g * 0.82, f.b * 0.88}, Hex(0x8870A0), 0.06); }
+Rgb InnerLineOf(Rgb f) { return Mix(LineOf(f), f, 0.38); }
 Rgb LightOf(Rgb f) { return Mix(f, Rgb{1, 1, 1}, 0.45); }
 
 void SetRgb(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
@@ -504,18 +505,39 @@ void FillPattern(cairo_t* cr, Pattern p, Rgb accent, Box a, double k) {
   }
 }
 
+void LineRing(cairo_t* cr, const std::vector<Shape>& shapes, double width, bool taper) {
+  cairo_save(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  auto ring = [&](double half) {
+    cairo_set_line_width(cr, half * 2);
+    for (auto& s : shapes) {
+      cairo_new_path(cr);
+      s(cr);
+      cairo_fill_preserve(cr);
+      cairo_stroke(cr);
+    }
+  };
+  if (!taper) {
+    ring(width);
+  } else {
+    // A thin even ring, and the same ring again moved away from the light: together the line is
+    // thin on the lit upper left and swells on the lower right, thinning again where the edge
+    // turns, the way a brush outline reads.
+    ring(width * kLitSide);
+    cairo_translate(cr, width * kShadeShift, -width * kShadeShift);
+    ring(width * kLitSide);
+  }
+  cairo_new_path(cr);
+  cairo_restore(cr);
+}
+
 void DrawUnion(cairo_t* cr, const std::vector<Shape>& shapes, const Paint& paint, const Shape& shadow,
                const Shape& highlight) {
   cairo_save(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   if (paint.outline) {
     SetRgb(cr, paint.line);
-    cairo_set_line_width(cr, paint.lineWidth * 2);
-    for (auto& s : shapes) {
-      cairo_new_path(cr);
-      s(cr);
-      cairo_stroke(cr);
-    }
+    LineRing(cr, shapes, paint.lineWidth, paint.taper);
   }
   cairo_pattern_t* mask = UnionMask(cr, shapes);
   SetRgb(cr, paint.fill);
@@ -567,16 +589,11 @@ void DrawUnion(cairo_t* cr, const std::vector<Shape>& shapes, const Paint& paint
   cairo_restore(cr);
 }
 
-void OutlineOnly(cairo_t* cr, const std::vector<Shape>& shapes, Rgb line, double width) {
+void OutlineOnly(cairo_t* cr, const std::vector<Shape>& shapes, Rgb line, double width, bool taper) {
   cairo_save(cr);
   cairo_push_group(cr);
   SetRgb(cr, line);
-  cairo_set_line_width(cr, width * 2);
-  for (auto& s : shapes) {
-    cairo_new_path(cr);
-    s(cr);
-    cairo_stroke(cr);
-  }
+  LineRing(cr, shapes, width, taper);
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (auto& s : shapes) {
@@ -618,6 +635,67 @@ void TaperedCurve(cairo_t* cr, double x0, double y0, double c1x, double c1y, dou
   cairo_arc_negative(cr, x0, y0, endWidth / 2, std::atan2(right.front().second - y0, right.front().first - x0),
                      std::atan2(left.front().second - y0, left.front().first - x0));
   cairo_close_path(cr);
+}
+
+void TaperedStroke(cairo_t* cr, const std::vector<std::pair<double, double>>& p, double width, double endWidth,
+                   double peak) {
+  if (p.size() < 2) return;
+  // The centre line: Catmull-Rom through the points, sampled evenly per segment.
+  std::vector<std::pair<double, double>> c;
+  const size_t n = p.size();
+  constexpr int kPerSegment = 10;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const auto& a = p[i > 0 ? i - 1 : i];
+    const auto& b = p[i];
+    const auto& d = p[i + 1];
+    const auto& e = p[i + 2 < n ? i + 2 : i + 1];
+    for (int k = 0; k < kPerSegment; ++k) {
+      const double t = double(k) / kPerSegment, t2 = t * t, t3 = t2 * t;
+      const double h0 = -0.5 * t3 + t2 - 0.5 * t, h1 = 1.5 * t3 - 2.5 * t2 + 1, h2 = -1.5 * t3 + 2 * t2 + 0.5 * t,
+                   h3 = 0.5 * t3 - 0.5 * t2;
+      c.push_back({h0 * a.first + h1 * b.first + h2 * d.first + h3 * e.first,
+                   h0 * a.second + h1 * b.second + h2 * d.second + h3 * e.second});
+    }
+  }
+  c.push_back(p.back());
+  std::vector<double> along(c.size(), 0);
+  for (size_t i = 1; i < c.size(); ++i)
+    along[i] = along[i - 1] + std::hypot(c[i].first - c[i - 1].first, c[i].second - c[i - 1].second);
+  const double total = std::max(1e-6, along.back());
+  std::vector<std::pair<double, double>> left, right;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const auto& pa = c[i > 0 ? i - 1 : i];
+    const auto& pb = c[i + 1 < c.size() ? i + 1 : i];
+    const double dx = pb.first - pa.first, dy = pb.second - pa.second, len = std::hypot(dx, dy);
+    const double nx = len > 0 ? -dy / len : 0, ny = len > 0 ? dx / len : 1;
+    // Widest at `peak` along the stroke, easing to the end width at both ends.
+    const double u = along[i] / total;
+    const double s = u < peak ? u / std::max(1e-6, peak) : (1 - u) / std::max(1e-6, 1 - peak);
+    const double half = (endWidth + (width - endWidth) * std::sin(M_PI / 2 * std::clamp(s, 0.0, 1.0))) / 2;
+    left.push_back({c[i].first + nx * half, c[i].second + ny * half});
+    right.push_back({c[i].first - nx * half, c[i].second - ny * half});
+  }
+  cairo_new_sub_path(cr);
+  for (auto& [x, y] : left) cairo_line_to(cr, x, y);
+  const auto& e1 = c.back();
+  cairo_arc_negative(cr, e1.first, e1.second, endWidth / 2,
+                     std::atan2(left.back().second - e1.second, left.back().first - e1.first),
+                     std::atan2(right.back().second - e1.second, right.back().first - e1.first));
+  for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, it->first, it->second);
+  const auto& e0 = c.front();
+  cairo_arc_negative(cr, e0.first, e0.second, endWidth / 2,
+                     std::atan2(right.front().second - e0.second, right.front().first - e0.first),
+                     std::atan2(left.front().second - e0.second, left.front().first - e0.first));
+  cairo_close_path(cr);
+}
+
+void InnerLine(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, Rgb c, double width, double alpha) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  TaperedStroke(cr, pts, width, std::min(width, 0.5));
+  SetRgb(cr, c, alpha);
+  cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 void StrokeLine(cairo_t* cr, const std::function<void(cairo_t*)>& path, Rgb c, double width) {

@@ -15,6 +15,11 @@ namespace ld::gen {
 
 constexpr int kPxPerUnit = 2;     // art is drawn at twice the reference canvas
 constexpr double kLine = 3.0;     // the one outline weight, in canvas units
+constexpr double kInnerLine = 1.5;  // folds, strands, seams, fingers
+// A tapered outline: its share of the weight on the lit side, and how far (per unit of weight)
+// its second ring moves towards the lower right, where the line is widest.
+constexpr double kLitSide = 0.5;
+constexpr double kShadeShift = 0.55;
 
 struct Rgb {
   double r = 1, g = 1, b = 1;
@@ -30,6 +35,8 @@ Rgb LineOf(Rgb fill);
 // The soft shadow tone of a fill.
 Rgb ShadeOf(Rgb fill);
 Rgb LightOf(Rgb fill);
+// The shade of inner lines: between the outline and the fill, so they read lighter than it.
+Rgb InnerLineOf(Rgb fill);
 void SetRgb(cairo_t* cr, Rgb c, double alpha = 1.0);
 
 // A rectangle in container units, y up.
@@ -136,6 +143,9 @@ struct Paint {
   // edges (upper left).
   double formShade = 0;
   double rim = 0;
+  // The outline swells on the side away from the light and thins on the lit side (false: one
+  // even weight, for frames and marks that must look the same all round).
+  bool taper = true;
 };
 Paint PaintOf(Rgb fill, Pattern p = Pattern::Plain, Rgb accent = {1, 1, 1});
 
@@ -143,13 +153,25 @@ Paint PaintOf(Rgb fill, Pattern p = Pattern::Plain, Rgb accent = {1, 1, 1});
 // (each clipped to the union), then outlines the union with one weight (outside the fill).
 void DrawUnion(cairo_t* cr, const std::vector<Shape>& shapes, const Paint& paint,
                const Shape& shadow = nullptr, const Shape& highlight = nullptr);
+// Fills, with the current source, the outline ring of the shapes together with their inside: an
+// even ring `width` wide, or, when tapered, half of it on the lit upper left swelling to
+// about 1.3 times it on the lower right.
+void LineRing(cairo_t* cr, const std::vector<Shape>& shapes, double width = kLine, bool taper = true);
 // Only the outline ring of the union (what a tintable line layer holds).
-void OutlineOnly(cairo_t* cr, const std::vector<Shape>& shapes, Rgb line, double width = kLine);
+void OutlineOnly(cairo_t* cr, const std::vector<Shape>& shapes, Rgb line, double width = kLine, bool taper = true);
 // Appends a closed stroke shape along the cubic curve (x0, y0) .. (x1, y1) with controls c1, c2:
 // `width` across at its middle, narrowing to `endWidth` at both round ends (a line drawn the way
 // a brush draws it).
 void TaperedCurve(cairo_t* cr, double x0, double y0, double c1x, double c1y, double c2x, double c2y, double x1,
                   double y1, double width, double endWidth);
+// Appends a closed stroke shape along the smooth open curve through the points: `width` across at
+// `peak` (0..1 of its length), easing to `endWidth` at both round ends. Locks, strands, folds.
+void TaperedStroke(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, double width, double endWidth,
+                   double peak = 0.5);
+// An inner line (fold, strand, seam, finger): a tapered stroke through the points in the colour,
+// fading to a point at both ends. Use InnerLineOf(fill) for its colour.
+void InnerLine(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, Rgb c, double width = kInnerLine,
+               double alpha = 1.0);
 // Strokes an open path built by `path` with round caps.
 void StrokeLine(cairo_t* cr, const std::function<void(cairo_t*)>& path, Rgb c, double width);
 // Fills a pattern over the given box (user units) with the current clip.

@@ -241,25 +241,22 @@ void DrawBodySkin(cairo_t* cr) {
   const Rgb inner = Mix(p.fill, p.line, 0.6);
   for (int side : {-1, 1}) {
     const double cx = side * l.hand.x, cy = l.hand.y, r = l.handR;
-    StrokeLine(cr, [&](cairo_t* c) {
-      cairo_move_to(c, cx - side * r * 0.42, cy + r * 0.3);
-      cairo_curve_to(c, cx - side * r * 0.3, cy, cx - side * r * 0.34, cy - r * 0.3, cx - side * r * 0.5, cy - r * 0.5);
-    }, inner, 1.6);
-    for (double f : {0.08, 0.46}) {
-      StrokeLine(cr, [&](cairo_t* c) {
-        cairo_move_to(c, cx + side * r * f, cy - r * 0.42);
-        cairo_line_to(c, cx + side * r * (f + 0.06), cy - r * 0.85);
-      }, inner, 1.4);
-    }
+    InnerLine(cr, {{cx - side * r * 0.42, cy + r * 0.32}, {cx - side * r * 0.3, cy}, {cx - side * r * 0.52, cy - r * 0.5}},
+              inner, 1.8);
+    for (double f : {0.08, 0.46})
+      InnerLine(cr, {{cx + side * r * f, cy - r * 0.4}, {cx + side * r * (f + 0.06), cy - r * 0.88}}, inner, 1.6);
   }
   DrawUnion(cr, HeadShapes(), p, [&](cairo_t* c) {
     for (int side : {-1, 1}) Ellipse(c, side * l.earX, l.earY, 9, 15);
   });
   // Ear folds and the nose, in the same tintable line tone.
   for (int side : {-1, 1}) {
-    StrokeLine(cr, [&](cairo_t* c) {
-      cairo_arc(c, side * (l.earX + 2), l.earY, 11, side > 0 ? -1.2 : M_PI - 1.2, side > 0 ? 1.2 : M_PI + 1.2);
-    }, p.line, 2.2);
+    std::vector<std::pair<double, double>> fold;
+    for (int k = 0; k <= 6; ++k) {
+      const double a = -1.2 + 2.4 * k / 6;
+      fold.push_back({side * (l.earX + 2 + 11 * std::cos(a)), l.earY + 11 * std::sin(a)});
+    }
+    InnerLine(cr, fold, Mix(p.fill, p.line, 0.8), 2.4);
   }
   SetRgb(cr, Mix(p.fill, p.line, 0.55));
   Ellipse(cr, 0, l.noseY, 4, 3);

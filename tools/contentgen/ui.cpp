@@ -613,6 +613,7 @@ void SceneArt(const fs::path& out) {
     Paint p = PaintOf(Hex(0xFFFBFD));
     p.line = Hex(0xF3A8C8);
     p.lineWidth = 6;
+    p.taper = false;  // a frame looks the same all round
     DrawUnion(cr, {RoundRectShape(-308, -396, 308, 400, 48)}, p);
     // The header band stays one flat pink: every window writes its title, stars or mark across
     // its middle, and any pattern there would show between the letters. Its lower edge hangs in
@@ -621,7 +622,9 @@ void SceneArt(const fs::path& out) {
     const int scallops = 20;
     const double step = 616.0 / scallops;
     for (int k = 0; k < scallops; ++k) band.push_back(CircleShape(-308 + step * (k + 0.5), 302, step / 2));
-    DrawUnion(cr, band, PaintOf(Hex(0xFFC8DE)));
+    Paint bp = PaintOf(Hex(0xFFC8DE));
+    bp.taper = false;
+    DrawUnion(cr, band, bp);
   }));
   Save(out, "UI/Window/Panel", Sprite(64, 64, [](cairo_t* cr) { cairo_set_source_rgba(cr, 0.16, 0.08, 0.18, 0.5); cairo_paint(cr); }));
   Save(out, "UI/Window/ButtonClose", RoundButton(96, Hex(0xE8707A), 38));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/contentgen/doll.h"
+#include "tools/contentgen/folds.h"
 #include "tools/contentgen/item.h"
 
 namespace ld::gen {
@@ -95,149 +96,439 @@ void Collar(cairo_t* cr, Rgb c, bool sailor) {
 }
 
 // ---- H: tops --------------------------------------------------------------------------------
-void DrawTop(cairo_t* cr, int shape, const Paint& p) {
+// A top is put together from independent parts: its sleeves, its neckline, its hem and a trim.
+enum class Sleeve { None, Cap, Short, Puff, Elbow, Long, Bell };
+enum class Neck { Crew, V, Scoop, Square, Collar, Bow, Turtle, Strap, Halter };
+enum class Hem { Cropped, Waist, Peplum, Tunic, Ruffle };
+
+struct TopSpec {
+  Sleeve sleeve;
+  Neck neck;
+  Hem hem;
+  bool pocket = false;
+};
+
+Pts SquareNeck() { return {{-36, 79}, {-26, 79}, {-24, 56}, {24, 56}, {26, 79}, {36, 79}}; }
+Pts HalterTop() { return {{-44, 62}, {-22, 70}, {-12, 92}, {-4, 92}, {-8, 60}, {0, 54}, {8, 60}, {4, 92}, {12, 92}, {22, 70}, {44, 62}}; }
+Pts TurtleNeck() { return {{-36, 79}, {-26, 84}, {-25, 100}, {0, 104}, {25, 100}, {26, 84}, {36, 79}}; }
+
+Pts NeckPoints(Neck n) {
+  switch (n) {
+    case Neck::V: return VNeck();
+    case Neck::Scoop: return ScoopNeck();
+    case Neck::Square: return SquareNeck();
+    case Neck::Turtle: return TurtleNeck();
+    case Neck::Strap: return StrapTop();
+    case Neck::Halter: return HalterTop();
+    default: return CrewNeck();
+  }
+}
+
+double HemY(Hem h) {
+  switch (h) {
+    case Hem::Cropped: return -26;
+    case Hem::Peplum: return -46;
+    case Hem::Tunic: return -104;
+    default: return -66;
+  }
+}
+
+// How far down the arm a sleeve reaches and how wide its cuff opens.
+void SleeveReach(Sleeve s, double& u, double& flare) {
+  switch (s) {
+    case Sleeve::Cap: u = 0.16, flare = 2; break;
+    case Sleeve::Short: u = 0.34, flare = 4; break;
+    case Sleeve::Puff: u = 0.2, flare = 2; break;
+    case Sleeve::Elbow: u = 0.6, flare = 5; break;
+    case Sleeve::Long: u = 0.96, flare = 2; break;
+    case Sleeve::Bell: u = 0.86, flare = 22; break;
+    default: u = 0, flare = 0;
+  }
+}
+
+void DrawTop(cairo_t* cr, const TopSpec& t, const Paint& p) {
   const auto& l = L();
   std::vector<Shape> s;
-  double hem = shape == 8 ? -74 : -68;
-  Pts neck = shape == 2 ? StrapTop() : (shape == 3 || shape == 8 ? ScoopNeck() : (shape == 6 ? VNeck() : CrewNeck()));
-  s.push_back(TorsoPiece(80, hem, 5, shape == 8 ? 14 : 4, neck, 5));
-  double sleeve = 0;
-  switch (shape) {
-    case 0: case 5: case 6: sleeve = 0.33; break;
-    case 1: case 4: case 7: sleeve = 0.97; break;
-    case 3: sleeve = 0.2; break;
-    case 8: sleeve = 0.7; break;
-    default: sleeve = 0;
-  }
+  const double hem = HemY(t.hem);
+  const double flare = t.hem == Hem::Tunic ? 12 : (t.hem == Hem::Cropped ? 2 : 4);
+  s.push_back(TorsoPiece(80, hem, 5, flare, NeckPoints(t.neck), t.hem == Hem::Cropped ? 2 : 5));
+  double u = 0, cuff = 0;
+  SleeveReach(t.sleeve, u, cuff);
   for (int side : {-1, 1}) {
-    if (sleeve > 0) {
-      s.push_back(LimbShape(l.arm, 0, sleeve, side, 5, shape == 8 ? 8 : 3));
+    if (u > 0) {
+      s.push_back(LimbShape(l.arm, 0, u, side, 5, cuff));
       s.push_back(ShoulderCap(side, 5));
     }
-    if (shape == 3) s.push_back(EllipseShape(side * 70, 50, 30, 30));
+    if (t.sleeve == Sleeve::Puff) s.push_back(EllipseShape(side * 72, 48, 27, 29));
+  }
+  if (t.hem == Hem::Peplum) {
+    const double w0 = TorsoHalf(-40) + 5;
+    s.push_back([w0](cairo_t* k) {
+      SmoothClosed(k, {{-w0, -36}, {w0, -36}, {w0 + 26, -80}, {0, -86}, {-w0 - 26, -80}});
+    });
+  }
+  if (t.hem == Hem::Ruffle) {
+    const double w = TorsoHalf(hem) + 9;
+    s.push_back(ScallopBand(-w - 4, w + 4, hem - 4, 14, 9, 8));
   }
   DrawUnion(cr, s, Formed(p), UnderHead());
-  Rgb line = p.line;
-  if (shape == 4 || shape == 1 || shape == 7) {
-    for (int side : {-1, 1}) Seam(cr, [&](cairo_t* k) { LimbCross(k, l.arm, 0.88, side, 5); }, line);
+  const Rgb f = p.fill;
+  // Folds: where the arm meets the body, at the elbow of a long sleeve, up from the hem.
+  for (int side : {-1, 1}) {
+    const double sx = side;
+    if (u > 0.3) {
+      Pt a = LimbAt(l.arm, 0.24, side), b = LimbAt(l.arm, 0.3, side);
+      Fold(cr, {a.x - sx * 8, a.y + 6}, {a.x - sx * 2, a.y - 2}, {b.x - sx * 6, b.y - 4}, f);
+    }
+    if (u > 0.55) {
+      Pt e = LimbAt(l.arm, 0.5, side);
+      Fold(cr, {e.x - sx * 10, e.y + 4}, {e.x - sx * 2, e.y - 2}, {e.x + sx * 2, e.y + 6}, f, 2.2);
+      Fold(cr, {e.x - sx * 8, e.y - 6}, {e.x - sx * 1, e.y - 9}, {e.x + sx * 4, e.y - 4}, f, 1.8);
+    }
+    if (u > 0) {
+      Pt c = LimbAt(l.arm, u - 0.02, side);
+      InnerLine(cr, {c.x - sx * 9, c.y + 4}, {c.x, c.y - 1}, {c.x + sx * 9, c.y - 3}, f, 1.4);
+    }
+    if (t.sleeve == Sleeve::Puff) {
+      Fold(cr, {sx * 64, 66}, {sx * 70, 50}, {sx * 66, 30}, f, 2);
+      Fold(cr, {sx * 80, 62}, {sx * 88, 48}, {sx * 82, 32}, f, 1.8);
+    }
+    // Drape from the waist towards the hem.
+    if (hem < -30) {
+      Fold(cr, {sx * 30, -8}, {sx * 34, -30}, {sx * 30, hem + 8}, f, 2.2, 0.4);
+    }
   }
-  if (shape == 4 || shape == 7) {
-    DrawUnion(cr, {RoundRectShape(-TorsoHalf(hem) - 6, hem - 4, TorsoHalf(hem) + 6, hem + 10, 5)}, PaintOf(Mix(p.fill, LineOf(p.fill), 0.2)));
+  if (t.hem == Hem::Tunic)
+    for (int side : {-1, 1}) Fold(cr, {side * 18.0, -60}, {side * 14.0, -80}, {side * 20.0, -100}, f, 2, 0.45);
+  // Trims on top.
+  const Rgb trim = Mix(f, LineOf(f), 0.22);
+  if (t.sleeve == Sleeve::Long)
+    for (int side : {-1, 1}) DrawUnion(cr, {LimbShape(l.arm, 0.86, 0.96, side, 5.5, 1)}, PaintOf(trim));
+  if (t.hem == Hem::Waist && t.sleeve == Sleeve::Long)
+    DrawUnion(cr, {RoundRectShape(-TorsoHalf(hem) - 7, hem - 4, TorsoHalf(hem) + 7, hem + 9, 5)}, PaintOf(trim));
+  if (t.hem == Hem::Peplum)
+    DrawUnion(cr, {RoundRectShape(-TorsoHalf(-40) - 6, -46, TorsoHalf(-40) + 6, -34, 5)}, PaintOf(trim));
+  if (t.hem == Hem::Ruffle) {
+    const double w = TorsoHalf(hem) + 9;
+    InnerLine(cr, {-w, hem + 8}, {0, hem + 6}, {w, hem + 8}, f, 1.4);
   }
-  if (shape == 5) Collar(cr, Hex(0xFFFFFF), true);
-  if (shape == 6) {
-    Collar(cr, Mix(p.fill, Rgb{1, 1, 1}, 0.6), false);
-    Buttons(cr, 0, 34, 0, 3, Hex(0xFFFFFF));
+  switch (t.neck) {
+    case Neck::Collar:
+      Collar(cr, Mix(f, Rgb{1, 1, 1}, 0.65), false);
+      Buttons(cr, 0, 40, hem + 20, t.hem == Hem::Tunic ? 5 : 3, Mix(f, Rgb{1, 1, 1}, 0.7));
+      break;
+    case Neck::Bow: DrawUnion(cr, {BowShape(0, 62, 16, 10, 14)}, PaintOf(Mix(f, LineOf(f), 0.35))); break;
+    case Neck::Turtle:
+      InnerLine(cr, {-24, 88}, {0, 84}, {24, 88}, f, 1.4);
+      InnerLine(cr, {-24, 94}, {0, 90}, {24, 94}, f, 1.2);
+      break;
+    case Neck::Square: DrawUnion(cr, {RoundRectShape(-24, 52, 24, 58, 3)}, PaintOf(trim)); break;
+    case Neck::V: InnerLine(cr, {-20, 76}, {-8, 60}, {0, 48}, f, 1.4); InnerLine(cr, {20, 76}, {8, 60}, {0, 48}, f, 1.4); break;
+    default: break;
   }
-  if (shape == 7) {
-    // Hood behind the neck and a front pocket.
-    DrawUnion(cr, {RoundRectShape(-30, -40, 30, -8, 10)}, PaintOf(Mix(p.fill, LineOf(p.fill), 0.12)));
-    for (int side : {-1, 1}) Seam(cr, [&](cairo_t* k) { cairo_move_to(k, side * 8, 62); cairo_line_to(k, side * 10, 30); }, Hex(0xFFFFFF));
+  if (t.pocket) {
+    DrawUnion(cr, {RoundRectShape(-30, hem + 14, 30, hem + 42, 10)}, PaintOf(Mix(f, LineOf(f), 0.12)));
   }
-  if (shape == 8) {
-    Seam(cr, [&](cairo_t* k) { cairo_move_to(k, -TorsoHalf(-40) - 6, -44); cairo_curve_to(k, -20, -50, 20, -50, TorsoHalf(-40) + 6, -44); }, line);
+}
+
+// The tops of the catalogue: every sleeve meets every hem once in the first 35 items (sleeve i % 7,
+// hem (3 (i / 7) + i) % 5), and the neckline suits the sleeve.
+TopSpec TopOf(int i) {
+  TopSpec t;
+  t.sleeve = static_cast<Sleeve>(i % 7);
+  t.hem = static_cast<Hem>((3 * ((i / 7) % 5) + i % 7) % 5);
+  if (t.sleeve == Sleeve::None) {
+    const Neck bare[] = {Neck::Strap, Neck::Halter, Neck::Square, Neck::Strap, Neck::Halter, Neck::Bow};
+    t.neck = bare[(i / 7) % 6];
+  } else {
+    const Neck sleeved[] = {Neck::Crew, Neck::V, Neck::Collar, Neck::Scoop, Neck::Bow, Neck::Square, Neck::Turtle};
+    t.neck = sleeved[(i * 3 + i / 7) % 7];
+    if (t.neck == Neck::Turtle && (t.sleeve == Sleeve::Cap || t.sleeve == Sleeve::Puff)) t.neck = Neck::Crew;
   }
-  if (shape == 3) {
-    Paint bow = PaintOf(Mix(p.fill, LineOf(p.fill), 0.3));
-    DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, 50, 9); }}, bow);
-  }
+  t.pocket = (t.hem == Hem::Tunic || t.hem == Hem::Waist) && i % 3 == 0 && t.neck != Neck::Collar;
+  return t;
 }
 
 // ---- I: trousers and shorts -------------------------------------------------------------------
-void DrawTrousers(cairo_t* cr, int shape, const Paint& p) {
-  const auto& l = L();
-  double len = shape == 2 || shape == 5 ? 0.3 : (shape == 3 ? 0.7 : 0.99);
-  std::vector<Shape> s;
-  s.push_back(TorsoPiece(-36, -128, 4, 0, {{-50, -36}, {0, -38}, {50, -36}}, 0));
-  for (int side : {-1, 1}) s.push_back(LimbShape(l.leg, 0.04, len, side, 5, shape == 4 ? -2 : 2));
-  if (shape == 5) {
-    // Overall bib and straps.
-    s.push_back(RoundRectShape(-34, -44, 34, 20, 8));
-    for (int side : {-1, 1})
-      s.push_back(PolyShape({{side * 22.0, 16}, {side * 34.0, 16}, {side * 44.0, 78}, {side * 32.0, 80}}));
-  }
-  DrawUnion(cr, s, Formed(p));
-  Rgb line = p.line;
-  Seam(cr, [&](cairo_t* k) { cairo_move_to(k, 0, -40); cairo_line_to(k, 0, -104); }, line);
-  if (shape == 1) {
-    for (int side : {-1, 1}) {
-      Seam(cr, [&](cairo_t* k) { cairo_move_to(k, side * 50, -44); cairo_curve_to(k, side * 40, -60, side * 24, -62, side * 20, -44); }, Hex(0xF0C060));
-      Seam(cr, [&](cairo_t* k) { LimbCross(k, l.leg, 0.93, side, 5); }, line);
-    }
-  }
-  if (shape == 4)
-    for (int side : {-1, 1})
-      DrawUnion(cr, {LimbShape(l.leg, 0.9, 0.99, side, 6)}, PaintOf(Mix(p.fill, LineOf(p.fill), 0.2)));
-  if (shape == 5) Buttons(cr, 0, 8, 8, 1, Hex(0xFFE27A));
-  DrawUnion(cr, {RoundRectShape(-TorsoHalf(-38) - 5, -46, TorsoHalf(-38) + 5, -34, 4)}, PaintOf(Mix(p.fill, LineOf(p.fill), 0.15)));
-}
+// Trousers combine a leg length, a cut and a waist.
+enum class Cut { Straight, Skinny, Wide, Flare, Jogger };
+enum class Waist { Normal, High, Bib, Paperbag, Jumpsuit };
 
-// ---- J: skirts and dresses ---------------------------------------------------------------------
-Shape SkirtShape(double top, double hem, double hemHalf, double scallop) {
+struct TrouserSpec {
+  double length;  // down the leg, 0 hip to 1 ankle
+  Cut cut;
+  Waist waist;
+};
+
+// One trouser leg from u0 to u1: its outer and inner edges stand off the leg by their own widths
+// and flares, so a wide leg opens outwards and keeps the gap between the legs.
+Shape TrouserLeg(int side, double u0, double u1, double outer, double inner, double outerFlare, double innerFlare) {
   return [=](cairo_t* cr) {
-    double w0 = TorsoHalf(top) + 5;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -w0, top);
-    cairo_curve_to(cr, -w0 - 10, top - 30, -hemHalf + 6, hem + 40, -hemHalf, hem);
-    int n = 10;
-    for (int k = 1; k <= n; ++k) {
-      double x = -hemHalf + 2 * hemHalf * k / n;
-      double t = x / hemHalf;
-      double y = hem - 8 * (1 - t * t);
-      if (scallop > 0) {
-        double xm = x - hemHalf / n;
-        cairo_curve_to(cr, xm - hemHalf / n * 0.6, y - scallop, xm + hemHalf / n * 0.6, y - scallop, x, y);
-      } else {
-        cairo_line_to(cr, x, y);
-      }
+    const auto& l = L();
+    const int n = 40;
+    std::vector<Pt> a, b;
+    for (int k = 0; k <= n; ++k) {
+      const double u = u0 + (u1 - u0) * k / n, t = double(k) / n;
+      Pt p = LimbAt(l.leg, u, side);
+      Pt q = LimbAt(l.leg, std::min(1.0, u + 0.01), side), r = LimbAt(l.leg, std::max(0.0, u - 0.01), side);
+      double dx = q.x - r.x, dy = q.y - r.y, len = std::hypot(dx, dy);
+      Pt nm{-dy / len * side, dx / len * side};  // points outwards on both sides
+      if (nm.x * side < 0) nm = {-nm.x, -nm.y};
+      const double w = LimbHalfWidth(l.leg, u, std::min(outer, inner));
+      a.push_back({p.x + nm.x * (w + outer + outerFlare * t * t), p.y + nm.y * (w + outer + outerFlare * t * t)});
+      b.push_back({p.x - nm.x * (w + inner + innerFlare * t * t), p.y - nm.y * (w + inner + innerFlare * t * t)});
     }
-    cairo_curve_to(cr, hemHalf - 6, hem + 40, w0 + 10, top - 30, w0, top);
+    cairo_new_sub_path(cr);
+    for (auto& p : a) cairo_line_to(cr, p.x, p.y);
+    for (auto it = b.rbegin(); it != b.rend(); ++it) cairo_line_to(cr, it->x, it->y);
     cairo_close_path(cr);
   };
 }
 
-void DrawSkirt(cairo_t* cr, int shape, const Paint& p) {
+void DrawTrousers(cairo_t* cr, const TrouserSpec& t, const Paint& p) {
   const auto& l = L();
-  struct S {
-    double hem, half, scallop;
-    bool bodice;
-    double sleeve;
-  };
-  const S kS[] = {{-190, 118, 0, false, 0},   {-150, 112, 0, false, 0},  {-165, 138, 10, false, 0},
-                  {-300, 132, 0, false, 0},   {-205, 124, 0, true, 0},  {-200, 130, 8, true, 0.2},
-                  {-190, 116, 0, true, -1},   {-320, 170, 9, true, 0.3}, {-215, 120, 7, true, -2}};
-  const S& s = kS[shape];
-  std::vector<Shape> shapes;
-  double top = s.bodice ? -40 : -36;
-  shapes.push_back(SkirtShape(top, s.hem, s.half, s.scallop));
-  if (s.bodice) {
-    Pts neck = s.sleeve == -1 ? StrapTop() : (s.sleeve == -2 ? StrapTop() : ScoopNeck());
-    shapes.push_back(TorsoPiece(80, top - 6, 4, 0, neck, 0));
+  const double len = t.length;
+  const bool shorts = len < 0.6;
+  // Outer and inner stand-off and flare of the legs.
+  double out = 6, in = 5, outF = 2, inF = 1;
+  switch (t.cut) {
+    case Cut::Skinny: out = 0.5, in = 0.5, outF = shorts ? 0 : -2, inF = shorts ? 0 : -1; break;
+    case Cut::Wide: out = shorts ? 20 : 18, in = shorts ? -6 : 6, outF = shorts ? 16 : 14, inF = shorts ? 0 : 6; break;
+    case Cut::Flare: out = 2, in = shorts ? -3 : 2, outF = shorts ? 18 : 40, inF = shorts ? 0 : 16; break;
+    case Cut::Jogger: out = 13, in = 9, outF = -5, inF = -3; break;
+    default: break;
+  }
+  const double top = t.waist == Waist::High || t.waist == Waist::Paperbag ? 0 : -36;
+  std::vector<Shape> s;
+  s.push_back(TorsoPiece(top, -128, 4, 0, {{-50, top}, {0, top - 2}, {50, top}}, 0));
+  const double cuffLen = t.cut == Cut::Jogger ? std::min(0.07, len * 0.3) : 0;
+  for (int side : {-1, 1}) {
+    s.push_back(TrouserLeg(side, 0.04, len - cuffLen, out, in, outF, inF));
+    if (cuffLen > 0) s.push_back(LimbShape(l.leg, len - cuffLen - 0.01, len, side, 4));
+  }
+  if (t.waist == Waist::Bib) {
+    s.push_back(RoundRectShape(-34, -44, 34, 20, 8));
     for (int side : {-1, 1})
-      if (s.sleeve > 0) shapes.push_back(EllipseShape(side * 68, 50, 28, 27));
+      s.push_back(PolyShape({{side * 22.0, 16}, {side * 34.0, 16}, {side * 44.0, 78}, {side * 32.0, 80}}));
   }
-  DrawUnion(cr, shapes, Formed(p), s.bodice ? UnderHead() : Shape());
-  Rgb line = p.line;
-  if (shape == 1 || shape == 7) {
-    for (int k = -3; k <= 3; ++k) {
-      double x0 = k * 12, x1 = k * s.half / 3.6;
-      Seam(cr, [&](cairo_t* q) { cairo_move_to(q, x0, top - 8); cairo_line_to(q, x1, s.hem + 6); }, line);
+  if (t.cut == Cut::Flare && shorts)
+    for (int side : {-1, 1})
+      for (int k = -2; k <= 2; ++k) {
+        Pt h = LimbAt(l.leg, len, side);
+        s.push_back(CircleShape(h.x + k * 11 + side * 6, h.y - 2 - std::abs(k) * 1.5, 9));
+      }
+  if (t.waist == Waist::Jumpsuit) s.push_back(TorsoPiece(80, -30, 5, 0, StrapTop(), 0));
+  if (t.waist == Waist::Paperbag) s.push_back(ScallopBand(-TorsoHalf(0) - 8, TorsoHalf(0) + 8, 6, 8, -7, 6));
+  DrawUnion(cr, s, Formed(p), t.waist == Waist::Jumpsuit ? UnderHead() : Shape());
+  const Rgb f = p.fill, line = p.line;
+  InnerLine(cr, {0, top - 6}, {0, -70}, {0, -112}, f, 1.6);
+  for (int side : {-1, 1}) {
+    const double sx = side;
+    // Folds from the crotch and at the knee of long legs, a crease at the hem.
+    Fold(cr, {sx * 6, -110}, {sx * 14, -122}, {sx * 24, -126}, f, 2.2);
+    if (len > 0.6) {
+      Pt k = LimbAt(l.leg, 0.5, side);
+      Fold(cr, {k.x - sx * 12, k.y + 6}, {k.x - sx * 2, k.y + 1}, {k.x + sx * 8, k.y + 5}, f, 2);
+      Fold(cr, {k.x - sx * 10, k.y - 5}, {k.x, k.y - 9}, {k.x + sx * 10, k.y - 6}, f, 1.7);
     }
+    Pt h = LimbAt(l.leg, len - 0.015, side);
+    if (cuffLen > 0) {
+      Pt c = LimbAt(l.leg, len - cuffLen, side);
+      InnerLine(cr, {c.x - 12, c.y + 1}, {c.x, c.y}, {c.x + 12, c.y + 1}, f, 1.6);
+      Fold(cr, {c.x - 6, c.y + 12}, {c.x - 2, c.y + 6}, {c.x - 4, c.y + 1}, f, 1.8);
+    } else {
+      Fold(cr, {h.x + sx * 4, h.y + 16}, {h.x + sx * 8, h.y + 8}, {h.x + sx * 6, h.y + 1}, f, 1.8, 0.45);
+    }
+    if (t.cut == Cut::Straight && !shorts) InnerLine(cr, {sx * 50, top - 8}, {sx * 42, top - 22}, {sx * 22, top - 10}, f, 1.4);
   }
-  if (shape == 2) {
-    Paint layer2 = PaintOf(Mix(p.fill, Rgb{1, 1, 1}, 0.45));
-    DrawUnion(cr, {SkirtShape(top, s.hem + 34, s.half - 14, 8)}, layer2);
+  if (t.waist == Waist::Bib) {
+    DrawUnion(cr, {RoundRectShape(-16, -20, 16, 4, 5)}, PaintOf(Mix(f, LineOf(f), 0.12)));
+    for (int side : {-1, 1}) Buttons(cr, side * 28, 12, 12, 1, Hex(0xFFE27A));
   }
-  if (s.bodice) {
-    Paint sash = PaintOf(Mix(p.fill, LineOf(p.fill), 0.25));
-    DrawUnion(cr, {RoundRectShape(-TorsoHalf(-40) - 5, -48, TorsoHalf(-40) + 5, -34, 5)}, sash);
-    if (shape == 7) {
-      DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -41, 10); }}, PaintOf(Hex(0xFFE27A)));
+  const double bandY = top == 0 ? -2 : -40;
+  if (t.waist == Waist::Jumpsuit) {
+    for (int side : {-1, 1}) Fold(cr, {side * 30.0, 30}, {side * 34.0, 0}, {side * 30.0, -30}, f, 2.2, 0.4);
+    Buttons(cr, 0, 40, 10, 3, Mix(f, Rgb{1, 1, 1}, 0.6));
+  }
+  if (t.waist != Waist::Paperbag)
+    DrawUnion(cr, {RoundRectShape(-TorsoHalf(bandY) - 5, bandY - 6, TorsoHalf(bandY) + 5, bandY + 6, 4)}, PaintOf(Mix(f, LineOf(f), 0.15)));
+  else
+    DrawUnion(cr, {BowShape(0, -4, 14, 8, 12)}, PaintOf(Mix(f, LineOf(f), 0.3)));
+  if (t.waist == Waist::High) Buttons(cr, 0, -14, -30, 2, Mix(f, Rgb{1, 1, 1}, 0.6));
+  (void)line;
+}
+
+// The trousers of the catalogue: plain waists in five lengths and five cuts, then dungarees,
+// jumpsuits and high waists, then a few favourites again in other colours.
+TrouserSpec TrousersOf(int i) {
+  struct Row {
+    double length;
+    Cut cut;
+    Waist waist;
+  };
+  const Row kRows[] = {
+      {0.99, Cut::Straight, Waist::Normal}, {0.3, Cut::Straight, Waist::Normal},  {0.72, Cut::Straight, Waist::Normal},
+      {0.16, Cut::Straight, Waist::Normal}, {0.5, Cut::Straight, Waist::Normal},  {0.99, Cut::Wide, Waist::Normal},
+      {0.3, Cut::Wide, Waist::Normal},      {0.72, Cut::Wide, Waist::Normal},     {0.16, Cut::Flare, Waist::Normal},
+      {0.5, Cut::Jogger, Waist::Normal},    {0.99, Cut::Flare, Waist::Normal},    {0.99, Cut::Jogger, Waist::Normal},
+      {0.72, Cut::Jogger, Waist::Normal},   {0.99, Cut::Skinny, Waist::Normal},   {0.72, Cut::Flare, Waist::Normal},
+      {0.5, Cut::Wide, Waist::Normal},      {0.99, Cut::Straight, Waist::Bib},    {0.3, Cut::Straight, Waist::Bib},
+      {0.72, Cut::Straight, Waist::Bib},    {0.99, Cut::Wide, Waist::Bib},        {0.5, Cut::Jogger, Waist::Bib},
+      {0.16, Cut::Straight, Waist::Jumpsuit}, {0.3, Cut::Wide, Waist::Jumpsuit},  {0.99, Cut::Wide, Waist::Jumpsuit},
+      {0.72, Cut::Straight, Waist::Jumpsuit}, {0.99, Cut::Flare, Waist::Jumpsuit}, {0.99, Cut::Straight, Waist::High},
+      {0.3, Cut::Wide, Waist::Paperbag},    {0.99, Cut::Wide, Waist::Paperbag},   {0.72, Cut::Skinny, Waist::High},
+      {0.5, Cut::Straight, Waist::Paperbag}, {0.99, Cut::Straight, Waist::Normal}, {0.3, Cut::Straight, Waist::Normal},
+      {0.99, Cut::Wide, Waist::Normal},     {0.99, Cut::Skinny, Waist::Normal},   {0.72, Cut::Straight, Waist::Normal}};
+  const Row& r = kRows[i % 36];
+  return {r.length, r.cut, r.waist};
+}
+
+// ---- J: skirts and dresses ---------------------------------------------------------------------
+// A skirt combines a cut and a length; a dress adds a bodice with its sleeves.
+enum class Skirt { ALine, Pencil, Circle, Tutu, Pleated, Tiered, Mermaid, Bubble, HighLow };
+enum class Bodice { None, Straps, Puff, Short, Long, Pinafore };
+
+struct SkirtSpec {
+  Skirt cut;
+  double hem;  // y of the hem at the middle
+  Bodice bodice;
+};
+
+// The skirt's outline from the waist line `top` down to `hem`.
+Shape SkirtOutline(Skirt cut, double top, double hem) {
+  return [=](cairo_t* cr) {
+    const double w0 = TorsoHalf(top) + 5, drop = top - hem;
+    double half = w0 + drop * 0.42;  // A-line
+    switch (cut) {
+      case Skirt::Pencil: half = w0 + 10 + drop * 0.04; break;
+      case Skirt::Circle: half = w0 + drop * 0.78 + 20; break;
+      case Skirt::Tutu: half = w0 + drop * 1.1 + 26; break;
+      case Skirt::Mermaid: half = w0 + 12 + drop * 0.32; break;
+      case Skirt::Bubble: half = w0 + drop * 0.5; break;
+      case Skirt::Pleated: half = w0 + drop * 0.5; break;
+      default: break;
+    }
+    half = std::min(half, 196.0);  // the widest hem still stays inside the container
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, -w0, top);
+    if (cut == Skirt::Mermaid) {
+      // Close over the hips and knees, then a flared hem.
+      const double knee = top - drop * 0.68;
+      cairo_curve_to(cr, -w0 - 12, top - drop * 0.25, -w0 - 4, knee + 20, -w0 + 2, knee);
+      cairo_curve_to(cr, -w0 - 6, knee - 20, -half + 4, hem + 16, -half, hem);
+    } else if (cut == Skirt::Bubble) {
+      cairo_curve_to(cr, -half - 12, top - drop * 0.3, -half - 8, hem + drop * 0.15, -half + 18, hem);
+    } else {
+      cairo_curve_to(cr, -w0 - 10, top - 30, -half + 6, hem + drop * 0.3, -half, hem);
+    }
+    const int n = cut == Skirt::Pleated ? 12 : 10;
+    const double hx = cut == Skirt::Bubble ? half - 18 : half;
+    for (int k = 1; k <= n; ++k) {
+      const double x = -hx + 2 * hx * k / n, t = x / hx;
+      double y = hem - 8 * (1 - t * t);
+      if (cut == Skirt::HighLow) y = hem + drop * 0.22 * (1 - t * t);
+      if (cut == Skirt::Pleated && k % 2) y -= 7;
+      if (cut == Skirt::Tutu || cut == Skirt::Circle) {
+        const double xm = x - hx / n;
+        const double dip = cut == Skirt::Tutu ? 14 : 9;
+        cairo_curve_to(cr, xm - hx / n * 0.6, y - dip, xm + hx / n * 0.6, y - dip, x, y);
+      } else {
+        cairo_line_to(cr, x, y);
+      }
+    }
+    if (cut == Skirt::Mermaid) {
+      const double knee = top - drop * 0.68;
+      cairo_curve_to(cr, half - 4, hem + 16, w0 + 6, knee - 20, w0 - 2, knee);
+      cairo_curve_to(cr, w0 + 4, knee + 20, w0 + 12, top - drop * 0.25, w0, top);
+    } else if (cut == Skirt::Bubble) {
+      cairo_curve_to(cr, half + 8, hem + drop * 0.15, half + 12, top - drop * 0.3, w0, top);
+    } else {
+      cairo_curve_to(cr, half - 6, hem + drop * 0.3, w0 + 10, top - 30, w0, top);
+    }
+    cairo_close_path(cr);
+  };
+}
+
+void DrawSkirt(cairo_t* cr, const SkirtSpec& sk, const Paint& p) {
+  const auto& l = L();
+  std::vector<Shape> shapes;
+  const bool dress = sk.bodice != Bodice::None;
+  const double top = dress ? -40 : -36;
+  if (sk.cut == Skirt::Tiered) {
+    // Three tiers, each wider than the one above, each with a gathered edge.
+    const double drop = top - sk.hem;
+    for (int k = 0; k < 3; ++k) {
+      const double y0 = top - drop * k / 3.0, y1 = top - drop * (k + 1) / 3.0;
+      const double h0 = TorsoHalf(top) + 5 + k * drop * 0.16, h1 = TorsoHalf(top) + 14 + (k + 1) * drop * 0.16;
+      shapes.push_back(PolyShape({{-h0, y0 + 2}, {h0, y0 + 2}, {h1, y1}, {-h1, y1}}));
+      shapes.push_back(ScallopBand(-h1, h1, y1, 4, 6, 6 + 2 * k));
     }
   } else {
-    DrawUnion(cr, {RoundRectShape(-TorsoHalf(-38) - 6, -44, TorsoHalf(-38) + 6, -32, 4)}, PaintOf(Mix(p.fill, LineOf(p.fill), 0.2)));
+    shapes.push_back(SkirtOutline(sk.cut, top, sk.hem));
   }
-  (void)l;
+  if (dress) {
+    Pts neck = sk.bodice == Bodice::Straps ? StrapTop() : (sk.bodice == Bodice::Pinafore ? SquareNeck() : ScoopNeck());
+    if (sk.bodice == Bodice::Long) neck = CrewNeck();
+    shapes.push_back(TorsoPiece(80, top - 6, 4, 0, neck, 0));
+    for (int side : {-1, 1}) {
+      if (sk.bodice == Bodice::Puff) shapes.push_back(EllipseShape(side * 70, 50, 28, 28));
+      if (sk.bodice == Bodice::Short) {
+        shapes.push_back(LimbShape(l.arm, 0, 0.3, side, 5, 5));
+        shapes.push_back(ShoulderCap(side, 5));
+      }
+      if (sk.bodice == Bodice::Long) {
+        shapes.push_back(LimbShape(l.arm, 0, 0.95, side, 5, 8));
+        shapes.push_back(ShoulderCap(side, 5));
+      }
+    }
+  }
+  DrawUnion(cr, shapes, Formed(p), dress ? UnderHead() : Shape());
+  const Rgb f = p.fill;
+  const double drop = top - sk.hem;
+  // Folds fall from the waist and fan out towards the hem.
+  const int folds = sk.cut == Skirt::Pencil ? 1 : 3;
+  for (int k = -folds; k <= folds; ++k) {
+    if (k == 0) continue;
+    const double x0 = k * 9.0, spread = sk.cut == Skirt::Pencil ? 1.1 : (sk.cut == Skirt::Circle || sk.cut == Skirt::Tutu ? 3.4 : 2.4);
+    const double y1 = sk.hem + (sk.cut == Skirt::HighLow ? drop * 0.2 : 8);
+    if (sk.cut == Skirt::Pleated)
+      InnerLine(cr, {x0 * 1.2, top - 10}, {x0 * 1.8, top - drop * 0.5}, {x0 * spread, y1}, f, 1.5);
+    else
+      Fold(cr, {x0, top - 14}, {x0 * 1.4, top - drop * 0.45}, {x0 * spread, y1}, f, 2.4, 0.42);
+  }
+  if (dress) {
+    Paint sash = PaintOf(Mix(f, LineOf(f), 0.25));
+    DrawUnion(cr, {RoundRectShape(-TorsoHalf(-40) - 5, -48, TorsoHalf(-40) + 5, -34, 5)}, sash);
+    if (sk.bodice == Bodice::Puff || sk.bodice == Bodice::Straps)
+      DrawUnion(cr, {BowShape(0, -41, 14, 9, 12)}, PaintOf(Mix(f, LineOf(f), 0.4)));
+    if (sk.bodice == Bodice::Pinafore) Buttons(cr, 0, 40, 10, 3, Mix(f, Rgb{1, 1, 1}, 0.6));
+    if (sk.bodice == Bodice::Long)
+      for (int side : {-1, 1}) {
+        Pt e = LimbAt(l.arm, 0.5, side);
+        Fold(cr, {e.x - side * 10, e.y + 4}, {e.x - side * 2, e.y - 2}, {e.x + side * 2, e.y + 6}, f, 2.2);
+      }
+  } else {
+    DrawUnion(cr, {RoundRectShape(-TorsoHalf(-38) - 6, -44, TorsoHalf(-38) + 6, -32, 4)}, PaintOf(Mix(f, LineOf(f), 0.2)));
+  }
+}
+
+// The skirts and dresses of the catalogue: every cut in more than one length, skirts first.
+SkirtSpec SkirtOf(int i) {
+  const double mini = -150, knee = -200, midi = -255, maxi = -315;
+  const SkirtSpec kRows[] = {
+      {Skirt::ALine, knee, Bodice::None},      {Skirt::Pleated, mini, Bodice::None},   {Skirt::Tutu, mini, Bodice::None},
+      {Skirt::ALine, maxi, Bodice::None},      {Skirt::Pencil, knee, Bodice::None},    {Skirt::Circle, knee, Bodice::None},
+      {Skirt::Tiered, midi, Bodice::None},     {Skirt::Mermaid, maxi, Bodice::None},   {Skirt::Bubble, mini, Bodice::None},
+      {Skirt::HighLow, midi, Bodice::None},    {Skirt::Pencil, midi, Bodice::None},    {Skirt::Circle, mini, Bodice::None},
+      {Skirt::Pleated, knee, Bodice::None},    {Skirt::ALine, mini, Bodice::None},     {Skirt::Tiered, maxi, Bodice::None},
+      {Skirt::ALine, knee, Bodice::Straps},    {Skirt::Circle, knee, Bodice::Puff},    {Skirt::Pencil, knee, Bodice::Short},
+      {Skirt::ALine, midi, Bodice::Long},      {Skirt::Tutu, mini, Bodice::Straps},    {Skirt::Tiered, maxi, Bodice::Puff},
+      {Skirt::Pleated, knee, Bodice::Pinafore}, {Skirt::Mermaid, maxi, Bodice::Straps}, {Skirt::Bubble, mini, Bodice::Puff},
+      {Skirt::HighLow, midi, Bodice::Short},   {Skirt::Circle, maxi, Bodice::Long},    {Skirt::ALine, mini, Bodice::Pinafore},
+      {Skirt::Tiered, knee, Bodice::Short},    {Skirt::Circle, midi, Bodice::Straps},  {Skirt::Pencil, midi, Bodice::Long},
+      {Skirt::Tutu, mini, Bodice::Puff},       {Skirt::ALine, knee, Bodice::None},     {Skirt::Pleated, mini, Bodice::None},
+      {Skirt::ALine, knee, Bodice::Puff},      {Skirt::Circle, knee, Bodice::Straps},  {Skirt::Pencil, knee, Bodice::None}};
+  return kRows[i % 36];
 }
 
 // ---- K: coats ---------------------------------------------------------------------------------
@@ -438,28 +729,29 @@ std::vector<ItemDef> ClothesItems(char letter) {
     d.index = i;
     switch (letter) {
       case 'H': {
-        int shape = i % 9;
+        TopSpec t = TopOf(i);
         Paint p = GarmentPaint(i, 1, 9);
         d.code = MakeCode('H', i, false);
         d.box = {-200, -130, 200, 110};
-        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawTop(cr, shape, p); };
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawTop(cr, t, p); };
         break;
       }
       case 'I': {
-        int shape = i % 6;
+        TrouserSpec t = TrousersOf(i);
         Paint p = GarmentPaint(i, 9, 6);
-        if (shape == 1) p = PaintOf(Mix(Hex(0x5C84C4), ClothesColor(i), 0.2));
+        // Every fourth pair is denim.
+        if (i % 4 == 1) p = PaintOf(Mix(Hex(0x5C84C4), ClothesColor(i), 0.2));
         d.code = MakeCode('I', i, false);
         d.box = {-120, -400, 120, 100};
-        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawTrousers(cr, shape, p); };
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawTrousers(cr, t, p); };
         break;
       }
       case 'J': {
-        int shape = i % 9;
+        SkirtSpec sk = SkirtOf(i);
         Paint p = GarmentPaint(i, 4, 9);
         d.code = MakeCode('J', i, false);
         d.box = {-220, -360, 220, 110};
-        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawSkirt(cr, shape, p); };
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawSkirt(cr, sk, p); };
         break;
       }
       case 'K': {

@@ -45,8 +45,12 @@ bool SameOutline(const std::vector<bool>& a, const std::vector<bool>& b) {
 
 }  // namespace
 
-int DistinctOutlines(const std::vector<ItemDef>& defs) {
-  if (defs.empty()) return 0;
+namespace {
+// For every item, the index of the first item whose outline it shares (its own index when it has
+// an outline of its own).
+std::vector<size_t> OutlineOwners(const std::vector<ItemDef>& defs) {
+  std::vector<size_t> owner;
+  if (defs.empty()) return owner;
   Box area = defs.front().box;
   for (auto& d : defs) {
     area.x0 = std::min(area.x0, d.box.x0);
@@ -54,14 +58,20 @@ int DistinctOutlines(const std::vector<ItemDef>& defs) {
     area.x1 = std::max(area.x1, d.box.x1);
     area.y1 = std::max(area.y1, d.box.y1);
   }
-  std::vector<std::vector<bool>> kinds;
-  for (auto& d : defs) {
-    std::vector<bool> m = MaskOf(d, area);
-    if (std::none_of(kinds.begin(), kinds.end(), [&](const std::vector<bool>& k) { return SameOutline(k, m); }))
-      kinds.push_back(std::move(m));
+  std::vector<std::pair<size_t, std::vector<bool>>> kinds;
+  for (size_t i = 0; i < defs.size(); ++i) {
+    std::vector<bool> m = MaskOf(defs[i], area);
+    auto same = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return SameOutline(k.second, m); });
+    if (same == kinds.end()) {
+      owner.push_back(i);
+      kinds.emplace_back(i, std::move(m));
+    } else {
+      owner.push_back(same->first);
+    }
   }
-  return static_cast<int>(kinds.size());
+  return owner;
 }
+}  // namespace
 
 void WriteOutlineReport(const fs::path& dir, const Built& b) {
   std::ofstream o(dir / "outlines.txt");
@@ -69,9 +79,17 @@ void WriteOutlineReport(const fs::path& dir, const Built& b) {
     << static_cast<int>(kDifferentShare * 100) << " % of their joint area)\n";
   for (char letter = 'A'; letter <= 'U'; ++letter) {
     const auto& defs = b.defs.at(letter);
+    const std::vector<size_t> owner = OutlineOwners(defs);
+    int distinct = 0;
+    std::string repeats;
+    for (size_t i = 0; i < owner.size(); ++i) {
+      if (owner[i] == i) ++distinct;
+      else repeats += " " + std::to_string(i) + "=" + std::to_string(owner[i]);
+    }
     char line[96];
-    std::snprintf(line, sizeof line, "%c: %d of %zu", letter, DistinctOutlines(defs), defs.size());
-    o << line << "\n";
+    std::snprintf(line, sizeof line, "%c: %d of %zu", letter, distinct, defs.size());
+    // The repeats name each item that takes an earlier item's outline, as "item=earlier item".
+    o << line << (repeats.empty() ? "" : "; repeats:" + repeats) << "\n";
     LogInfo(std::string("outlines ") + line);
   }
 }

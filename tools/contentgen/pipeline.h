@@ -69,8 +69,6 @@ void DrawOutfit(cairo_t* cr, const Built& built, const Outfit& outfit);
 // The same into a new layer covering the container at `ppu` pixels per unit.
 Layer RenderOutfit(const Built& built, const Outfit& outfit, double ppu, bool background = false);
 
-// How many of the items have an outline of their own (alpha masks compared, frame 0).
-int DistinctOutlines(const std::vector<ItemDef>& defs);
 // The distinct-outline count of every category A to U, as "outlines.txt" in `reviewDir` and on
 // the log.
 void WriteOutlineReport(const std::filesystem::path& reviewDir, const Built& built);

@@ -23,7 +23,7 @@ void Fold(cairo_t* cr, Pt a, Pt c, Pt b, Rgb fill, double width, double alpha) {
 }
 
 void InnerLine(cairo_t* cr, Pt a, Pt c, Pt b, Rgb fill, double width) {
-  Tapered(cr, a, c, b, Mix(fill, LineOf(fill), 0.6), width, 0.9);
+  Tapered(cr, a, c, b, InnerLineOf(fill), width, 0.9);
 }
 
 Shape ScallopBand(double x0, double x1, double y, double band, double depth, int n) {

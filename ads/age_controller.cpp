@@ -27,7 +27,7 @@ void AgeController::OnFirstRun() {
   OnValueChangedAge();
 }
 
-void AgeController::InitLanguage() { WriteTexts({{&Txt_AgeEnter, "age_enter"}}, iLanguage); }
+void AgeController::InitLanguage() { WriteTexts({{&Txt_Title, "age_title"}, {&Txt_AgeEnter, "age_enter"}}, iLanguage); }
 
 int AgeController::Value() const {
   const Slider* s = Sli_Age.get();

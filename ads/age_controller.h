@@ -30,6 +30,8 @@ class AgeController : public PopupWindow {
   // S_Singleton, SC_Sounds, GO_Panel and GO_Window come from PopupWindow.
   Handle<Slider> Sli_Age;
   Handle<Text> Txt_AgeEnter;
+  // The header's title beside the picture of a grown-up and a child: whose age is asked.
+  Handle<Text> Txt_Title;
   Handle<Text> Txt_Age;
   Handle<Image> Img_Button;
   std::shared_ptr<SpriteAtlas> SA_UI;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "messages/texts.h"
 #include "shell/singleton.h"
@@ -21,6 +22,18 @@ constexpr int kAppStore = 2;
 void SetShown(const Handle<GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
+
+// Shows the art at `path` on the object's image; art the content lacks leaves the image as it is.
+void SetArt(GameObject& o, const std::string& path) {
+  auto* image = o.GetComponent<Image>();
+  if (!image) return;
+  if (auto sprite = Engine::Get().resources().LoadSprite(path)) image->sprite = std::move(sprite);
+}
+
+constexpr Confirmation kResetLook{"Reset", true};
+constexpr Confirmation kExitLook{"Exit", true};
+constexpr Confirmation kDeleteLook{"Delete", true};
+constexpr Confirmation kOverwriteLook{"Overwrite", true};
 
 }  // namespace
 
@@ -49,7 +62,11 @@ void InfoController::ShowMessage(const Message& m, std::string_view text_id, std
   // close must not end by hiding it (and running a confirmation nobody gave).
   CancelClose();
   window.SetActive(true);
+  // A message shown over a question of Ask takes its place: that question was not answered.
+  on_yes_ = nullptr;
+  bYes = false;
   ShowButtons(m.buttons);
+  ShowLook(m);
   if (Text* mark = Txt_Mark.get()) mark->SetText(MarkOf(m));
   int language = S_Singleton ? S_Singleton->GetLanguage() : Engine::Get().uiLanguage;
   std::string text = GameTexts().Get(text_id, language);
@@ -67,6 +84,27 @@ void InfoController::ShowMessage(const Message& m, std::string_view text_id, std
              language);
 }
 
+void InfoController::ShowLook(const Message& m) {
+  picture_ = std::string(m.look.picture);
+  destroys_ = !picture_.empty() && m.look.destroys;
+  if (Image* image = Img_Picture.get()) {
+    image->gameObject().SetActive(!picture_.empty());
+    if (!picture_.empty()) SetArt(image->gameObject(), "UI/Info/Picture" + picture_);
+  }
+  if (Text* t = Txt_Info.get()) {
+    const Rect& place = picture_.empty() ? R_Text : R_TextBesidePicture;
+    if (place.size.x > 0) {
+      t->gameObject().SetLocalPosition(place.center.x, place.center.y);
+      t->gameObject().SetSize(place.size);
+    }
+  }
+  if (!(m.buttons & kCancel)) return;
+  const std::string answer = destroys_ ? "UI/Info/Button" + picture_ : "UI/Info/ButtonYes";
+  for (auto* b : {&GO_ButtonAccept, &GO_ButtonDeleteAllItems, &GO_ButtonDeleteSave, &GO_ButtonOverwrite, &GO_ButtonYes})
+    if (*b && (*b)->activeSelf()) SetArt(**b, answer);
+  if (GO_ButtonCancel) SetArt(*GO_ButtonCancel, destroys_ ? "UI/Info/ButtonKeep" : "UI/Info/ButtonCancel");
+}
+
 void InfoController::ShowButtons(unsigned buttons) {
   // Exactly the message's buttons: a message shown over another replaces its buttons too.
   SetShown(GO_ButtonOkay, buttons & kOkay);
@@ -75,6 +113,7 @@ void InfoController::ShowButtons(unsigned buttons) {
   SetShown(GO_ButtonDeleteAllItems, buttons & kDeleteAll);
   SetShown(GO_ButtonDeleteSave, buttons & kDeleteSave);
   SetShown(GO_ButtonOverwrite, buttons & kOverwrite);
+  SetShown(GO_ButtonYes, buttons & kYes);
 }
 
 const char* InfoController::MarkOf(const Message& m) {
@@ -86,7 +125,9 @@ void InfoController::FailDelete() { ShowMessage({Sound::Warning, true, kOkay}, "
 
 void InfoController::Warning(int iParam) {
   if (iParam != kWarningReset && iParam != kWarningExit) return;
-  ShowMessage({Sound::Click, true, kAccept | kCancel}, iParam == kWarningExit ? "info_warning_exit" : "info_warning_reset");
+  const bool exit = iParam == kWarningExit;
+  ShowMessage({Sound::Click, true, kAccept | kCancel, exit ? kExitLook : kResetLook},
+              exit ? "info_warning_exit" : "info_warning_reset");
   iWarning = iParam;
 }
 
@@ -99,12 +140,16 @@ void InfoController::DeleteAllItems(int iParam) {
                                                         "info_delete_all_animals", "info_delete_all_speech_bubbles",
                                                         "info_delete_all_letters"};
   if (iParam < 0 || iParam >= static_cast<int>(kTexts.size())) return;
-  ShowMessage({Sound::None, true, kDeleteAll | kCancel}, kTexts[static_cast<size_t>(iParam)]);
+  ShowMessage({Sound::None, true, kDeleteAll | kCancel, kDeleteLook}, kTexts[static_cast<size_t>(iParam)]);
 }
 
 void InfoController::FailedSearch() { ShowMessage({Sound::Warning, true, kOkay}, "info_failed_search"); }
-void InfoController::DeleteSave() { ShowMessage({Sound::None, true, kDeleteSave | kCancel}, "info_delete_save"); }
-void InfoController::SaveOverwrite() { ShowMessage({Sound::None, true, kOverwrite | kCancel}, "info_save_overwrite"); }
+void InfoController::DeleteSave() {
+  ShowMessage({Sound::None, true, kDeleteSave | kCancel, kDeleteLook}, "info_delete_save");
+}
+void InfoController::SaveOverwrite() {
+  ShowMessage({Sound::None, true, kOverwrite | kCancel, kOverwriteLook}, "info_save_overwrite");
+}
 void InfoController::LoadEmpty() { ShowMessage({Sound::None, true, kOkay}, "info_load_empty"); }
 void InfoController::LoadUnreadable() { ShowMessage({Sound::Warning, true, kOkay}, "info_load_unreadable"); }
 void InfoController::FailSaveNoSpace() { ShowMessage({Sound::Warning, true, kOkay}, "info_save_failed_no_space"); }
@@ -150,6 +195,17 @@ void InfoController::DamagedStore(const std::string& damaged_copy) {
   ShowMessage({Sound::Warning, true, kOkay}, "info_damaged_store", where);
 }
 
+void InfoController::Ask(std::string_view text_id, std::string_view answer_id, Confirmation look,
+                         std::function<void()> on_yes, bool click) {
+  ShowMessage({click ? Sound::Click : Sound::None, true, kYes | kCancel, look}, text_id);
+  on_yes_ = std::move(on_yes);
+  const int language = S_Singleton ? S_Singleton->GetLanguage() : Engine::Get().uiLanguage;
+  if (Text* t = Txt_ButtonYes.get()) {
+    t->language = TextLanguageOf(language);
+    t->SetText(GameTexts().Get(answer_id, language));
+  }
+}
+
 // --- Buttons and closing ---
 
 void InfoController::OnClickClose() {
@@ -174,6 +230,11 @@ void InfoController::OnClickDeleteSaveData() {
 
 void InfoController::OnClickOverwrite() {
   bOverWrite = true;
+  OnClickClose();
+}
+
+void InfoController::OnClickYes() {
+  bYes = true;
   OnClickClose();
 }
 
@@ -202,17 +263,20 @@ void InfoController::OnHide() {
     RunConfirmedActions();
   } else {
     iWarning = kNoWarning;
-    bDeleteAllItem = bDeleteSave = bOverWrite = false;
+    bDeleteAllItem = bDeleteSave = bOverWrite = bYes = false;
+    on_yes_ = nullptr;
   }
 }
 
 void InfoController::OnDestroy() {
   for (auto* b : {&GO_ButtonOkay, &GO_ButtonAccept, &GO_ButtonCancel, &GO_ButtonDeleteAllItems, &GO_ButtonDeleteSave,
-                  &GO_ButtonOverwrite, &GO_Panel, &GO_Window})
+                  &GO_ButtonOverwrite, &GO_ButtonYes, &GO_Panel, &GO_Window})
     b->reset();
   for (auto* t : {&Txt_Info, &Txt_Mark, &Txt_ButtonOkay, &Txt_ButtonAccept, &Txt_ButtonCancel, &Txt_ButtonDeleteAllItems,
-                  &Txt_ButtonDeleteSave, &Txt_ButtonOverwrite})
+                  &Txt_ButtonDeleteSave, &Txt_ButtonOverwrite, &Txt_ButtonYes})
     t->reset();
+  Img_Picture.reset();
+  on_yes_ = nullptr;
   GC_Controller.reset();
   SL_Controller.reset();
   SC_Sounds.reset();
@@ -240,6 +304,13 @@ void InfoController::RunConfirmedActions() {
   if (bOverWrite) {
     bOverWrite = false;
     if (slots) slots->SaveData();
+  }
+  // A question of another window: its answer runs last, and only once.
+  auto on_yes = std::move(on_yes_);
+  on_yes_ = nullptr;
+  if (bYes) {
+    bYes = false;
+    if (on_yes) on_yes();
   }
 }
 

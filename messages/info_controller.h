@@ -8,14 +8,30 @@
 // flag cleared and the time scale restored. The back key always cancels.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "shell/popup_window.h"
 
 namespace ld {
 
+class Image;
 class Text;
+
+// How a question looks to a child who cannot read yet. `picture` names the picture of what will
+// happen, shown beside the question's text: the art "UI/Info/Picture" + picture. When the answer
+// `destroys` something (the outfit, an item, a saved outfit), the answer is a warning: the red
+// art "UI/Info/Button" + picture, with the same picture on it, and Cancel the green "keep" art
+// (UI/Info/ButtonKeep). An answer that destroys nothing is the green tick (UI/Info/ButtonYes)
+// beside the plain cross (UI/Info/ButtonCancel). The content build makes both pictures of each
+// name (tools/contentgen/safety_art.cpp).
+struct Confirmation {
+  std::string_view picture;
+  bool destroys = true;
+};
 
 // What the save/load window does when the player confirms one of its questions in the info
 // popup. The save/load window's controller implements it and is wired into SL_Controller.
@@ -65,6 +81,15 @@ class InfoController : public PopupWindow {
   // The buttons' captions, written in the current language with each message.
   Handle<Text> Txt_ButtonOkay, Txt_ButtonAccept, Txt_ButtonCancel, Txt_ButtonDeleteAllItems, Txt_ButtonDeleteSave,
       Txt_ButtonOverwrite;
+  // The answer of a question asked by another window (Ask), and its caption.
+  Handle<GameObject> GO_ButtonYes;
+  Handle<Text> Txt_ButtonYes;
+  // The picture beside a question's text (hidden on notices).
+  Handle<Image> Img_Picture;
+  // Where the text goes: alone (notices), and beside the picture (questions). Local rectangles
+  // of Txt_Info's object in the window, set by the scene; a zero size leaves the text in place.
+  Rect R_Text;
+  Rect R_TextBesidePicture;
   // The save/load window's controller (a SaveSlotConfirmations). When empty, the game screen's
   // SL_Controller is used.
   Handle<Component> SL_Controller;
@@ -77,6 +102,7 @@ class InfoController : public PopupWindow {
   bool bDeleteAllItem = false;  // delete-all-items confirmed, runs when hidden
   bool bDeleteSave = false;     // slot deletion confirmed, runs when hidden
   bool bOverWrite = false;      // slot overwrite confirmed, runs when hidden
+  bool bYes = false;            // a question of Ask answered yes, runs when hidden
 
   // --- Messages ---
   // "Front Hair, Facial Expressions, Colors, and Backgrounds can not be removed." (warning, pause)
@@ -117,6 +143,18 @@ class InfoController : public PopupWindow {
   // at `damaged_copy` (shown as its folder and, on the next line, its name). (warning, pause)
   void DamagedStore(const std::string& damaged_copy);
 
+  // A question of another window, shown and answered like the game's own: `text_id` (the
+  // question) and `answer_id` (the answer's caption) name texts of the text table; `look` gives
+  // its picture and whether the answer destroys something; `sound` plays as it opens (click
+  // or none). The game pauses under it. `on_yes` runs once the player answered yes and the window
+  // is hidden; Cancel and the back key drop it, and so does a message shown over the question.
+  void Ask(std::string_view text_id, std::string_view answer_id, Confirmation look, std::function<void()> on_yes,
+           bool click = false);
+  // The picture a question shows beside its text ("" on a notice), and whether its answer
+  // destroys something.
+  const std::string& shownPicture() const { return picture_; }
+  bool answerDestroys() const { return destroys_; }
+
   // --- Buttons ---
   // Okay, Cancel and the back key: closes; any pending warning is dropped.
   void OnClickClose() override;
@@ -125,6 +163,7 @@ class InfoController : public PopupWindow {
   void OnClickDeleteAllItems();
   void OnClickDeleteSaveData();
   void OnClickOverwrite();
+  void OnClickYes();
   // End of the close animation.
   void CallbackShowOff() override;
 
@@ -148,17 +187,21 @@ class InfoController : public PopupWindow {
     kDeleteAll = 1u << 3,
     kDeleteSave = 1u << 4,
     kOverwrite = 1u << 5,
+    kYes = 1u << 6,
   };
   struct Message {
     Sound sound;
     bool pause;
     unsigned buttons;
+    Confirmation look = {};  // questions: their picture and answer
   };
   // The steps every message runs, in order: popup flag, sound, pause, window, buttons, text.
   // `text_id` names the text in the text table; `number` (when >= 0) replaces its "{0}".
   // `argument`, when given, takes the place of "{0}" in the text.
   void ShowMessage(const Message& m, std::string_view text_id, std::string_view argument = {});
   void ShowButtons(unsigned buttons);
+  // The picture beside the text, the text's place, and the answer and Cancel art of a question.
+  void ShowLook(const Message& m);
   // The header mark that fits the message.
   static const char* MarkOf(const Message& m);
   // The hidden step's confirmed actions.
@@ -166,6 +209,10 @@ class InfoController : public PopupWindow {
   // Where a saved picture or GIF went, by store kind and Android API level: the album (App Store),
   // the shared Pictures folder (Android 10 and newer) or the game's own folder.
   const char* SavedNoticeId(const char* album, const char* game_folder, const char* pictures_folder);
+
+  std::function<void()> on_yes_;  // the pending Ask
+  std::string picture_;
+  bool destroys_ = false;
 };
 
 }  // namespace ld

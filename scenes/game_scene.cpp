@@ -434,7 +434,7 @@ void BuildGameScene(Scene& scene) {
   gc.GO_RecordingBackground = rec_bg.handle();
   // A card in the middle of the screen with the waiting text and the percentage under it: the
   // window frame at the info popup's size and place, so the message that follows takes its place.
-  const Vec2 rec_size{600, 680};
+  const Vec2 rec_size = kInfoWindowSize;
   const float rec_body_top = window_widgets::FrameBodyTop(rec_size);
   GameObject& rec = b.Object(&canvas, "Recording", {0, 0}, rec_size);
   b.Picture(rec, "UI/Window/Frame");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "engine/scene/object.h"
 
 namespace ld {
@@ -22,6 +23,9 @@ struct WindowContext {
 GameObject& BuildSettingsWindow(WindowContext& ctx);
 GameObject& BuildTutorialWindow(WindowContext& ctx);
 GameObject& BuildInfoWindow(WindowContext& ctx);
+// The info popup's size; the GIF's waiting card takes the same, so the message that follows
+// takes its place.
+inline constexpr Vec2 kInfoWindowSize{660, 720};
 // The more-games window of the game screen (MoreAppsController).
 GameObject& BuildMoreAppsWindow(WindowContext& ctx);
 // The review window (ReviewController). Also for the main menu, whose context has no game

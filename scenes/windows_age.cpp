@@ -1,5 +1,6 @@
-// The age window of the main menu: a framed window over a dim backdrop with the prompt under the
-// frame's header, the chosen age in large digits, the age slider between the left and right
+// The age window of the main menu: a framed window over a dim backdrop. Its header band shows
+// whose age is asked, a picture of a grown-up beside the child who plays and the title; then the
+// prompt, the chosen age in large digits, the age slider between the left and right
 // arrows, and the round accept button (a green tick, greyed while the age is 0) along the bottom.
 // There is no close button: the window goes away only by accepting an age.
 #include "ads/age_controller.h"
@@ -18,6 +19,8 @@ using namespace window_widgets;
 constexpr Vec2 kWindowSize{620, 720};
 constexpr float kTop = kWindowSize.y / 2;
 constexpr float kHeader = FrameHeaderHeight(kWindowSize);
+// The picture fits inside the header band.
+constexpr Vec2 kPictureSize{88, 88};
 constexpr Vec2 kPromptSize{540, 120};
 constexpr float kPromptY = kTop - kHeader - 20 - kPromptSize.y / 2;
 constexpr float kAgeY = 40;
@@ -41,6 +44,16 @@ GameObject& BuildAgeWindow(WindowContext& ctx) {
   };
   auto& res = Engine::Get().resources();
   ac.SA_UI = res.LoadAtlas("Atlas/SA_UI");
+
+  const float title_y = FrameTitleY(kWindowSize);
+  Image& picture = Art(Child(w, "Picture", {-kWindowSize.x / 2 + 44 + kPictureSize.x / 2, title_y + 2}, kPictureSize),
+                       "UI/Window/AgeOfChild", HtmlColor("#FFC8DE"));
+  picture.preserveAspect = true;
+  picture.raycastTarget = false;
+  GameObject& title = Child(w, "Title", {40, title_y}, {380, kHeader - 24});
+  Text& title_text = Caption(title, 40, TitleInk(), TextAlign::Center, true);
+  title_text.wrap = false;
+  ac.Txt_Title = title_text.HandleAs<Text>();
 
   GameObject& prompt = Child(w, "AgeEnter", {0, kPromptY}, kPromptSize);
   ac.Txt_AgeEnter = Caption(prompt, 44, TitleInk(), TextAlign::Center, true).HandleAs<Text>();

@@ -1,8 +1,10 @@
 // The info popup of the game screen: a framed window over a dim backdrop with the message in the
 // middle and its buttons along the bottom. A notice shows the Okay button alone in the middle; a
-// question shows its answer on the left (yes, delete or overwrite; the four confirming buttons
-// share that place, one at a time) and Cancel on the right. Each pill carries a mark (tick, bin,
-// disk, cross) and its caption in the player's language.
+// question shows its answer on the left (yes, delete or overwrite; the confirming buttons share
+// that place, one at a time) and Cancel on the right. Each pill carries a mark and its caption in
+// the player's language. A question also shows, left of its text, a picture of what will happen;
+// the answer that destroys something is red with that picture on it and Cancel beside it the
+// green "keep" (the controller picks the art with each question).
 //
 // The header band shows a mark instead of a title: "?" on a question, "!" on a warning, "i" on
 // any other notice.
@@ -19,18 +21,25 @@ namespace {
 
 using namespace window_widgets;
 
-constexpr Vec2 kWindowSize{600, 680};
+constexpr Vec2 kWindowSize = kInfoWindowSize;
 // Below the frame's header band.
 constexpr float kTextTop = FrameBodyTop(kWindowSize) - 20;
 constexpr float kButtonsY = -kWindowSize.y / 2 + 105;
 constexpr float kTextBottom = kButtonsY + 70;
-constexpr float kTextWidth = 520;
+constexpr float kTextWidth = 580;
+// A question's picture left of its text, and the narrower text beside it.
+constexpr float kPictureSize = 170;
+constexpr float kPictureX = -kWindowSize.x / 2 + 30 + kPictureSize / 2;
+constexpr float kBesideLeft = kPictureX + kPictureSize / 2 + 16;
+constexpr float kBesideRight = kWindowSize.x / 2 - 34;
 constexpr float kTextFont = 34;
 constexpr float kMarkFont = 64;
 constexpr const char* kBandColour = "#FFC8DE";  // the header band of the frame art
-// The window's pill buttons are 440 x 192 px art.
-constexpr Vec2 kButtonSize{220, 96};
-constexpr float kButtonX = 125;
+// The window's pill buttons are 520 x 192 px art, their mark in a circle at the left end.
+constexpr Vec2 kButtonSize{260, 96};
+constexpr float kButtonX = 145;
+// The caption from just right of the mark's circle to the pill's rounded right end.
+constexpr float kCaptionLeft = -34, kCaptionRight = 112;
 
 using Handler = void (InfoController::*)();
 
@@ -42,7 +51,8 @@ GameObject& PopupButton(GameObject& w, InfoController& ic, const char* name, flo
     if (h) (h.get()->*fn)();
   });
   b.SetActive(false);
-  GameObject& label = Child(b, "Label", {30, 4}, {132, 60});
+  GameObject& label =
+      Child(b, "Label", {(kCaptionLeft + kCaptionRight) / 2, 4}, {kCaptionRight - kCaptionLeft, 60});
   Text& text = Caption(label, 30, HtmlColor("#FFFFFF"), TextAlign::Center, true);
   // One line: a long word ("Überschreiben") shrinks rather than breaking in two.
   text.wrap = false;
@@ -56,8 +66,17 @@ GameObject& BuildInfoWindow(WindowContext& ctx) {
   auto& ic = FramedWindowWith<InfoController>(ctx, "WindowInfo", kWindowSize);
   GameObject& w = ic.gameObject();
 
-  GameObject& info = Child(w, "Info", {0, (kTextTop + kTextBottom) / 2}, {kTextWidth, kTextTop - kTextBottom});
+  const float text_y = (kTextTop + kTextBottom) / 2, text_height = kTextTop - kTextBottom;
+  GameObject& info = Child(w, "Info", {0, text_y}, {kTextWidth, text_height});
   ic.Txt_Info = Caption(info, kTextFont, Ink(), TextAlign::Center).HandleAs<Text>();
+  ic.R_Text = {{0, text_y}, {kTextWidth, text_height}};
+  ic.R_TextBesidePicture = {{(kBesideLeft + kBesideRight) / 2, text_y}, {kBesideRight - kBesideLeft, text_height}};
+  GameObject& picture = Child(w, "Picture", {kPictureX, text_y}, {kPictureSize, kPictureSize});
+  Image& picture_image = Art(picture, "UI/Info/PictureDelete", HtmlColor("#FFF3F8"));
+  picture_image.preserveAspect = true;
+  picture_image.raycastTarget = false;
+  picture.SetActive(false);
+  ic.Img_Picture = picture_image.HandleAs<Image>();
   // The header band carries no title here: a mark in the title's place tells a question from a
   // notice at a glance.
   const Vec2 mark_at{0, FrameTitleY(kWindowSize)};
@@ -76,18 +95,20 @@ GameObject& BuildInfoWindow(WindowContext& ctx) {
   ic.Txt_Mark = mark_text.HandleAs<Text>();
 
   // A notice's Okay stands alone in the middle; a question's answer on the left, Cancel on the right.
-  const Color green = HtmlColor("#6CCB8E"), red = HtmlColor("#EE8A94"), blue = HtmlColor("#8FB8F0");
-  ic.GO_ButtonOkay = PopupButton(w, ic, "ButtonOkay", 0, "UI/Window/ButtonYes", green, &InfoController::OnClickClose,
+  const Color green = HtmlColor("#6CCB8E"), red = HtmlColor("#E8606E");
+  ic.GO_ButtonOkay = PopupButton(w, ic, "ButtonOkay", 0, "UI/Info/ButtonYes", green, &InfoController::OnClickClose,
                                  ic.Txt_ButtonOkay).handle();
-  ic.GO_ButtonAccept = PopupButton(w, ic, "ButtonAccept", -kButtonX, "UI/Window/ButtonYes", green,
+  ic.GO_ButtonAccept = PopupButton(w, ic, "ButtonAccept", -kButtonX, "UI/Info/ButtonReset", red,
                                    &InfoController::OnClickWarning, ic.Txt_ButtonAccept).handle();
-  ic.GO_ButtonDeleteAllItems = PopupButton(w, ic, "ButtonDeleteAllItems", -kButtonX, "UI/Window/ButtonDelete", red,
+  ic.GO_ButtonDeleteAllItems = PopupButton(w, ic, "ButtonDeleteAllItems", -kButtonX, "UI/Info/ButtonDelete", red,
                                            &InfoController::OnClickDeleteAllItems, ic.Txt_ButtonDeleteAllItems).handle();
-  ic.GO_ButtonDeleteSave = PopupButton(w, ic, "ButtonDeleteSave", -kButtonX, "UI/Window/ButtonDelete", red,
+  ic.GO_ButtonDeleteSave = PopupButton(w, ic, "ButtonDeleteSave", -kButtonX, "UI/Info/ButtonDelete", red,
                                        &InfoController::OnClickDeleteSaveData, ic.Txt_ButtonDeleteSave).handle();
-  ic.GO_ButtonOverwrite = PopupButton(w, ic, "ButtonOverwrite", -kButtonX, "UI/Window/ButtonOverwrite", blue,
+  ic.GO_ButtonOverwrite = PopupButton(w, ic, "ButtonOverwrite", -kButtonX, "UI/Info/ButtonOverwrite", red,
                                       &InfoController::OnClickOverwrite, ic.Txt_ButtonOverwrite).handle();
-  ic.GO_ButtonCancel = PopupButton(w, ic, "ButtonCancel", kButtonX, "UI/Window/ButtonCancel", HtmlColor("#B8A8D0"),
+  ic.GO_ButtonYes = PopupButton(w, ic, "ButtonYes", -kButtonX, "UI/Info/ButtonYes", green, &InfoController::OnClickYes,
+                                ic.Txt_ButtonYes).handle();
+  ic.GO_ButtonCancel = PopupButton(w, ic, "ButtonCancel", kButtonX, "UI/Info/ButtonKeep", green,
                                    &InfoController::OnClickClose, ic.Txt_ButtonCancel).handle();
   return w;
 }

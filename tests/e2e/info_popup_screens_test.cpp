@@ -11,6 +11,7 @@
 #include "e2e/sdl_fixture.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
 #include "messages/info_controller.h"
@@ -120,8 +121,9 @@ TEST_F(PopupScreens, EveryMessageInEveryLanguageStaysInsideItsBox) {
       const PixelRect box = ToPixels(ic->Txt_Info->gameObject().WorldRect(), 2);
       const Rect wr = ic->GO_Window->WorldRect();
       // The window below its header band, inside its border.
-      const PixelRect inside = ToPixels({{wr.center.x, wr.center.y - 50}, {wr.size.x - 40, wr.size.y - 140}});
+      const PixelRect inside = ToPixels({{wr.center.x, wr.center.y - 50}, {wr.size.x - 60, wr.size.y - 140}});
       std::vector<PixelRect> allowed = {box};
+      if (ic->Img_Picture->gameObject().activeSelf()) allowed.push_back(ToPixels(ic->Img_Picture->gameObject().WorldRect(), 2));
       for (auto* b : {&ic->GO_ButtonOkay, &ic->GO_ButtonAccept, &ic->GO_ButtonCancel, &ic->GO_ButtonDeleteAllItems,
                       &ic->GO_ButtonDeleteSave, &ic->GO_ButtonOverwrite})
         if ((*b)->activeSelf()) allowed.push_back(ToPixels((*b)->WorldRect(), 4));

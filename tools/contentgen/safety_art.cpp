@@ -52,10 +52,24 @@ void Person(cairo_t* cr, double x, double foot, double h, Rgb clothes, Rgb hair,
              kInk, head * 0.1);
 }
 
+// Inside a 120-unit picture: the circle and everyone in it stay clear of the edges.
 void GrownUpAndChild(cairo_t* cr) {
-  DrawUnion(cr, {CircleShape(0, 0, 58)}, PaintOf(Hex(0xFFF3F8)));
-  Person(cr, -18, -48, 96, Hex(0x8FB8F0), Hex(0x8A5A3A), false);
-  Person(cr, 26, -48, 62, Hex(0xFF9EC4), Hex(0xC8803A), true);
+  DrawUnion(cr, {CircleShape(0, 0, 55)}, PaintOf(Hex(0xFFF3F8)));
+  Person(cr, -17, -42, 88, Hex(0x8FB8F0), Hex(0x8A5A3A), false);
+  Person(cr, 25, -42, 58, Hex(0xFF9EC4), Hex(0xC8803A), true);
+}
+
+// Whose age the age window asks: the child, in a glow, beside the grown-up who helps.
+void AgeOfChild(cairo_t* cr) {
+  DrawUnion(cr, {CircleShape(0, 0, 55)}, PaintOf(Hex(0xFFF3F8)));
+  DrawUnion(cr, {CircleShape(25, -8, 34)}, PaintOf(Hex(0xFFE7A0)));
+  Person(cr, -20, -42, 88, Hex(0x8FB8F0), Hex(0x8A5A3A), false);
+  Person(cr, 25, -38, 58, Hex(0xFF9EC4), Hex(0xC8803A), true);
+  for (int k = 0; k < 2; ++k) {
+    cairo_set_source_rgb(cr, 1, 0.72, 0.2);
+    Star(cr, 8 + k * 40, 30 - k * 8, 7, 3, 4);
+    cairo_fill(cr);
+  }
 }
 
 // The doll with a sparkle of clearing: its clothes fly off.
@@ -100,9 +114,19 @@ void SlotReplaced(cairo_t* cr, double s) {
   Person(cr, 0.16 * s, -0.22 * s, 0.58 * s, Hex(0xFF9EC4), Hex(0x8A5A3A), true);
 }
 
-// A pill answer of the info popup (440 x 192 px): its picture at the left, room for the caption.
-SurfacePtr Answer(Rgb fill, const std::function<void(cairo_t*)>& mark) {
-  const double w = 220, h = 96;
+void Cross(cairo_t* cr, double s, Rgb c, double width) {
+  StrokeLine(cr, [s](cairo_t* k) {
+    cairo_move_to(k, -0.32 * s, -0.32 * s);
+    cairo_line_to(k, 0.32 * s, 0.32 * s);
+    cairo_move_to(k, 0.32 * s, -0.32 * s);
+    cairo_line_to(k, -0.32 * s, 0.32 * s);
+  }, c, width);
+}
+
+// A pill answer of the info popup (520 x 192 px, or 440 x 192 for the narrower windows): its
+// picture in a white circle at the left end, room for the caption on the right.
+SurfacePtr Answer(Rgb fill, const std::function<void(cairo_t*)>& mark, double w = 260) {
+  const double h = 96;
   return Picture(w, h, [=](cairo_t* cr) {
     cairo_set_source_rgba(cr, 0.35, 0.2, 0.35, 0.22);
     RoundRect(cr, -w / 2 + 6, -h / 2 + 2, w / 2 - 6, h / 2 - 12, h / 2 - 8);
@@ -123,6 +147,7 @@ SurfacePtr Answer(Rgb fill, const std::function<void(cairo_t*)>& mark) {
 void SafetyArt(const std::filesystem::path& out) {
   auto save = [&](const std::string& path, const SurfacePtr& s) { WritePicture(s.get(), out / path); };
   save("UI/Window/GrownUpAndChild", Picture(120, 120, GrownUpAndChild));
+  save("UI/Window/AgeOfChild", Picture(120, 120, AgeOfChild));
   save("UI/Window/KeyEnter", Picture(124, 124, [](cairo_t* cr) {
     cairo_set_source_rgba(cr, 0.35, 0.2, 0.35, 0.2);
     Circle(cr, 0, -5, 56);
@@ -147,11 +172,14 @@ void SafetyArt(const std::filesystem::path& out) {
     DrawUnion(cr, {CircleShape(0, 0, 70)}, PaintOf(Hex(0xFFF3F8)));
     SlotReplaced(cr, 120);
   }));
-  // Answers: red where something goes away, green where everything stays.
+  // Answers: red where something goes away, green where everything stays. Every picture name
+  // has its answer (UI/Info/Button + name) for the questions whose answer destroys something.
   save("UI/Info/ButtonReset", Answer(kWarn, [](cairo_t* cr) { cairo_scale(cr, 0.42, 0.42); DollCleared(cr); }));
   save("UI/Info/ButtonDelete", Answer(kWarn, [](cairo_t* cr) { Trash(cr, 50, kWarn); }));
   save("UI/Info/ButtonExit", Answer(kWarn, [](cairo_t* cr) { Door(cr, 52, Hex(0xC88A5A), true); }));
   save("UI/Info/ButtonOverwrite", Answer(kWarn, [](cairo_t* cr) { SlotReplaced(cr, 54); }));
+  save("UI/Info/ButtonYes", Answer(kSafe, [](cairo_t* cr) { Tick(cr, 46, kSafe, 9); }));
+  save("UI/Info/ButtonCancel", Answer(Hex(0xB8A8D0), [](cairo_t* cr) { Cross(cr, 44, Hex(0x9A88B8), 9); }));
   save("UI/Window/ButtonWeb", Answer(Hex(0x7FA8E8), [](cairo_t* cr) {
     Paint globe = PaintOf(Hex(0x8FD0F5));
     globe.line = Hex(0x4A78B8);
@@ -161,7 +189,7 @@ void SafetyArt(const std::filesystem::path& out) {
              [](cairo_t* k) { cairo_move_to(k, 0, -24); cairo_line_to(k, 0, 24); },
              [](cairo_t* k) { cairo_save(k); cairo_scale(k, 0.45, 1); cairo_arc(k, 0, 0, 24, 0, 2 * M_PI); cairo_restore(k); }})
       StrokeLine(cr, path, Hex(0x4A78B8), 3);
-  }));
+  }, 220));
   save("UI/Info/ButtonKeep", Answer(kSafe, [](cairo_t* cr) {
     DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -2, 22); }}, PaintOf(Hex(0xFF7FB0)));
   }));

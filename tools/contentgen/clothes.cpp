@@ -662,61 +662,203 @@ void DrawCoatHColour(cairo_t* cr, int shape, const Paint& p, int frame) {
 }
 
 // ---- L: socks ---------------------------------------------------------------------------------
-void DrawSocks(cairo_t* cr, int shape, const Paint& p) {
+// Socks combine a height, a top edge and whether they cover the foot.
+enum class SockTop { Band, Frill, Bow, Cuff, Lace, Pompom, Warmer };
+
+struct SockSpec {
+  double top;    // leg parameter of the top edge (0: tights up to the waist)
+  SockTop edge;
+  bool foot = true;
+};
+
+void DrawSocks(cairo_t* cr, const SockSpec& sk, const Paint& p) {
   const auto& l = L();
-  const double tops[] = {0.86, 0.72, 0.5, 0.3, 0.84, 0.0};
+  const Rgb f = p.fill;
   std::vector<Shape> s;
+  const bool warmer = sk.edge == SockTop::Warmer;
   for (int side : {-1, 1}) {
-    s.push_back(LimbShape(l.leg, tops[shape], 1, side, 2.5));
-    s.push_back(FootShape(side, 2.5));
+    if (warmer) {
+      // A loose tube that gathers in soft rings down to the ankle.
+      s.push_back(LimbShape(l.leg, sk.top, 0.97, side, 8, 4));
+      for (int q = 0; q < 4; ++q) {
+        Pt c = LimbAt(l.leg, sk.top + (0.97 - sk.top) * (q + 0.5) / 4, side);
+        s.push_back(EllipseShape(c.x, c.y, LimbHalfWidth(l.leg, sk.top + (0.97 - sk.top) * (q + 0.5) / 4, 10) + 12, 9));
+      }
+    } else {
+      s.push_back(LimbShape(l.leg, std::max(sk.top, 0.02), sk.foot ? 1 : 0.97, side, 2.5));
+    }
+    if (sk.foot) s.push_back(FootShape(side, 2.5));
   }
-  if (shape == 5) s.push_back(TorsoPiece(-40, -128, 3, 0, {{-50, -40}, {0, -42}, {50, -40}}, 0));
+  if (sk.top <= 0) s.push_back(TorsoPiece(-40, -128, 3, 0, {{-50, -40}, {0, -42}, {50, -40}}, 0));
   DrawUnion(cr, s, Formed(p, 4));
   for (int side : {-1, 1}) {
-    if (shape != 5)
-      DrawUnion(cr, {LimbShape(l.leg, tops[shape], tops[shape] + 0.04, side, 3.5)}, PaintOf(Mix(p.fill, Rgb{1, 1, 1}, 0.4)));
-    if (shape == 4) {
-      Pt c = LimbAt(l.leg, tops[shape] + 0.02, side);
-      Paint frill = PaintOf(Hex(0xFFFFFF));
-      DrawUnion(cr, {[c](cairo_t* k) {
-                      for (int q = -2; q <= 2; ++q) Circle(k, c.x + q * 8, c.y + 2, 6);
-                    }},
-                frill);
+    const double u = sk.top;
+    // A soft wrinkle at the ankle.
+    Pt a = LimbAt(l.leg, 0.93, side);
+    Fold(cr, {a.x - 10, a.y + 3}, {a.x, a.y - 1}, {a.x + 10, a.y + 2}, f, 1.8, 0.45);
+    if (!sk.foot) {
+      Pt e = LimbAt(l.leg, 0.965, side);
+      InnerLine(cr, {e.x - 14, e.y}, {e.x, e.y - 2}, {e.x + 14, e.y}, f, 1.5);
+    }
+    if (u <= 0 || warmer) continue;
+    Pt c = LimbAt(l.leg, u + 0.02, side);
+    const double w = LimbHalfWidth(l.leg, u, 3);
+    const Paint band = PaintOf(Mix(f, Rgb{1, 1, 1}, 0.4));
+    switch (sk.edge) {
+      case SockTop::Band: DrawUnion(cr, {LimbShape(l.leg, u, u + 0.04, side, 3.5)}, band); break;
+      case SockTop::Cuff: DrawUnion(cr, {LimbShape(l.leg, u, u + 0.12, side, 10)}, band); break;
+      case SockTop::Frill:
+        DrawUnion(cr, {[c, w](cairo_t* k) { for (int q = -2; q <= 2; ++q) Circle(k, c.x + q * (w * 0.45 + 2), c.y + 4, 11); }}, PaintOf(Hex(0xFFFFFF)));
+        break;
+      case SockTop::Lace: DrawUnion(cr, {ScallopBand(c.x - w - 9, c.x + w + 9, c.y - 4, 10, 9, 5)}, PaintOf(Hex(0xFFFFFF))); break;
+      case SockTop::Bow:
+        DrawUnion(cr, {LimbShape(l.leg, u, u + 0.04, side, 3.5)}, band);
+        DrawUnion(cr, {BowShape(c.x + side * (w * 0.6), c.y + 4, 21, 14, 18)}, PaintOf(Mix(f, LineOf(f), 0.35)));
+        break;
+      case SockTop::Pompom:
+        DrawUnion(cr, {LimbShape(l.leg, u, u + 0.04, side, 3.5)}, band);
+        DrawUnion(cr, {CircleShape(c.x + side * (w + 10), c.y + 6, 16)}, PaintOf(Mix(f, Rgb{1, 1, 1}, 0.6)));
+        break;
+      default: break;
     }
   }
 }
 
+SockSpec SockOf(int i) {
+  using T = SockTop;
+  const SockSpec kRows[] = {
+      {0.93, T::Band},  {0.84, T::Frill},  {0.48, T::Band},  {0.32, T::Band},  {0.74, T::Lace},  {0.0, T::Band},
+      {0.62, T::Bow},   {0.93, T::Frill},  {0.4, T::Cuff},   {0.14, T::Band},  {0.74, T::Pompom}, {0.5, T::Warmer, false},
+      {0.84, T::Band},  {0.22, T::Bow},    {0.0, T::Band, false}, {0.93, T::Pompom}, {0.55, T::Band, false}, {0.14, T::Band, false},
+      {0.84, T::Bow},   {0.32, T::Band, false}, {0.25, T::Warmer, false}, {0.88, T::Cuff}, {0.62, T::Band, false}, {0.66, T::Pompom},
+      {0.72, T::Warmer, false}, {0.84, T::Pompom},   {0.62, T::Frill}, {0.93, T::Band},  {0.48, T::Band},  {0.32, T::Band},
+      {0.84, T::Frill}, {0.0, T::Band},    {0.62, T::Bow},   {0.74, T::Lace},  {0.48, T::Cuff},  {0.14, T::Band}};
+  return kRows[i % 36];
+}
+
 // ---- M: shoes ---------------------------------------------------------------------------------
-void DrawShoes(cairo_t* cr, int shape, const Paint& p) {
+// A shoe combines how far up the leg it reaches, the toe, the sole and what sits on it.
+enum class ShoeDeco { None, Laces, Strap, Bow, Ears, Pompom, Wings, Wheels, Fur, Heel, Sandal, Blade, Flower, Ribbons, Frog, Buckle };
+
+struct ShoeSpec {
+  double shaft = 1;       // leg parameter where the shaft starts (1: no shaft)
+  double shaftWide = 5;   // how far the shaft stands off the leg
+  double toe = 5;         // how far the shoe stands off the foot
+  double sole = 4;        // sole height
+  ShoeDeco deco = ShoeDeco::None;
+  bool pointy = false;
+};
+
+void DrawShoe(cairo_t* cr, int side, const ShoeSpec& sp, const Paint& p) {
   const auto& l = L();
-  for (int side : {-1, 1}) {
-    std::vector<Shape> s;
-    s.push_back(FootShape(side, shape == 4 ? 3 : 5));
-    double top = shape == 2 ? 0.82 : (shape == 3 ? 0.55 : (shape == 5 ? 0.62 : 1.0));
-    if (top < 1) s.push_back(LimbShape(l.leg, top, 0.99, side, 5, 2));
-    DrawUnion(cr, s, Formed(p, 5));
-    double fx = side * l.foot.x, fy = l.foot.y;
-    if (shape == 0) {
-      DrawUnion(cr, {RoundRectShape(fx - 32, fy - 26, fx + 32, fy - 14, 6)}, PaintOf(Hex(0xFFFFFF)));
-      for (int q = 0; q < 3; ++q)
-        StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, fx - 10, fy + 8 - q * 8); cairo_line_to(k, fx + 10, fy + 8 - q * 8); }, Hex(0xFFFFFF), 3);
-    }
-    if (shape == 1) {
-      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, fx - 24, fy + 10); cairo_line_to(k, fx + 24, fy + 12); }, p.line, 5);
-      SetRgb(cr, Hex(0xFFE27A));
-      Circle(cr, fx + side * 18, fy + 11, 4.5);
-      cairo_fill(cr);
-    }
-    if (shape == 4) DrawUnion(cr, {[&](cairo_t* k) { Heart(k, fx, fy + 6, 9); }}, PaintOf(Mix(p.fill, Rgb{1, 1, 1}, 0.5)));
-    if (shape == 5) {
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
-      Ellipse(cr, side * 30, -290, 4, 16);
-      cairo_fill(cr);
-    }
-    if (shape == 2 || shape == 3) {
-      Seam(cr, [&](cairo_t* k) { LimbCross(k, l.leg, top + 0.05, side, 5); }, p.line);
-    }
+  const double fx = side * l.foot.x, fy = l.foot.y, sx = side;
+  const Rgb f = p.fill;
+  const Rgb soleC = sp.deco == ShoeDeco::Laces || sp.sole >= 7 ? Hex(0xFFFFFF) : Mix(f, LineOf(f), 0.45);
+  // Behind the shoe: wings, a heel.
+  if (sp.deco == ShoeDeco::Wings)
+    DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{fx + sx * 18, fy + 6}, {fx + sx * 44, fy + 30}, {fx + sx * 58, fy + 26}, {fx + sx * 50, fy + 12}, {fx + sx * 56, fy + 4}, {fx + sx * 30, fy - 4}}); }},
+              PaintOf(Hex(0xFFFFFF)));
+  std::vector<Shape> s;
+  if (sp.deco == ShoeDeco::Sandal) {
+    // A sole and two straps over the foot.
+    DrawUnion(cr, {RoundRectShape(fx - 30, l.sole - 6, fx + 30, l.sole + 6, 6)}, PaintOf(Mix(f, Hex(0xE8C8A0), 0.5)));
+    for (int k = 0; k < 2; ++k)
+      DrawUnion(cr, {RoundRectShape(fx - 26 + k * 4, fy - 6 + k * 18, fx + 26 - k * 2, fy + 3 + k * 18, 4)}, PaintOf(f));
+    DrawUnion(cr, {CircleShape(fx, fy + 8, 6)}, PaintOf(Hex(0xFFE27A)));
+    return;
   }
+  s.push_back(FootShape(side, sp.toe));
+  if (sp.pointy) s.push_back(PolyShape({{fx + sx * 14, fy + 16}, {fx + sx * (l.footRx + sp.toe + 16), fy - 12}, {fx + sx * 14, fy - 20}}));
+  if (sp.shaft < 1) {
+    s.push_back(LimbShape(l.leg, sp.shaft, 0.99, side, sp.shaftWide, sp.deco == ShoeDeco::Fur ? 0 : 3));
+  }
+  if (sp.sole > 0) s.push_back(RoundRectShape(fx - l.footRx - sp.toe - 1, l.sole - sp.sole - sp.toe + 2, fx + l.footRx + sp.toe + 1, l.sole - sp.toe + 10, 6));
+  DrawUnion(cr, s, Formed(p, 5), nullptr, [=](cairo_t* k) { Ellipse(k, fx - sx * 6, fy + 10, 9, 5); });
+  if (sp.sole > 0)
+    DrawUnion(cr, {RoundRectShape(fx - l.footRx - sp.toe - 1, l.sole - sp.sole - sp.toe + 2, fx + l.footRx + sp.toe + 1, l.sole - sp.toe + 3, 5)}, PaintOf(soleC));
+  // A crease where the foot bends.
+  Fold(cr, {fx - 10, fy + 4}, {fx, fy + 1}, {fx + 10, fy + 4}, f, 1.8, 0.4);
+  const double top = sp.shaft < 1 ? sp.shaft : 0.9;
+  switch (sp.deco) {
+    case ShoeDeco::Laces:
+      for (int q = 0; q < 3; ++q) InnerLine(cr, {fx - 9, fy + 12 - q * 7}, {fx, fy + 9 - q * 7}, {fx + 9, fy + 12 - q * 7}, Hex(0x888888), 2.4);
+      break;
+    case ShoeDeco::Strap:
+      DrawUnion(cr, {RoundRectShape(fx - l.footRx - sp.toe, fy + 8, fx + l.footRx + sp.toe, fy + 15, 3)}, PaintOf(Mix(f, LineOf(f), 0.3)));
+      DrawUnion(cr, {CircleShape(fx + sx * 16, fy + 11, 4)}, PaintOf(Hex(0xFFE27A)));
+      break;
+    case ShoeDeco::Bow: DrawUnion(cr, {BowShape(fx, fy + 12, 12, 7)}, PaintOf(Mix(f, LineOf(f), 0.3))); break;
+    case ShoeDeco::Ears:
+      for (int e : {-1, 1}) DrawUnion(cr, {EllipseShape(fx + e * 12, fy + 34, 8, 20)}, PaintOf(f));
+      DrawUnion(cr, {CircleShape(fx - 9, fy + 6, 3), CircleShape(fx + 9, fy + 6, 3)}, PaintOf(Hex(0x3A2530)));
+      break;
+    case ShoeDeco::Pompom: DrawUnion(cr, {CircleShape(fx, fy + 22, 19)}, PaintOf(Mix(f, Rgb{1, 1, 1}, 0.6))); break;
+    case ShoeDeco::Wheels:
+      for (int q : {-1, 1}) DrawUnion(cr, {CircleShape(fx + q * 17, l.sole - sp.sole - 16, 12)}, PaintOf(Hex(0xFFE27A)));
+      break;
+    case ShoeDeco::Blade:
+      DrawUnion(cr, {RoundRectShape(fx - 32, l.sole - sp.sole - 16, fx + 34, l.sole - sp.sole - 10, 3),
+                     RoundRectShape(fx - 20, l.sole - sp.sole - 12, fx - 14, l.sole - sp.sole + 2, 2),
+                     RoundRectShape(fx + 14, l.sole - sp.sole - 12, fx + 20, l.sole - sp.sole + 2, 2)},
+                PaintOf(Hex(0xD8DCE8)));
+      break;
+    case ShoeDeco::Fur: DrawUnion(cr, {LimbShape(l.leg, top - 0.02, top + 0.07, side, sp.shaftWide + 6)}, PaintOf(Hex(0xFFF6EC))); break;
+    case ShoeDeco::Heel:
+      DrawUnion(cr, {PolyShape({{fx - sx * 22, l.sole - 4}, {fx - sx * 10, l.sole - 4}, {fx - sx * 13, l.sole - 24}, {fx - sx * 20, l.sole - 24}})}, PaintOf(Mix(f, LineOf(f), 0.3)));
+      break;
+    case ShoeDeco::Flower:
+      DrawUnion(cr, {[=](cairo_t* k) { Flower(k, fx, fy + 12, 14, 5); }}, PaintOf(Hex(0xFFFFFF)));
+      DrawUnion(cr, {CircleShape(fx, fy + 12, 4)}, PaintOf(Hex(0xFFE27A)));
+      break;
+    case ShoeDeco::Ribbons:
+      for (int q = 0; q < 3; ++q) {
+        Pt a = LimbAt(l.leg, 0.98 - q * 0.05, side), b = LimbAt(l.leg, 0.95 - q * 0.05, side);
+        StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, a.x - 14, a.y); cairo_line_to(k, b.x + 14, b.y); cairo_move_to(k, a.x + 14, a.y); cairo_line_to(k, b.x - 14, b.y); }, Mix(f, LineOf(f), 0.3), 3);
+      }
+      break;
+    case ShoeDeco::Frog:
+      for (int e : {-1, 1}) {
+        DrawUnion(cr, {CircleShape(fx + e * 14, fy + 30, 11)}, PaintOf(Hex(0xFFFFFF)));
+        SetRgb(cr, Hex(0x2A2030));
+        Circle(cr, fx + e * 14, fy + 30, 5);
+        cairo_fill(cr);
+      }
+      break;
+    case ShoeDeco::Buckle: {
+      Pt b = LimbAt(l.leg, top + 0.05, side);
+      DrawUnion(cr, {LimbShape(l.leg, top + 0.03, top + 0.07, side, sp.shaftWide + 1)}, PaintOf(Mix(f, LineOf(f), 0.35)));
+      DrawUnion(cr, {RoundRectShape(b.x - 6, b.y - 5, b.x + 6, b.y + 5, 2)}, PaintOf(Hex(0xFFE27A)));
+      break;
+    }
+    default: break;
+  }
+  if (sp.shaft < 1 && sp.deco != ShoeDeco::Fur) {
+    Pt c = LimbAt(l.leg, sp.shaft + 0.03, side);
+    InnerLine(cr, {c.x - 12, c.y}, {c.x, c.y - 2}, {c.x + 12, c.y}, f, 1.5);
+  }
+}
+
+ShoeSpec ShoeOf(int i) {
+  using D = ShoeDeco;
+  // shaft, shaft width, toe, sole, decoration, pointy toe
+  const ShoeSpec kRows[] = {
+      {1, 5, 5, 7, D::Laces, false},     {1, 5, 3, 3, D::Strap, false},    {1, 5, 1.5, 0, D::Bow, false},
+      {1, 5, 3, 3, D::Sandal, false},    {1, 5, 9, 3, D::Ears, false},     {0.86, 5, 5, 5, D::None, false},
+      {0.62, 10, 6, 6, D::None, false},  {0.48, 4, 4, 5, D::Buckle, false}, {0.78, 5, 5, 8, D::Laces, false},
+      {1, 5, 4, 16, D::Strap, false},    {0.86, 6, 6, 5, D::Wheels, false}, {0.72, 7, 7, 6, D::Fur, false},
+      {1, 5, 10, 10, D::None, false},    {1, 5, 2.5, 2, D::Heel, true},    {1, 5, 7, 2, D::Pompom, false},
+      {1, 5, 5, 7, D::Wings, false},     {0.6, 6, 4, 6, D::Heel, true},    {0.8, 12, 12, 8, D::None, false},
+      {1, 5, 3, 18, D::Flower, false},   {1, 5, 1.5, 0, D::Ribbons, false}, {1, 5, 4, 5, D::Buckle, false},
+      {0.86, 5, 4, 4, D::Blade, false},  {0.8, 8, 6, 6, D::Frog, false},   {0.36, 4, 4, 5, D::Fur, false},
+      {1, 5, 4, 4, D::None, true},       {0.76, 3, 4, 3, D::Bow, false},   {1, 5, 5, 7, D::Laces, false},
+      {1, 5, 3, 3, D::Strap, false},     {0.86, 5, 5, 5, D::None, false},  {0.62, 10, 6, 6, D::None, false},
+      {1, 5, 1.5, 0, D::Bow, false},     {1, 5, 9, 3, D::Ears, false},     {0.78, 5, 5, 8, D::Laces, false},
+      {1, 5, 3, 3, D::Sandal, false},    {0.48, 4, 4, 5, D::Buckle, false}, {1, 5, 4, 16, D::Strap, false}};
+  return kRows[i % 36];
+}
+
+void DrawShoes(cairo_t* cr, const ShoeSpec& sp, const Paint& p) {
+  for (int side : {-1, 1}) DrawShoe(cr, side, sp, p);
 }
 
 }  // namespace
@@ -775,21 +917,22 @@ std::vector<ItemDef> ClothesItems(char letter) {
         break;
       }
       case 'L': {
-        int shape = i % 6;
+        SockSpec sk = SockOf(i);
         Paint p = GarmentPaint(i, 2, 6);
         if (p.pattern == Pattern::Stripes) p.pattern = Pattern::Hoops;
         d.code = MakeCode('L', i, false);
         d.box = {-100, -400, 100, -20};
-        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawSocks(cr, shape, p); };
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawSocks(cr, sk, p); };
         break;
       }
       default: {  // 'M'
-        int shape = i % 6;
+        ShoeSpec sp = ShoeOf(i);
         Paint p = PaintOf(ClothesColor(i * 5 + 6));
-        if (shape == 3 && i % 12 == 3) p = PaintOf(Hex(0x8A5A3C));
+        // Boots in leather browns now and then.
+        if (sp.shaft < 0.7 && i % 3 == 1) p = PaintOf(Hex(0x8A5A3C));
         d.code = MakeCode('M', i, false);
         d.box = {-100, -400, 100, -120};
-        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawShoes(cr, shape, p); };
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawShoes(cr, sp, p); };
         break;
       }
     }

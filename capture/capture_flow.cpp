@@ -24,6 +24,10 @@ int AndroidApi(const GameController& gc) { return gc.S_Singleton ? gc.S_Singleto
 int LanguageIndex(const GameController& gc) { return gc.S_Singleton ? gc.S_Singleton->GetLanguage() : 0; }
 
 bool OnAndroid() { return Engine::Get().system().platform() == Platform::Android; }
+bool OnDesktop() {
+  const Platform p = Engine::Get().system().platform();
+  return p != Platform::Android && p != Platform::IOS;
+}
 
 bool MayWriteGallery(const GameController& gc) {
   if (Market(gc) == kGooglePlay && AndroidApi(gc) >= kNoPermissionNeededApi) return true;

@@ -38,6 +38,9 @@ int Market(const GameController& gc);
 int AndroidApi(const GameController& gc);
 int LanguageIndex(const GameController& gc);
 bool OnAndroid();
+// Not a phone: the desktop (and the headless runs that stand in for it), where a message names
+// the real folder a file went to.
+bool OnDesktop();
 
 // The gallery-permission rule of pictures and GIFs: the Google Play build on Android 13 and newer
 // needs none; everyone else needs the media plugin's permission.
@@ -58,7 +61,8 @@ void CallbackFullScreen(GameController& gc);
 void CallbackFullScreenCancel(GameController& gc);
 void RestoreEditingInterface(GameController& gc);
 Routine TakePicture(Handle<GameController> gc, std::string sPath);
-void FinishPicture(GameController& gc, bool saved);
+// `folder` is where the picture went (empty: not a folder of this device's own).
+void FinishPicture(GameController& gc, bool saved, const std::filesystem::path& folder = {});
 void CallbackProcessMovie(GameController& gc);
 void StartShareScreenshot(GameController& gc);
 // Leaving full-screen mode ends a share at whatever step it is: the flag is cleared, the delay is

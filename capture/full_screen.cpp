@@ -168,16 +168,16 @@ Routine TakePicture(Handle<GameController> h, std::string sPath) {
   if (OnAndroid() && AndroidApi(*h) < kPluginStoresApi)
     if (AndroidBridge* bridge = CurrentAndroidBridge())
       bridge->SendBroadcast("android.intent.action.MEDIA_SCANNER_SCAN_FILE", "file://" + file);
-  FinishPicture(*h, true);
+  FinishPicture(*h, true, OnDesktop() ? std::filesystem::path(file).parent_path() : std::filesystem::path());
 }
 
-void FinishPicture(GameController& gc, bool saved) {
+void FinishPicture(GameController& gc, bool saved, const std::filesystem::path& folder) {
   gc.bPicture = false;
   SetShown(gc.GO_ButtonPicture, true);
   SetShown(gc.GO_ButtonMovie, true);
   if (!gc.IC_Info) return;
   if (saved)
-    gc.IC_Info->CompletePicture();
+    gc.IC_Info->CompletePicture(folder);
   else
     gc.IC_Info->FailedPermission();  // "Failed to create the image" and a hint at the app's access
 }

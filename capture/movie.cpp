@@ -34,7 +34,8 @@ void ShowProgress(GameController& gc, float progress) {
 }
 
 // Ends the recording state, with the GIF message or the failure message.
-void EndMovie(GameController& gc, bool saved) {
+// `folder`: where the GIF went, named under the message on the desktop.
+void EndMovie(GameController& gc, bool saved, const std::filesystem::path& folder = {}) {
   using capture::SetShown;
   gc.bMovie = false;
   SetShown(gc.GO_ButtonPicture, true);
@@ -43,7 +44,7 @@ void EndMovie(GameController& gc, bool saved) {
   SetShown(gc.GO_Recording, false);
   if (!gc.IC_Info) return;
   if (saved)
-    gc.IC_Info->CompleteMovie();
+    gc.IC_Info->CompleteMovie(folder);
   else
     gc.IC_Info->FailMovie();
 }
@@ -63,13 +64,16 @@ void MovieSaved(const std::shared_ptr<MovieRecord>& record, const std::filesyste
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   bool saved = !bytes.empty();
+  std::filesystem::path folder;
   if (saved && capture::AndroidApi(gc) < capture::kPluginStoresApi) {
-    saved = !Media().SaveToGallery(bytes, record->sFolderName, record->sMovieFileName, ".gif").empty();
+    const std::filesystem::path file = Media().SaveToGallery(bytes, record->sFolderName, record->sMovieFileName, ".gif");
+    saved = !file.empty();
+    if (capture::OnDesktop()) folder = file.parent_path();
   } else if (saved) {
     PermissionCheck* bridge = capture::BridgeOf(gc);
     saved = bridge && bridge->SaveImageAndroid(record->sMovieFileName + ".gif", bytes);
   }
-  EndMovie(gc, saved);
+  EndMovie(gc, saved, folder);
 }
 
 }  // namespace

@@ -74,7 +74,14 @@ void OnScreenshotTakenDelegate(GameController& gc) {
   gc.bShare = false;
   if (ShareKit* kit = ShareKitOf(gc)) {
     kit->Unsubscribe(&gc);
-    kit->ShareScreenshotWithText(ShareText(language, Market(gc)), gc.OutfitText(/*with_bubble_texts=*/false));
+    const std::string text = ShareText(language, Market(gc));
+    const std::filesystem::path folder = kit->ShareScreenshotWithText(text, gc.OutfitText(/*with_bubble_texts=*/false));
+    // The desktop's share is a folder to post from: the message names it, and the text is ready
+    // to paste beside the picture.
+    if (!folder.empty() && OnDesktop()) {
+      Engine::Get().system().SetClipboardText(text);
+      if (gc.IC_Info) gc.IC_Info->ShareSaved(folder);
+    }
   }
 }
 

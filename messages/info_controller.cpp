@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/system/system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "messages/texts.h"
@@ -49,7 +50,8 @@ void InfoController::OnCreate() {
 
 // --- Showing a message ---
 
-void InfoController::ShowMessage(const Message& m, std::string_view text_id, std::string_view argument) {
+void InfoController::ShowMessage(const Message& m, std::string_view text_id, std::string_view argument,
+                                 std::string_view below) {
   TakeGlobalState();
   SetPopupFlag(true);
   if (SoundsController* sounds = SC_Sounds.get()) {
@@ -71,6 +73,7 @@ void InfoController::ShowMessage(const Message& m, std::string_view text_id, std
   int language = S_Singleton ? S_Singleton->GetLanguage() : Engine::Get().uiLanguage;
   std::string text = GameTexts().Get(text_id, language);
   if (!argument.empty()) text = Format(text, argument);
+  if (!below.empty()) text += "\n" + std::string(below);
   if (Text* t = Txt_Info.get()) {
     t->language = TextLanguageOf(language);
     t->SetText(std::move(text));
@@ -161,14 +164,31 @@ void InfoController::PictureOutfit(bool damaged) {
   ShowMessage({Sound::Warning, true, kOkay}, damaged ? "info_picture_outfit_damaged" : "info_picture_no_outfit");
 }
 
-void InfoController::CompletePicture() {
-  ShowMessage({Sound::Click, false, kOkay}, SavedNoticeId("info_complete_picture_album", "info_complete_picture_game_folder",
-                                                          "info_complete_picture_pictures_folder"));
+void InfoController::CompletePicture(const std::filesystem::path& folder) {
+  ShowMessage({Sound::Click, false, kOkay},
+              SavedNoticeId("info_complete_picture_album", "info_complete_picture_game_folder",
+                            "info_complete_picture_pictures_folder"),
+              {}, folder.empty() ? std::string() : BreakablePath(HomeRelativePath(folder)));
 }
 
-void InfoController::CompleteMovie() {
-  ShowMessage({Sound::Click, false, kOkay}, SavedNoticeId("info_complete_movie_album", "info_complete_movie_game_folder",
-                                                          "info_complete_movie_pictures_folder"));
+void InfoController::CompleteMovie(const std::filesystem::path& folder) {
+  ShowMessage({Sound::Click, false, kOkay},
+              SavedNoticeId("info_complete_movie_album", "info_complete_movie_game_folder",
+                            "info_complete_movie_pictures_folder"),
+              {}, folder.empty() ? std::string() : BreakablePath(HomeRelativePath(folder)));
+}
+
+void InfoController::ShareSaved(const std::filesystem::path& folder) {
+  ShowMessage({Sound::Click, false, kOkay}, "info_share_saved", {}, BreakablePath(HomeRelativePath(folder)));
+}
+
+std::string InfoController::BreakablePath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    out += c;
+    if (c == '/' || c == '.' || c == '-') out += "\u200B";
+  }
+  return out;
 }
 
 const char* InfoController::SavedNoticeId(const char* album, const char* game_folder, const char* pictures_folder) {
@@ -187,12 +207,7 @@ void InfoController::DamagedStore(const std::string& damaged_copy) {
   const std::filesystem::path copy(damaged_copy);
   const std::string shown = copy.has_parent_path() ? copy.parent_path().string() + "/\n" + copy.filename().string()
                                                    : damaged_copy;
-  std::string where;
-  for (char c : shown) {
-    where += c;
-    if (c == '/' || c == '.' || c == '-') where += "\u200B";
-  }
-  ShowMessage({Sound::Warning, true, kOkay}, "info_damaged_store", where);
+  ShowMessage({Sound::Warning, true, kOkay}, "info_damaged_store", BreakablePath(shown));
 }
 
 void InfoController::Ask(std::string_view text_id, std::string_view answer_id, Confirmation look,

@@ -8,6 +8,7 @@
 // flag cleared and the time scale restored. The back key always cancels.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -134,8 +135,13 @@ class InfoController : public PopupWindow {
   void PictureOutfit(bool damaged);
   // The picture / GIF went to the gallery; names the album (App Store build) or the folder
   // (by Android API level). (click, no pause)
-  void CompletePicture();
-  void CompleteMovie();
+  // On the desktop `folder` is the real folder the file went to, shown under the text (with ~
+  // for the home folder); empty elsewhere.
+  void CompletePicture(const std::filesystem::path& folder = {});
+  void CompleteMovie(const std::filesystem::path& folder = {});
+  // The desktop's share: the picture and its text went to `folder` (named under the text), and
+  // the text is on the clipboard. (click, no pause)
+  void ShareSaved(const std::filesystem::path& folder);
   // The GIF could not be made; a permission was refused. (warning, no pause)
   void FailMovie();
   void FailedPermission();
@@ -198,7 +204,11 @@ class InfoController : public PopupWindow {
   // The steps every message runs, in order: popup flag, sound, pause, window, buttons, text.
   // `text_id` names the text in the text table; `number` (when >= 0) replaces its "{0}".
   // `argument`, when given, takes the place of "{0}" in the text.
-  void ShowMessage(const Message& m, std::string_view text_id, std::string_view argument = {});
+  // `below`, when given, goes on a line of its own under the text.
+  void ShowMessage(const Message& m, std::string_view text_id, std::string_view argument = {},
+                   std::string_view below = {});
+  // A path as a person reads it, a line break allowed after each "/", "." or "-".
+  static std::string BreakablePath(const std::string& path);
   void ShowButtons(unsigned buttons);
   // The picture beside the text, the text's place, and the answer and Cancel art of a question.
   void ShowLook(const Message& m);

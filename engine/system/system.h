@@ -21,6 +21,8 @@ class SystemServices {
   virtual void OpenUrl(std::string_view url) = 0;
   // Opens a folder of the game's own files in the desktop's file manager (nothing elsewhere).
   virtual void OpenFolder(std::string_view /*path*/) {}
+  // Puts `text` on the system clipboard, ready to paste (nothing where there is none).
+  virtual void SetClipboardText(std::string_view /*text*/) {}
   virtual void Quit() = 0;
   // true: the screen never sleeps while the game runs.
   virtual void SetScreenNeverSleeps(bool never) = 0;

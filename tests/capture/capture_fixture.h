@@ -195,6 +195,12 @@ class CaptureTest : public GameSceneTest {
     return seen;
   }
   std::string InfoText() const { return ic && ic->Txt_Info ? ic->Txt_Info->text() : "<no label>"; }
+  // The message as read: without the zero-width spaces that let a long folder break.
+  std::string InfoTextAsRead() const {
+    std::string text = InfoText();
+    for (size_t at; (at = text.find("\u200B")) != std::string::npos;) text.erase(at, 3);
+    return text;
+  }
   bool InfoShown() const { return Shown(gc->GO_WindowInfo); }
   static std::string English(const char* id) { return GameTexts().Get(id, 0); }
   size_t SoundMark() const { return backend.PlayedClips().size(); }

@@ -68,7 +68,8 @@ TEST_F(MovieTest, RecordsFourSecondsAtTenFramesPerSecondIntoTheMoviesFolder) {
   EXPECT_TRUE(Shown(gc->GO_ButtonPicture));
   EXPECT_TRUE(Shown(gc->GO_ButtonMovie));
   EXPECT_TRUE(InfoShown());
-  EXPECT_EQ(InfoText(), English("info_complete_movie_game_folder"));
+  EXPECT_EQ(InfoTextAsRead(), English("info_complete_movie_game_folder") + "\n~/Pictures/LumeoDiru/Movies")
+      << "the real folder under the text";
 
   const auto file = MoviesFolder() / "20240303140509.gif";
   ASSERT_TRUE(std::filesystem::exists(file));

@@ -43,7 +43,7 @@ TEST_F(PictureTest, APictureFlashesSoundsTheCameraAndWritesTheScreenAsPng) {
   EXPECT_TRUE(Shown(gc->GO_ButtonPicture));
   EXPECT_TRUE(Shown(gc->GO_ButtonMovie));
   EXPECT_TRUE(InfoShown());
-  EXPECT_EQ(InfoText(), English("info_complete_picture_game_folder"));
+  EXPECT_EQ(InfoTextAsRead(), English("info_complete_picture_game_folder") + "\n~/Pictures/LumeoDiru/Pictures");
 
   const auto file = PicturesFolder() / "20240303140509.png";
   ASSERT_TRUE(std::filesystem::exists(file)) << "named by the local time, yyyyMMddHHmmss";
@@ -69,7 +69,7 @@ TEST_F(PictureTest, APictureNeverReplacesAFileOfTheSameName) {
   for (const char* expected : {"20240303140509-2.png", "20240303140509-3.png"}) {
     gc->OnClickPicture();
     Run(1.5f);
-    EXPECT_EQ(InfoText(), English("info_complete_picture_game_folder"));
+    EXPECT_EQ(InfoTextAsRead(), English("info_complete_picture_game_folder") + "\n~/Pictures/LumeoDiru/Pictures");
     EXPECT_TRUE(DecodePngFile(PicturesFolder() / expected).ok) << expected;
     ic->OnClickClose();
     Run(1);
@@ -144,6 +144,7 @@ TEST_F(PictureTest, GooglePlayOnAndroid13TakesThePictureWithoutAskingForPermissi
   EXPECT_EQ(media.requests, 0);
 }
 
+// On the desktop the real folder, with ~ for the home folder, stands on a line under the text.
 TEST_F(PictureTest, TheCompletionMessageNamesTheAlbumOnTheAppStoreBuildAndTheFolderElsewhere) {
   struct Case {
     int market;
@@ -158,7 +159,7 @@ TEST_F(PictureTest, TheCompletionMessageNamesTheAlbumOnTheAppStoreBuildAndTheFol
     Singleton::instance->iMarket = c.market;
     gc->OnClickPicture();
     Run(1.5f);
-    EXPECT_EQ(InfoText(), English(c.message));
+    EXPECT_EQ(InfoTextAsRead(), English(c.message) + "\n~/Pictures/LumeoDiru/Pictures");
     ic->OnClickClose();
     Run(1);
   }

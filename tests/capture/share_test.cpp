@@ -1,5 +1,6 @@
 // Sharing: full-screen mode without the picture and GIF buttons, the screenshot, the text, and
-// the desktop's share folder opened in the file manager.
+// the desktop's share folder opened in the file manager, named in a message, and the text on the
+// clipboard.
 #include "capture_fixture.h"
 #include "capture/permission_check.h"
 #include "capture/share_kit.h"
@@ -36,6 +37,9 @@ TEST_F(ShareTest, ShareWithTheClothesMenuShownPostsTheScreenshotWhenTheMovementE
   ASSERT_EQ(backend.openedFolders.size(), 1u);
   EXPECT_EQ(std::filesystem::path(backend.openedFolders[0]), ShareFolder());
   EXPECT_EQ(SharedText(), "#LumeoDiru\nhttps://lumeodiru.example/google-play/details?id=example.lumeodiru");
+  EXPECT_EQ(backend.clipboardText, SharedText()) << "the text is ready to paste";
+  EXPECT_TRUE(InfoShown());
+  EXPECT_EQ(InfoTextAsRead(), English("info_share_saved") + "\n~/Pictures/LumeoDiru/Share");
   const DecodedPng shot = DecodePngFile(ShareFolder() / "20240303140509.png");
   ASSERT_TRUE(shot.ok);
   EXPECT_EQ(shot.width, backend.screenWidth);

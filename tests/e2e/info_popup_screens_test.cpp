@@ -2,8 +2,11 @@
 // language stays inside its text box (long German and Russian lines wrap, Thai and CJK break
 // correctly), and the settings captions fit their rows. The longest message of each language and
 // a question with its two buttons are also saved to output/ (info_longest_<language>.png,
-// info_question_<language>.png, settings_*.png) for a person to look at.
+// info_question_<language>.png, the picture and share notices with their folder,
+// settings_*.png) for a person to look at.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +97,8 @@ TEST_F(PopupScreens, EveryMessageInEveryLanguageStaysInsideItsBox) {
     const char* id;
     std::function<void(InfoController&)> show;
   };
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path pictures = std::filesystem::path(home ? home : "/home/player") / "Pictures" / "LumeoDiru";
   const Message messages[] = {
       {"info_fail_delete", [](InfoController& c) { c.FailDelete(); }},
       {"info_warning_reset", [](InfoController& c) { c.Warning(0); }},
@@ -103,8 +108,10 @@ TEST_F(PopupScreens, EveryMessageInEveryLanguageStaysInsideItsBox) {
       {"info_delete_all_speech_bubbles", [](InfoController& c) { c.DeleteAllItems(3); }},
       {"info_failed_search", [](InfoController& c) { c.FailedSearch(); }},
       {"info_save_overwrite", [](InfoController& c) { c.SaveOverwrite(); }},
-      {"info_complete_picture_game_folder", [](InfoController& c) { c.CompletePicture(); }},
-      {"info_complete_movie_game_folder", [](InfoController& c) { c.CompleteMovie(); }},
+      // On the desktop the real folder follows on a line of its own.
+      {"info_complete_picture_game_folder", [&](InfoController& c) { c.CompletePicture(pictures / "Pictures"); }},
+      {"info_complete_movie_game_folder", [&](InfoController& c) { c.CompleteMovie(pictures / "Movies"); }},
+      {"info_share_saved", [&](InfoController& c) { c.ShareSaved(pictures / "Share"); }},
       {"info_fail_movie", [](InfoController& c) { c.FailMovie(); }},
       {"info_failed_permission", [](InfoController& c) { c.FailedPermission(); }},
   };
@@ -129,6 +136,8 @@ TEST_F(PopupScreens, EveryMessageInEveryLanguageStaysInsideItsBox) {
         if ((*b)->activeSelf()) allowed.push_back(ToPixels((*b)->WorldRect(), 4));
       EXPECT_GT(InkIn(f, box), 200) << "the message shows";
       EXPECT_EQ(StrayInk(f, inside, allowed), 0) << "text outside its box";
+      if (std::string(m.id) == "info_complete_picture_game_folder" || std::string(m.id) == "info_share_saved")
+        Save(f, std::string(m.id) + "_" + std::string(kLanguageCodes[static_cast<size_t>(language)]));
       if (std::string(m.id) == "info_save_overwrite")
         Save(f, std::string("info_question_") + std::string(kLanguageCodes[static_cast<size_t>(language)]));
       const std::string& text = ic->Txt_Info->text();

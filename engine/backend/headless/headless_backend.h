@@ -55,6 +55,7 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   std::vector<AudioEvent> audioEvents;
   std::vector<std::string> openedUrls;
   std::vector<std::string> openedFolders;
+  std::string clipboardText;  // the last text put on the clipboard
   std::vector<log::Line> logLines;
   int quitCalls = 0;
   int targetFrameRate = 0;
@@ -95,6 +96,7 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   std::tm LocalTime() const override { return now; }
   void OpenUrl(std::string_view url) override { openedUrls.emplace_back(url); }
   void OpenFolder(std::string_view path) override { openedFolders.emplace_back(path); }
+  void SetClipboardText(std::string_view text) override { clipboardText = text; }
   void Quit() override { ++quitCalls; }
   void SetScreenNeverSleeps(bool never) override { screenNeverSleeps = never; }
   void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }

@@ -107,6 +107,10 @@ class SdlSystem final : public SystemServices {
     if (SDL_OpenURL(link.c_str()) != 0)
       log::Warn("system", "cannot open '" + std::string(path) + "': " + SDL_GetError());
   }
+  void SetClipboardText(std::string_view text) override {
+    if (SDL_SetClipboardText(std::string(text).c_str()) != 0)
+      log::Warn("system", std::string("cannot put the text on the clipboard: ") + SDL_GetError());
+  }
   void Quit() override { quit = true; }
   void SetScreenNeverSleeps(bool never) override {
     if (never)

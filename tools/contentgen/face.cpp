@@ -49,47 +49,98 @@ void DrawBrow(cairo_t* cr, int shape, Rgb c) {
 }
 
 // ---- B: eyes -------------------------------------------------------------------------------
+// An eye combines an outline (round, almond, heart...), its size, a tilt of the outer corner, how
+// far the upper lid comes down, lashes and the shape of its big highlight. Closed eyes are lines.
+enum class EyeShape { Round, Almond, Heart, Star, Dot, ClosedHappy, ClosedCalm, Squeeze };
+enum class Shine { Circle, Star, Heart, Double };
+
+struct EyeSpec {
+  EyeShape shape = EyeShape::Round;
+  double rx = 25, ry = 31;
+  double tilt = 0;   // outer corner up (+) or down (-), radians
+  double lid = 0;    // share of the eye the upper lid covers (sleepy)
+  bool lashes = false;
+  Shine shine = Shine::Circle;
+  int winkSide = 0;  // the side (-1 or 1) drawn closed, 0 none
+  bool tear = false;
+};
+
+void EyePath(cairo_t* cr, EyeShape shape, double rx, double ry) {
+  switch (shape) {
+    case EyeShape::Almond:
+      cairo_new_sub_path(cr);
+      cairo_move_to(cr, -rx, 0);
+      cairo_curve_to(cr, -rx * 0.6, ry * 1.25, rx * 0.6, ry * 1.25, rx, 0);
+      cairo_curve_to(cr, rx * 0.6, -ry * 1.2, -rx * 0.6, -ry * 1.2, -rx, 0);
+      cairo_close_path(cr);
+      break;
+    case EyeShape::Heart: Heart(cr, 0, ry * 0.1, rx * 1.05); break;
+    case EyeShape::Star: Star(cr, 0, 0, rx * 1.25, rx * 0.62, 5); break;
+    default: Ellipse(cr, 0, 0, rx, ry);
+  }
+}
+
+void DrawClosedEye(cairo_t* cr, double cx, double cy, int side, EyeShape shape, double rx, bool lashes) {
+  StrokeLine(cr, [&](cairo_t* k) {
+    if (shape == EyeShape::ClosedHappy) {
+      cairo_move_to(k, cx - rx, cy - 6);
+      cairo_curve_to(k, cx - rx * 0.5, cy + 18, cx + rx * 0.5, cy + 18, cx + rx, cy - 6);
+    } else if (shape == EyeShape::Squeeze) {
+      cairo_move_to(k, cx - side * rx * 0.8, cy + 14);
+      cairo_line_to(k, cx + side * rx * 0.7, cy);
+      cairo_line_to(k, cx - side * rx * 0.8, cy - 14);
+    } else {
+      cairo_move_to(k, cx - rx, cy - 2);
+      cairo_curve_to(k, cx - rx * 0.5, cy - 16, cx + rx * 0.5, cy - 16, cx + rx, cy - 2);
+    }
+    if (lashes || shape == EyeShape::ClosedCalm) {
+      cairo_move_to(k, cx + side * rx, cy - 2);
+      cairo_line_to(k, cx + side * (rx + 8), cy + (shape == EyeShape::ClosedHappy ? -10 : 5));
+      cairo_move_to(k, cx + side * rx * 0.6, cy - 10);
+      cairo_line_to(k, cx + side * (rx * 0.6 + 4), cy - 18);
+    }
+  }, kInk, 5.5);
+}
+
 // openness 1 open, ~0.45 half closed, 0 closed.
-void DrawEye(cairo_t* cr, int side, int style, Rgb iris, double open) {
+void DrawEye(cairo_t* cr, int side, const EyeSpec& e, Rgb iris, double open) {
   const auto& l = L();
   double cx = side * l.eyeX, cy = l.eyeY;
-  double rx = 25, ry = 31;
-  if (style == 7) { rx = 17, ry = 21; }
-  if (style == 4 || open <= 0.05) {
-    // Closed: a soft downward arc with two lashes (happy ^ ^ for style 4).
-    StrokeLine(cr, [&](cairo_t* k) {
-      if (style == 4) {
-        cairo_move_to(k, cx - rx, cy - 6);
-        cairo_curve_to(k, cx - rx * 0.5, cy + 18, cx + rx * 0.5, cy + 18, cx + rx, cy - 6);
-      } else {
-        cairo_move_to(k, cx - rx, cy - 2);
-        cairo_curve_to(k, cx - rx * 0.5, cy - 16, cx + rx * 0.5, cy - 16, cx + rx, cy - 2);
-        cairo_move_to(k, cx + side * rx, cy - 2);
-        cairo_line_to(k, cx + side * (rx + 8), cy + 5);
-      }
-    }, kInk, 5.5);
+  const double rx = e.rx, ry = e.ry;
+  if (e.shape == EyeShape::ClosedHappy || e.shape == EyeShape::ClosedCalm || e.shape == EyeShape::Squeeze) {
+    DrawClosedEye(cr, cx, cy, side, e.shape, rx, e.lashes);
     return;
   }
+  if (e.winkSide == side || open <= 0.05) {
+    DrawClosedEye(cr, cx, cy, side, e.winkSide == side ? EyeShape::ClosedHappy : EyeShape::ClosedCalm, rx, e.lashes);
+    return;
+  }
+  if (e.shape == EyeShape::Dot) {
+    SetRgb(cr, kInk);
+    Ellipse(cr, cx, cy, rx, ry * (open < 1 ? 0.5 : 1));
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    Circle(cr, cx - rx * 0.3, cy + ry * 0.35, rx * 0.3);
+    cairo_fill(cr);
+    return;
+  }
+  const double lid = std::max(e.lid, 1 - open);
   cairo_save(cr);
-  if (open < 1) {
-    // Half closed: keep the lower part of the eye, lid line on top.
-    cairo_rectangle(cr, cx - rx - 12, cy - ry - 6, 2 * rx + 24, ry * (2 * open) + 6);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, e.tilt * side);
+  if (lid > 0) {
+    // The upper lid covers the top of the eye.
+    cairo_rectangle(cr, -rx * 1.6, -ry * 1.6, rx * 3.2, ry * 1.6 + ry * (1 - 2 * lid));
     cairo_clip(cr);
   }
-  double tilt = style == 6 ? 0.18 * side : 0;
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, tilt);
   // White of the eye.
   SetRgb(cr, Hex(0xFFFFFF));
-  if (style == 6)
-    SmoothClosed(cr, {{-rx, 0}, {-rx * 0.5, ry * 0.8}, {rx * 0.6, ry * 0.8}, {rx * 1.05, ry * 0.15}, {rx * 0.5, -ry * 0.8}, {-rx * 0.5, -ry * 0.8}});
-  else
-    Ellipse(cr, 0, 0, rx, ry);
+  EyePath(cr, e.shape, rx, ry);
   cairo_fill_preserve(cr);
   cairo_save(cr);
   cairo_clip(cr);
-  // Iris in two tones, pupil, highlights.
-  double ir = rx * 0.84, iry = ry * 0.86;
+  // Iris from dark at the top to light at the bottom, pupil, highlights.
+  const double ir = std::min(rx, ry) * 0.84 * (e.shape == EyeShape::Almond ? 1.05 : 1), iry = ry * 0.86;
   SetRgb(cr, iris);
   Ellipse(cr, 0, -3, ir, iry);
   cairo_fill(cr);
@@ -103,59 +154,95 @@ void DrawEye(cairo_t* cr, int side, int style, Rgb iris, double open) {
   Ellipse(cr, 0, -2, ir * 0.45, iry * 0.5);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
-  double hx = -side * 0 - 8, hy = 10;
-  if (style == 2) {
-    Star(cr, hx, hy, 10, 4, 4);
-  } else if (style == 5) {
-    Heart(cr, hx, hy, 7);
-  } else {
-    Circle(cr, hx, hy, style == 7 ? 5 : 7.5);
+  const double hx = -ir * 0.35, hy = iry * 0.35, hs = std::min(rx, ry) / 25;
+  switch (e.shine) {
+    case Shine::Star: Star(cr, hx, hy, 10 * hs, 4 * hs, 4); break;
+    case Shine::Heart: Heart(cr, hx, hy, 7 * hs); break;
+    case Shine::Double:
+      Circle(cr, hx, hy, 7.5 * hs);
+      cairo_fill(cr);
+      Circle(cr, hx + 12 * hs, hy + 4 * hs, 3.5 * hs);
+      break;
+    default: Circle(cr, hx, hy, 7.5 * hs);
   }
   cairo_fill(cr);
-  Circle(cr, 9, -11, 3.6);
+  Circle(cr, ir * 0.4, -iry * 0.4, 3.6 * hs);
   cairo_fill(cr);
-  if (style == 8) {
-    Circle(cr, 2, 16, 2.4);
-    cairo_fill(cr);
-  }
   cairo_restore(cr);
   // Outline and the thick upper lash line.
   cairo_new_path(cr);
   SetRgb(cr, kInk);
   cairo_set_line_width(cr, 2.5);
-  if (style == 6)
-    SmoothClosed(cr, {{-rx, 0}, {-rx * 0.5, ry * 0.8}, {rx * 0.6, ry * 0.8}, {rx * 1.05, ry * 0.15}, {rx * 0.5, -ry * 0.8}, {-rx * 0.5, -ry * 0.8}});
-  else
-    Ellipse(cr, 0, 0, rx, ry);
+  EyePath(cr, e.shape, rx, ry);
   cairo_stroke(cr);
-  StrokeLine(cr, [&](cairo_t* k) {
-    cairo_arc(k, 0, 0, rx + 1, M_PI * 0.12, M_PI * 0.88);
-  }, kInk, style == 7 ? 4 : 6.5);
-  if (style == 1 || style == 6 || style == 8) {
-    StrokeLine(cr, [&](cairo_t* k) {
-      double a = side > 0 ? M_PI * 0.12 : M_PI * 0.88;
-      cairo_move_to(k, (rx + 1) * std::cos(a), (rx + 1) * std::sin(a));
-      cairo_line_to(k, side * (rx + 11), ry * 0.55);
-      cairo_move_to(k, side * (rx - 2), ry * 0.5);
-      cairo_line_to(k, side * (rx + 7), ry * 0.95);
-    }, kInk, 4);
-  }
-  if (style == 8) {
-    StrokeLine(cr, [&](cairo_t* k) {
-      cairo_move_to(k, -rx * 0.3, -ry - 1);
-      cairo_line_to(k, -rx * 0.35, -ry - 7);
-      cairo_move_to(k, rx * 0.3, -ry - 1);
-      cairo_line_to(k, rx * 0.35, -ry - 7);
-    }, kInk, 2.5);
-  }
   cairo_restore(cr);
-  if (open < 1) {
-    double ly = cy - ry + ry * 2 * open;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, e.tilt * side);
+  const double top = ry * (1 - 2 * lid);
+  if (lid > 0) {
     StrokeLine(cr, [&](cairo_t* k) {
-      cairo_move_to(k, cx - rx - 3, ly - 3);
-      cairo_curve_to(k, cx - rx * 0.4, ly + 4, cx + rx * 0.4, ly + 4, cx + rx + 3, ly - 3);
+      cairo_move_to(k, -rx - 3, top - 3);
+      cairo_curve_to(k, -rx * 0.4, top + 4, rx * 0.4, top + 4, rx + 3, top - 3);
+    }, kInk, 6);
+  } else if (e.shape == EyeShape::Round) {
+    StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, 0, 0, rx + 1, M_PI * 0.12, M_PI * 0.88); }, kInk, rx < 20 ? 4 : 6.5);
+    (void)top;
+  } else if (e.shape == EyeShape::Almond) {
+    StrokeLine(cr, [&](cairo_t* k) {
+      cairo_move_to(k, -rx - 1, 1);
+      cairo_curve_to(k, -rx * 0.6, ry * 1.27, rx * 0.6, ry * 1.27, rx + 2, 1);
     }, kInk, 6);
   }
+  if (e.lashes) {
+    const double lx = side * rx, ly = lid > 0 ? top - 2 : ry * 0.45;
+    StrokeLine(cr, [&](cairo_t* k) {
+      cairo_move_to(k, lx * 0.92, ly);
+      cairo_line_to(k, lx + side * 12, ly + 10);
+      cairo_move_to(k, lx * 0.8, ly + 5);
+      cairo_line_to(k, lx * 0.9 + side * 8, ly + 16);
+      cairo_move_to(k, lx * 0.95, ly - 5);
+      cairo_line_to(k, lx + side * 12, ly - 1);
+    }, kInk, 3.6);
+  }
+  cairo_restore(cr);
+  if (e.tear) {
+    Paint tp = PaintOf(Hex(0xBFE6FF));
+    DrawUnion(cr, {[=](cairo_t* k) {
+                    cairo_new_sub_path(k);
+                    cairo_move_to(k, cx + side * rx * 0.7, cy - ry - 2);
+                    cairo_curve_to(k, cx + side * rx * 0.7 - 8, cy - ry - 14, cx + side * rx * 0.7 - 6, cy - ry - 22, cx + side * rx * 0.7, cy - ry - 22);
+                    cairo_curve_to(k, cx + side * rx * 0.7 + 6, cy - ry - 22, cx + side * rx * 0.7 + 8, cy - ry - 14, cx + side * rx * 0.7, cy - ry - 2);
+                    cairo_close_path(k);
+                  }},
+              tp);
+  }
+}
+
+EyeSpec EyeOf(int i) {
+  using S = EyeShape;
+  using H = Shine;
+  // shape, rx, ry, tilt, lid, lashes, shine, wink, tear
+  const EyeSpec kRows[] = {
+      {S::Round, 25, 31, 0, 0, false, H::Circle},      {S::Almond, 30, 22, 0, 0, true, H::Circle},
+      {S::Round, 28, 35, 0, 0, false, H::Star},        {S::Almond, 29, 21, 0.28, 0, true, H::Circle},
+      {S::ClosedHappy, 25, 31},                       {S::Almond, 27, 23, -0.22, 0, false, H::Double},
+      {S::Round, 25, 31, 0, 0.42, false, H::Circle},   {S::Round, 18, 22, 0, 0, false, H::Circle},
+      {S::Round, 20, 35, 0, 0, false, H::Double},      {S::Round, 28, 28, 0, 0, false, H::Heart},
+      {S::Round, 25, 31, 0, 0, true, H::Circle, 1},    {S::Heart, 26, 30, 0, 0, false, H::Circle},
+      {S::Almond, 34, 25, 0.08, 0, true, H::Star},     {S::ClosedCalm, 25, 31, 0, 0, true},
+      {S::Dot, 9, 12},                                 {S::Star, 26, 26, 0, 0, false, H::Circle},
+      {S::Almond, 32, 26, 0.3, 0, false, H::Circle},   {S::Almond, 30, 24, 0, 0.38, true, H::Circle},
+      {S::Squeeze, 22, 31},                            {S::Round, 29, 27, -0.18, 0, true, H::Heart},
+      {S::Round, 16, 28, 0, 0, true, H::Circle},       {S::Round, 25, 31, 0, 0, false, H::Double, 0, true},
+      {S::Almond, 30, 22, -0.3, 0.3, false, H::Circle}, {S::Round, 27, 34, 0, 0, true, H::Star},
+      {S::Round, 25, 31, 0, 0, false, H::Heart, -1},   {S::ClosedHappy, 25, 31, 0, 0, true},
+      {S::Round, 14, 16, 0, 0, false, H::Circle},      {S::Almond, 35, 20, 0.34, 0, true, H::Circle},
+      {S::Round, 27, 27, 0, 0.2, false, H::Star},      {S::Round, 22, 36, 0.1, 0.15, true, H::Circle},
+      {S::Almond, 26, 21, 0.12, 0, false, H::Star},    {S::Round, 25, 31, 0, 0, false, H::Circle},
+      {S::Almond, 30, 22, 0, 0, true, H::Circle},      {S::Round, 28, 35, 0, 0, false, H::Star},
+      {S::Almond, 29, 21, 0.28, 0, true, H::Circle},   {S::Round, 18, 22, 0, 0, false, H::Circle}};
+  return kRows[i % 36];
 }
 
 // ---- C: mouths -----------------------------------------------------------------------------
@@ -394,9 +481,9 @@ std::vector<ItemDef> FaceItems(char letter) {
         break;
       }
       case 'B': {
-        int style = i % 9;
+        const EyeSpec e = EyeOf(i);
         Rgb iris = IrisColors()[static_cast<size_t>((i / 9 + i) % 8)];
-        d.animated = style != 4 && i % 7 == 2;
+        d.animated = i % 7 == 2;
         d.code = MakeCode('B', i, d.animated);
         d.box = {-130, l.eyeY - 50, 130, l.eyeY + 50};
         if (d.animated) {
@@ -406,7 +493,7 @@ std::vector<ItemDef> FaceItems(char letter) {
         }
         d.draw = [=](cairo_t* cr, const std::string&, int f) {
           double open = f == 0 ? 1.0 : (f == 1 ? 0.45 : 0.0);
-          for (int side : {-1, 1}) DrawEye(cr, side, style, iris, open);
+          for (int side : {-1, 1}) DrawEye(cr, side, e, iris, open);
         };
         break;
       }

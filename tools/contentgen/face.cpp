@@ -30,21 +30,47 @@ void DrawBrow(cairo_t* cr, int shape, Rgb c) {
         cairo_fill(cr);
       }
     };
-    switch (shape) {
-      case 0: stroke(22, y - 2, 52, y + 12, 86, y, 7); break;
-      case 1: stroke(22, y + 1, 55, y + 5, 86, y + 2, 8.5); break;
-      case 2: stroke(24, y, 50, y + 16, 84, y + 4, 5); break;
-      case 3: stroke(22, y + 9, 50, y + 6, 84, y - 4, 6.5); break;
-      case 4: stroke(24, y - 6, 55, y + 2, 88, y + 9, 9.5); break;
-      default:
-        SetRgb(cr, halo, 0.55);
-        Ellipse(cr, s * 50, y + 2, 16.6, 10.1);
-        cairo_fill(cr);
-        SetRgb(cr, c);
-        Ellipse(cr, s * 50, y + 2, 15, 8.5);
-        cairo_fill(cr);
-        break;
+    // Each brow is one or two brush strokes (inner end, pull, outer end, width), or a soft dot.
+    struct Stroke {
+      double x0, y0, cx, cy, x1, y1, w;
+    };
+    const Stroke kStrokes[] = {
+        {22, -2, 52, 12, 86, 0, 7},    {22, 1, 55, 5, 86, 2, 8.5},     {24, 0, 50, 16, 84, 4, 5},
+        {22, 9, 50, 6, 84, -4, 6.5},   {24, -6, 55, 2, 88, 9, 9.5},    {0, 0, 0, 0, 0, 0, 0},
+        {30, 0, 48, 6, 68, 2, 11},     {14, 2, 55, 6, 96, 0, 4},       {26, -6, 52, 24, 82, -6, 6},
+        {22, 0, 72, 18, 90, -6, 6},    {24, 0, 54, 8, 84, 2, 14},      {0, 0, 0, 0, 0, 0, 0},
+        {20, 2, 40, 6, 88, 4, 0},      {22, 2, 44, 10, 66, 2, 6},      {24, 12, 52, 26, 84, 12, 5},
+        {20, 8, 54, 8, 92, -10, 6},    {22, -2, 52, 12, 86, 0, 7},     {0, 0, 0, 0, 0, 0, 0},
+        {24, -4, 55, 4, 88, 14, 5.5},  {30, 0, 52, 10, 76, 2, 8},      {22, 0, 56, 12, 84, 2, 7},
+        {20, 0, 52, 10, 88, 0, 4},     {18, 2, 50, 10, 92, 0, 11},     {24, 0, 62, 16, 88, -2, 8},
+    };
+    const int k = shape % 24;
+    const Stroke& st = kStrokes[k];
+    if (k == 5 || k == 11 || k == 17) {
+      // Soft round brows: a dot, a flat block, a small dot.
+      const double rx = k == 5 ? 15 : (k == 11 ? 26 : 9), ry = k == 5 ? 8.5 : (k == 11 ? 6.5 : 5.5);
+      const double ex = k == 11 ? 54 : 50;
+      SetRgb(cr, halo, 0.55);
+      Ellipse(cr, s * ex, y + 2, rx + 1.6, ry + 1.6);
+      cairo_fill(cr);
+      SetRgb(cr, c);
+      Ellipse(cr, s * ex, y + 2, rx, ry);
+      cairo_fill(cr);
+      continue;
     }
+    if (k == 12) {
+      // A tadpole: a round inner end and a thin tail.
+      stroke(28, y + 3, 52, y + 8, 88, y + 4, 4.5);
+      SetRgb(cr, c);
+      Circle(cr, s * 28, y + 3, 8);
+      cairo_fill(cr);
+      continue;
+    }
+    // One raised brow (the doll's left) for a cheeky look.
+    const double raise = k == 16 && side < 0 ? 12 : 0;
+    stroke(st.x0, y + st.y0 + raise, st.cx, y + st.cy + raise, st.x1, y + st.y1 + raise, st.w);
+    if (k == 21) stroke(st.x0 + 8, y + st.y0 - 9, st.cx, y + st.cy - 8, st.x1 - 4, y + st.y1 - 7, 3.5);
+    if (k == 20) stroke(st.x1 - 4, y + st.y1, st.x1 + 6, y + st.y1 - 4, st.x1 + 6, y + st.y1 - 12, 4);
   }
 }
 
@@ -473,8 +499,8 @@ std::vector<ItemDef> FaceItems(char letter) {
     d.index = i;
     switch (letter) {
       case 'A': {
-        int shape = i % 6;
-        Rgb c = browColors[i / 6];
+        int shape = i % 24;
+        Rgb c = browColors[(i * 5 + i / 6) % 6];
         d.code = MakeCode('A', i, false);
         d.box = {-130, l.browY - 40, 130, l.browY + 40};
         d.draw = [=](cairo_t* cr, const std::string&, int) { DrawBrow(cr, shape, c); };

@@ -367,7 +367,128 @@ void DrawMouth(cairo_t* cr, int style, Rgb inside, double open) {
         for (int i = 1; i <= 6; ++i) cairo_line_to(k, -18 + i * 6, y + ((i % 2) ? 4 : -2) * (1 + open));
       }, line, 3.2);
       break;
-    default: openMouth(24, 22 + 10 * open, true, true); break;
+    case 8: openMouth(24, 22 + 10 * open, true, true); break;
+    case 9:  // smirk: one corner up
+      lip([&](cairo_t* k) { cairo_move_to(k, -14, y + 1); cairo_curve_to(k, -4, y - 4, 8, y - 2, 16, y + 8); }, line, 3.5);
+      break;
+    case 10: {  // small pout, filled lips
+      Paint lips = PaintOf(Hex(0xF07A96));
+      DrawUnion(cr, {EllipseShape(0, y - 1, 9 + 2 * open, 6 + 3 * open)}, lips);
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, -6, y - 1); cairo_line_to(k, 6, y - 1); }, line, 1.6);
+      break;
+    }
+    case 11: {  // a kiss: puckered lips with a small heart beside
+      Paint lips = PaintOf(Hex(0xF07A96));
+      DrawUnion(cr, {EllipseShape(-2, y + 3, 7, 5), EllipseShape(-2, y - 5, 6, 5)}, lips);
+      DrawUnion(cr, {[&](cairo_t* k) { Heart(k, 22, y + 10, 7); }}, PaintOf(Hex(0xFF6F8F)));
+      break;
+    }
+    case 12:  // a frown
+      lip([&](cairo_t* k) { cairo_move_to(k, -15, y - 6); cairo_curve_to(k, -6, y + 4, 6, y + 4, 15, y - 6); }, line, 3.5);
+      break;
+    case 13:  // flat, calm
+      lip([&](cairo_t* k) { cairo_move_to(k, -13, y); cairo_line_to(k, 13, y); }, line, 3.5);
+      break;
+    case 14:  // bunny teeth under a smile
+      DrawUnion(cr, {RoundRectShape(-7, y - 12, 0, y - 1, 2), RoundRectShape(0, y - 12, 7, y - 1, 2)}, PaintOf(Hex(0xFFFFFF)));
+      lip([&](cairo_t* k) { cairo_move_to(k, -17, y + 4); cairo_curve_to(k, -8, y - 4, 8, y - 4, 17, y + 4); }, line, 3.5);
+      break;
+    case 15:  // smile with a little fang
+      DrawUnion(cr, {PolyShape({{6, y - 1}, {13, y}, {10, y - 10}})}, PaintOf(Hex(0xFFFFFF)));
+      lip([&](cairo_t* k) { cairo_move_to(k, -16, y + 4); cairo_curve_to(k, -6, y - 5, 8, y - 5, 17, y + 4); }, line, 3.5);
+      break;
+    case 16: {  // D-shaped laugh: flat top, round bottom
+      const double w = 17, h = 16 + 10 * open;
+      auto path = [&](cairo_t* k) {
+        cairo_new_sub_path(k);
+        cairo_move_to(k, -w, y + 4);
+        cairo_line_to(k, w, y + 4);
+        cairo_curve_to(k, w, y + 4 - h, -w, y + 4 - h, -w, y + 4);
+        cairo_close_path(k);
+      };
+      Paint m = PaintOf(inside);
+      m.line = line;
+      m.lineWidth = 1.5;
+      DrawUnion(cr, {path}, m, nullptr, nullptr);
+      cairo_save(cr);
+      cairo_new_path(cr);
+      path(cr);
+      cairo_clip(cr);
+      SetRgb(cr, Hex(0xFF8FA0));
+      Ellipse(cr, 0, y + 4 - h, w * 0.6, h * 0.45);
+      cairo_fill(cr);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_rectangle(cr, -w, y - 3, 2 * w, 7);
+      cairo_fill(cr);
+      cairo_restore(cr);
+      break;
+    }
+    case 17: {  // triangle, open in surprise
+      Paint m = PaintOf(inside);
+      m.line = line;
+      m.lineWidth = 1.5;
+      const double h = 14 + 8 * open;
+      DrawUnion(cr, {PolyShape({{-13, y + 4}, {13, y + 4}, {0, y + 4 - h}})}, m);
+      break;
+    }
+    case 18:  // a wavy, shy mouth
+      lip([&](cairo_t* k) {
+        cairo_move_to(k, -18, y);
+        cairo_curve_to(k, -12, y + 7, -6, y + 7, 0, y);
+        cairo_curve_to(k, 6, y - 7, 12, y - 7, 18, y);
+      }, line, 3.2);
+      break;
+    case 19: {  // big round "oh"
+      Paint m = PaintOf(inside);
+      m.line = line;
+      m.lineWidth = 1.5;
+      DrawUnion(cr, {EllipseShape(0, y - 6, 13 + 3 * open, 15 + 6 * open)}, m, nullptr, [&](cairo_t* k) { Ellipse(k, 0, y - 16, 7, 4); });
+      break;
+    }
+    case 20: {  // full lips
+      Paint lips = PaintOf(Hex(0xE8587A));
+      DrawUnion(cr, {[&](cairo_t* k) {
+                      cairo_new_sub_path(k);
+                      cairo_move_to(k, -17, y);
+                      cairo_curve_to(k, -10, y + 10, -4, y + 8, 0, y + 5);
+                      cairo_curve_to(k, 4, y + 8, 10, y + 10, 17, y);
+                      cairo_curve_to(k, 10, y - 12, -10, y - 12, -17, y);
+                      cairo_close_path(k);
+                    }},
+                lips, nullptr, [&](cairo_t* k) { Ellipse(k, -5, y - 5, 5, 2.5); });
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, -15, y); cairo_curve_to(k, -5, y - 2, 5, y - 2, 15, y); }, Hex(0xA8345A), 1.6);
+      break;
+    }
+    case 21: openMouth(26, 12 + 12 * open, true, false); break;  // a wide toothy grin
+    case 22:  // a tiny "o"
+      SetRgb(cr, inside);
+      Ellipse(cr, 0, y - 2, 5 + 2 * open, 6 + 3 * open);
+      cairo_fill_preserve(cr);
+      SetRgb(cr, line);
+      cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
+      break;
+    case 23: {  // a nervous grimace: teeth with lines
+      DrawUnion(cr, {RoundRectShape(-19, y - 9, 19, y + 5, 5)}, PaintOf(Hex(0xFFFFFF)));
+      for (int q = -1; q <= 1; ++q)
+        StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, q * 8, y - 8); cairo_line_to(k, q * 8, y + 4); }, Mix(line, Rgb{1, 1, 1}, 0.4), 1.5);
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, -18, y - 2); cairo_line_to(k, 18, y - 2); }, Mix(line, Rgb{1, 1, 1}, 0.4), 1.5);
+      break;
+    }
+    case 24:  // tongue poking out at the side
+      lip([&](cairo_t* k) { cairo_move_to(k, -16, y + 3); cairo_curve_to(k, -6, y - 6, 6, y - 6, 16, y + 3); }, line, 3.5);
+      DrawUnion(cr, {EllipseShape(9, y - 8 - 2 * open, 7, 8)}, PaintOf(Hex(0xFF8FA0)));
+      break;
+    default:  // a smile with dimples
+      lip([&](cairo_t* k) {
+        cairo_move_to(k, -15, y + 2);
+        cairo_curve_to(k, -6, y - 7, 6, y - 7, 15, y + 2);
+        cairo_move_to(k, -18, y + 6);
+        cairo_line_to(k, -14, y);
+        cairo_move_to(k, 18, y + 6);
+        cairo_line_to(k, 14, y);
+      }, line, 3);
+      break;
   }
 }
 
@@ -524,9 +645,12 @@ std::vector<ItemDef> FaceItems(char letter) {
         break;
       }
       case 'C': {
-        int style = i % 9;
+        // The talking mouths (animated) open and close; the others keep one shape.
+        const int kStyles[] = {0, 9, 2, 3, 4, 5, 6, 7, 10, 11, 1, 12, 8, 13, 14, 15, 18, 16, 20, 19,
+                               22, 21, 23, 24, 25, 17, 3, 0, 1, 2, 16, 4, 5, 6, 7, 8};
+        int style = kStyles[i];
         Rgb inside = mouthInside[(i / 9) % 4];
-        d.animated = i >= 9 && (style == 1 || style == 8 || style == 3);
+        d.animated = i >= 9 && (i % 9 == 1 || i % 9 == 8 || i % 9 == 3);
         d.code = MakeCode('C', i, d.animated);
         d.box = {-50, l.mouthY - 45, 50, l.mouthY + 25};
         if (d.animated) {

@@ -537,7 +537,41 @@ void DrawAdornment(cairo_t* cr, int kind, Rgb c) {
         for (int k = 0; k < 3; ++k) Circle(cr, cx + (k - 1) * 9, cy + 2 + (k % 2) * 5, 2.4);
         cairo_fill(cr);
         break;
-      default: break;
+      case 6:  // small round dots high on the cheeks
+        SetRgb(cr, c, 0.6);
+        Circle(cr, cx + side * 6, cy + 14, 10);
+        cairo_fill(cr);
+        break;
+      case 7:  // star-shaped blush
+        SetRgb(cr, c, 0.6);
+        Star(cr, cx, cy, 18, 9, 5);
+        cairo_fill(cr);
+        break;
+      case 8:  // a swirl
+        StrokeLine(cr, [&](cairo_t* q) {
+          for (double a = 0; a < 3.2 * M_PI; a += 0.2) {
+            const double r = 2 + a * 1.9;
+            cairo_line_to(q, cx + side * r * std::cos(a), cy + r * std::sin(a));
+          }
+        }, Mix(c, LineOf(c), 0.3), 3);
+        break;
+      case 9:  // a wide shy band across the cheek
+        SetRgb(cr, c, 0.45);
+        RoundRect(cr, cx - 34, cy - 6, cx + 34, cy + 10, 8);
+        cairo_fill(cr);
+        for (int k = 0; k < 4; ++k)
+          StrokeLine(cr, [&](cairo_t* q) { cairo_move_to(q, cx - 24 + k * 14, cy - 3); cairo_line_to(q, cx - 18 + k * 14, cy + 7); }, LineOf(c), 2);
+        break;
+      case 10:  // freckles over the nose and cheeks
+        SetRgb(cr, Hex(0xA8694A), 0.75);
+        for (int k = 0; k < 4; ++k) Circle(cr, side * (22 + k * 13), cy + 16 - (k % 2) * 6 - k * 2, 2.4);
+        cairo_fill(cr);
+        break;
+      default:  // three soft dots in a row under the eyes
+        SetRgb(cr, c, 0.7);
+        for (int k = 0; k < 3; ++k) Circle(cr, cx + (k - 1) * 13, cy + 22, 4.5);
+        cairo_fill(cr);
+        break;
     }
   }
 }
@@ -593,6 +627,27 @@ void DrawSticker(cairo_t* cr, int kind, Rgb c) {
         Ellipse(k, cx - 14, cy - 14, 9, 11);
       }}, p);
       break;
+    case 9: {  // butterfly face paint
+      DrawUnion(cr, {EllipseShape(cx - 14, cy + 8, 14, 16), EllipseShape(cx + 14, cy + 8, 14, 16), EllipseShape(cx - 10, cy - 14, 9, 10),
+                     EllipseShape(cx + 10, cy - 14, 9, 10)},
+                p);
+      DrawUnion(cr, {EllipseShape(cx, cy, 3.5, 18)}, PaintOf(Hex(0x5A4050)));
+      break;
+    }
+    case 10: {  // a row of three little stars
+      DrawUnion(cr, {[&](cairo_t* k) { for (int q = 0; q < 3; ++q) Star(k, cx - 18 + q * 18, cy + 8 - q * 10, 8 - q, 3.5, 5); }}, p);
+      break;
+    }
+    case 11: {  // a crossed plaster
+      for (double a : {0.6, -0.6}) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, a);
+        DrawUnion(cr, {RoundRectShape(-22, -7, 22, 7, 7)}, PaintOf(Hex(0xF6D2B0)));
+        cairo_restore(cr);
+      }
+      break;
+    }
     default: {  // moon and star face paint
       DrawUnion(cr, {[&](cairo_t* k) {
         cairo_new_sub_path(k);
@@ -663,9 +718,9 @@ std::vector<ItemDef> FaceItems(char letter) {
       }
       default: {  // 'D'
         bool blushKind = i < 18;
-        int kind = blushKind ? i % 6 : (i - 18) % 9;
-        Rgb c = blushKind ? blush[i / 6] : ClothesColor(i * 5 + 1);
-        d.code = MakeCode('D', i, false, blushKind ? "D" : (kind == 3 || kind == 4 || kind == 8 ? "P" : "S"));
+        int kind = blushKind ? i % 12 : (i - 18) % 12;
+        Rgb c = blushKind ? blush[(i + i / 12) % 6] : ClothesColor(i * 5 + 1);
+        d.code = MakeCode('D', i, false, blushKind ? "D" : (kind == 3 || kind == 4 || kind == 8 || kind == 9 ? "P" : "S"));
         d.box = {-170, l.cheekY - 60, 170, l.cheekY + 60};
         d.buttonClosesPair = true;
         d.draw = [=](cairo_t* cr, const std::string&, int) {

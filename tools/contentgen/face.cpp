@@ -317,6 +317,15 @@ void DrawMouth(cairo_t* cr, int style, Rgb inside, double open) {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
   };
+  // An open "o", its inside filled and ringed by the lips.
+  auto ovalMouth = [&](double rx, double ry, double width) {
+    SetRgb(cr, inside);
+    Ellipse(cr, 0, y - 2, rx, ry);
+    cairo_fill_preserve(cr);
+    SetRgb(cr, line);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+  };
   switch (style) {
     case 0:
       if (open > 0.2) openMouth(14, 10 + 14 * open, false, true);
@@ -335,14 +344,7 @@ void DrawMouth(cairo_t* cr, int style, Rgb inside, double open) {
         cairo_fill(cr);
       }
       break;
-    case 3:
-      SetRgb(cr, inside);
-      Ellipse(cr, 0, y - 2, 9 + 3 * open, 11 + 5 * open);
-      cairo_fill_preserve(cr);
-      SetRgb(cr, line);
-      cairo_set_line_width(cr, 3);
-      cairo_stroke(cr);
-      break;
+    case 3: ovalMouth(9 + 3 * open, 11 + 5 * open, 3); break;
     case 4: openMouth(22, 14 + 10 * open, true, false); break;
     case 5:
       SetRgb(cr, Hex(0xFF8FA0));
@@ -460,14 +462,7 @@ void DrawMouth(cairo_t* cr, int style, Rgb inside, double open) {
       break;
     }
     case 21: openMouth(26, 12 + 12 * open, true, false); break;  // a wide toothy grin
-    case 22:  // a tiny "o"
-      SetRgb(cr, inside);
-      Ellipse(cr, 0, y - 2, 5 + 2 * open, 6 + 3 * open);
-      cairo_fill_preserve(cr);
-      SetRgb(cr, line);
-      cairo_set_line_width(cr, 2.5);
-      cairo_stroke(cr);
-      break;
+    case 22: ovalMouth(5 + 2 * open, 6 + 3 * open, 2.5); break;  // a tiny "o"
     case 23: {  // a nervous grimace: teeth with lines
       DrawUnion(cr, {RoundRectShape(-19, y - 9, 19, y + 5, 5)}, PaintOf(Hex(0xFFFFFF)));
       for (int q = -1; q <= 1; ++q)

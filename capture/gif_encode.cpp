@@ -1,89 +1,231 @@
-// GIF encoding: libimagequant for the shared palette, giflib for the file.
+// GIF encoding: libimagequant makes the shared palette, giflib writes the file, and the pixels
+// are LZW-coded here, so that a pixel the screen already shows can be written either as the
+// transparent index or as its own colour, whichever continues the string being coded.
 #include "capture/gif_encode.h"
 
 #include <gif_lib.h>
 #include <libimagequant.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
 namespace ld {
 namespace {
 
-constexpr int kTransparent = 255;  // palette entry kept free for "unchanged since the last frame"
+constexpr int kTransparent = 255;  // palette entry kept free for "as shown before"
+constexpr int kColours = 255;
 
-int AppendBytes(GifFileType* gif, const GifByteType* data, int length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
-  out->insert(out->end(), data, data + length);
-  return length;
+uint32_t RgbAt(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
 }
 
-// The quality scale of the settings as libimagequant's speed (1 slowest .. 10 fastest).
-int SpeedOf(int quality) { return std::clamp(1 + std::clamp(quality, 1, 100) * 9 / 100, 1, 10); }
+}  // namespace
+
+GifTuning TuningOf(int quality) {
+  const int q = std::clamp(quality, 1, 100);
+  GifTuning t;
+  t.speed = std::clamp(1 + q * 9 / 100, 1, 10);
+  t.sampleEvery = 1 + q / 10;
+  return t;
+}
+
+namespace {
+
+// Colour counts of the sampled pixels, for the palette (open addressing, grows as it fills).
+class ColourCounts {
+ public:
+  ColourCounts() : slots_(1u << 16, kEmpty), counts_(slots_.size(), 0) {}
+  void Add(uint32_t rgb) {
+    if (used_ * 2 >= slots_.size()) Grow();
+    size_t i = Slot(rgb);
+    if (slots_[i] == kEmpty) {
+      slots_[i] = rgb;
+      ++used_;
+    }
+    ++counts_[i];
+  }
+  std::vector<liq_histogram_entry> Entries() const {
+    std::vector<liq_histogram_entry> out;
+    out.reserve(used_);
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i] != kEmpty)
+        out.push_back({{static_cast<unsigned char>(slots_[i] & 0xff), static_cast<unsigned char>((slots_[i] >> 8) & 0xff),
+                        static_cast<unsigned char>((slots_[i] >> 16) & 0xff), 255},
+                       counts_[i]});
+    return out;
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = 0xffffffffu;
+  size_t Slot(uint32_t rgb) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = (rgb * 2654435761u) & mask;
+    while (slots_[i] != kEmpty && slots_[i] != rgb) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<uint32_t> old_slots(slots_.size() * 2, kEmpty);
+    std::vector<unsigned> old_counts(old_slots.size(), 0);
+    old_slots.swap(slots_);
+    old_counts.swap(counts_);
+    for (size_t i = 0; i < old_slots.size(); ++i)
+      if (old_slots[i] != kEmpty) {
+        const size_t j = Slot(old_slots[i]);
+        slots_[j] = old_slots[i];
+        counts_[j] = old_counts[i];
+      }
+  }
+  std::vector<uint32_t> slots_;
+  std::vector<unsigned> counts_;
+  size_t used_ = 0;
+};
+
+// The palette entry nearest to a colour (sum of squared differences), remembered per colour.
+class NearestColour {
+ public:
+  explicit NearestColour(const liq_palette& palette) : count_(static_cast<int>(palette.count)), cache_(1u << 17, kEmpty) {
+    for (int i = 0; i < count_; ++i) {
+      r_[static_cast<size_t>(i)] = palette.entries[i].r;
+      g_[static_cast<size_t>(i)] = palette.entries[i].g;
+      b_[static_cast<size_t>(i)] = palette.entries[i].b;
+    }
+  }
+  uint8_t operator()(uint32_t rgb) {
+    uint32_t& slot = cache_[(rgb * 2654435761u) >> 15];
+    if (slot != kEmpty && slot >> 8 == rgb) return static_cast<uint8_t>(slot & 0xff);
+    const uint8_t best = Search(rgb);
+    slot = rgb << 8 | best;
+    return best;
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = 0xffffffffu;  // no colour stores this: index 255 is never a colour
+  uint8_t Search(uint32_t rgb) const {
+    const int r = static_cast<int>(rgb & 0xff), g = static_cast<int>((rgb >> 8) & 0xff), b = static_cast<int>(rgb >> 16);
+    int best = 0, best_d = 1 << 30;
+    for (int i = 0; i < count_; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      const int dr = r_[k] - r, dg = g_[k] - g, db = b_[k] - b;
+      const int d = dr * dr + dg * dg + db * db;
+      if (d < best_d) {
+        best_d = d;
+        best = i;
+      }
+    }
+    return static_cast<uint8_t>(best);
+  }
+  int count_;
+  std::array<int, 256> r_{}, g_{}, b_{};
+  std::vector<uint32_t> cache_;
+};
+
+// GIF's LZW with 8-bit pixels: codes of 9 to 12 bits, least significant bit first, a clear code
+// whenever the table is full (the same code sizes as giflib's own coder). A pixel may come with a
+// second choice (the transparent index for a pixel that looks the same either way): it takes
+// whichever continues the current string.
+class LzwCoder {
+ public:
+  LzwCoder() : table_(4096u * 256u, 0) {}
+
+  // One frame's pixels: `value` is the index to show; where `free_choice` is set the transparent
+  // index would show the same.
+  void Code(const uint8_t* value, const uint8_t* free_choice, size_t count, std::vector<uint8_t>& out) {
+    out_ = &out;
+    acc_ = 0;
+    bits_ = 0;
+    width_ = 9;
+    Put(kClear);
+    Reset();
+    // An unchanged pixel goes the way the pixel before it went (transparent runs stay
+    // transparent, runs of a colour keep their colour) unless only the other way continues the
+    // string: the table then learns long runs of both.
+    int cur = -1, last = -1;
+    for (size_t i = 0; i < count; ++i) {
+      const int v = value[i];
+      if (cur < 0) {
+        cur = last = free_choice[i] ? kTransparent : v;
+        continue;
+      }
+      if (free_choice[i]) {
+        const int first = last == v ? v : kTransparent, second = first == v ? kTransparent : v;
+        if (const int next = Find(cur, first); next >= 0) {
+          cur = next;
+          last = first;
+        } else if (const int other = Find(cur, second); other >= 0) {
+          cur = other;
+          last = second;
+        } else {
+          Emit(cur, first);
+          cur = last = first;
+        }
+      } else {
+        if (const int next = Find(cur, v); next >= 0) {
+          cur = next;
+        } else {
+          Emit(cur, v);
+          cur = v;
+        }
+        last = v;
+      }
+    }
+    if (cur >= 0) Put(cur);
+    Put(kEnd);
+    if (bits_ > 0) out.push_back(static_cast<uint8_t>(acc_ & 0xff));
+    out_ = nullptr;
+  }
+
+ private:
+  static constexpr int kClear = 256, kEnd = 257, kFirst = 258, kLast = 4095;
+  int Find(int prefix, int pixel) const {
+    const uint32_t e = table_[static_cast<size_t>(prefix) << 8 | static_cast<size_t>(pixel)];
+    return e >> 12 == generation_ ? static_cast<int>(e & 0xfff) : -1;
+  }
+  // Writes `prefix` and makes prefix + pixel a code of its own (or starts a new table when full).
+  void Emit(int prefix, int pixel) {
+    Put(prefix);
+    if (next_ >= kLast) {
+      Put(kClear);
+      Reset();
+    } else {
+      table_[static_cast<size_t>(prefix) << 8 | static_cast<size_t>(pixel)] = generation_ << 12 | static_cast<uint32_t>(next_++);
+    }
+  }
+  void Put(int code) {
+    acc_ |= static_cast<uint64_t>(code) << bits_;
+    bits_ += width_;
+    while (bits_ >= 8) {
+      out_->push_back(static_cast<uint8_t>(acc_ & 0xff));
+      acc_ >>= 8;
+      bits_ -= 8;
+    }
+    if (next_ >= (1 << width_) && width_ < 12) ++width_;
+  }
+  void Reset() {
+    next_ = kFirst;
+    width_ = 9;
+    if (++generation_ >= (1u << 20)) {
+      std::fill(table_.begin(), table_.end(), 0);
+      generation_ = 1;
+    }
+  }
+  std::vector<uint32_t> table_;  // (prefix << 8 | pixel) -> generation << 12 | code
+  uint32_t generation_ = 0;
+  int next_ = kFirst, width_ = 9;
+  uint64_t acc_ = 0;
+  int bits_ = 0;
+  std::vector<uint8_t>* out_ = nullptr;
+};
 
 struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
-// The smallest rectangle holding every pixel that differs between two index buffers; empty when
-// the frames are the same.
-Rect ChangedRect(const std::vector<uint8_t>& prev, const std::vector<uint8_t>& cur, int w, int h) {
-  int x0 = w, y0 = h, x1 = -1, y1 = -1;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* a = prev.data() + static_cast<size_t>(y) * w;
-    const uint8_t* b = cur.data() + static_cast<size_t>(y) * w;
-    int first = -1, last = -1;
-    for (int x = 0; x < w; ++x) {
-      if (a[x] != b[x]) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    }
-    if (first < 0) continue;
-    x0 = std::min(x0, first);
-    x1 = std::max(x1, last);
-    y0 = std::min(y0, y);
-    y1 = y;
-  }
-  if (x1 < 0) return {};
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-// The same for two RGBA frames.
-Rect ChangedRectRgba(const std::vector<uint8_t>& prev, const std::vector<uint8_t>& cur, int w, int h) {
-  const size_t stride = static_cast<size_t>(w) * 4;
-  int y0 = -1, y1 = -1;
-  for (int y = 0; y < h; ++y) {
-    if (std::memcmp(prev.data() + stride * y, cur.data() + stride * y, stride) != 0) {
-      if (y0 < 0) y0 = y;
-      y1 = y;
-    }
-  }
-  if (y0 < 0) return {};
-  int x0 = w, x1 = -1;
-  for (int y = y0; y <= y1; ++y) {
-    const uint32_t* a = reinterpret_cast<const uint32_t*>(prev.data() + stride * y);
-    const uint32_t* b = reinterpret_cast<const uint32_t*>(cur.data() + stride * y);
-    for (int x = 0; x < x0; ++x)
-      if (a[x] != b[x]) {
-        x0 = x;
-        break;
-      }
-    for (int x = w - 1; x > x1; --x)
-      if (a[x] != b[x]) {
-        x1 = x;
-        break;
-      }
-  }
-  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
 struct LiqDeleter {
   void operator()(liq_attr* p) const { liq_attr_destroy(p); }
   void operator()(liq_histogram* p) const { liq_histogram_destroy(p); }
   void operator()(liq_result* p) const { liq_result_destroy(p); }
-  void operator()(liq_image* p) const { liq_image_destroy(p); }
 };
 template <class T>
 using LiqPtr = std::unique_ptr<T, LiqDeleter>;
@@ -107,71 +249,51 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
     if (progress) progress(std::clamp(p, 0.f, 1.f));
   };
   report(0);
+  const GifTuning tuning = TuningOf(o.quality);
+  const float palette_share = 0.2f;
 
-  // One palette for the whole animation, from the colours of every frame.
+  // One palette for the whole animation, from the colours of the first frame and of every pixel
+  // that changed after it: the game screen mostly stands still, and its moving parts count as
+  // often as they move.
+  ColourCounts counts;
+  int sample = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const uint8_t* cur = frames[i].data();
+    const uint8_t* prev = i > 0 ? frames[i - 1].data() : nullptr;
+    for (size_t p = 0; p < pixels; ++p, cur += 4) {
+      const uint32_t rgb = RgbAt(cur);
+      if (prev && RgbAt(prev + p * 4) == rgb) continue;
+      if (++sample >= tuning.sampleEvery) {
+        sample = 0;
+        counts.Add(rgb);
+      }
+    }
+    report(palette_share * 0.8f * static_cast<float>(i + 1) / static_cast<float>(frames.size()));
+  }
   LiqPtr<liq_attr> attr(liq_attr_create());
   if (!attr) return Fail(error, "cannot start the colour reduction");
-  liq_set_max_colors(attr.get(), kTransparent);
-  liq_set_speed(attr.get(), SpeedOf(o.quality));
+  liq_set_max_colors(attr.get(), kColours);
+  liq_set_speed(attr.get(), tuning.speed);
   LiqPtr<liq_histogram> hist(liq_histogram_create(attr.get()));
-  // Later frames only add what changed since the frame before: the game screen mostly stands
-  // still, and only its moving parts need colours read and mapped again.
-  std::vector<Rect> changed(frames.size(), Rect{0, 0, w, h});
-  for (size_t i = 1; i < frames.size(); ++i) changed[i] = ChangedRectRgba(frames[i - 1], frames[i], w, h);
-  auto image_of = [&](size_t i, std::vector<const void*>& rows) {
-    const Rect& r = changed[i];
-    rows.resize(static_cast<size_t>(r.height));
-    for (int y = 0; y < r.height; ++y)
-      rows[static_cast<size_t>(y)] = frames[i].data() + (static_cast<size_t>(r.top + y) * w + r.left) * 4;
-    return LiqPtr<liq_image>(liq_image_create_rgba_rows(attr.get(), const_cast<void**>(rows.data()), r.width, r.height, 0));
-  };
-  const float histogram_share = 0.3f;
-  std::vector<const void*> rows;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    if (changed[i].width > 0) {
-      LiqPtr<liq_image> img = image_of(i, rows);
-      if (!img || liq_histogram_add_image(hist.get(), attr.get(), img.get()) != LIQ_OK)
-        return Fail(error, "cannot read the colours of a frame");
-    }
-    report(histogram_share * static_cast<float>(i + 1) / static_cast<float>(frames.size()));
-  }
+  const std::vector<liq_histogram_entry> entries = counts.Entries();
+  if (!hist || entries.empty() ||
+      liq_histogram_add_colors(hist.get(), attr.get(), entries.data(), static_cast<int>(entries.size()), 0) != LIQ_OK)
+    return Fail(error, "cannot read the colours of the frames");
   liq_result* raw_result = nullptr;
   if (liq_histogram_quantize(hist.get(), attr.get(), &raw_result) != LIQ_OK || !raw_result)
     return Fail(error, "cannot make the palette");
   LiqPtr<liq_result> result(raw_result);
-  // Light dithering: smooth gradients without much shimmer where the picture moves.
-  liq_set_dithering_level(result.get(), 0.5f);
-
-  std::vector<std::vector<uint8_t>> indexed(frames.size());
-  // Each remapping keeps its palette in storage of its own (the colours are the same for all),
-  // so the palette is copied, not pointed at.
-  liq_palette palette{};
-  bool have_palette = false;
-  std::vector<unsigned char*> out_rows;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    const Rect& r = changed[i];
-    if (i == 0)
-      indexed[i].assign(pixels, 0);
-    else
-      indexed[i] = indexed[i - 1];
-    if (r.width > 0) {
-      LiqPtr<liq_image> img = image_of(i, rows);
-      out_rows.resize(static_cast<size_t>(r.height));
-      for (int y = 0; y < r.height; ++y)
-        out_rows[static_cast<size_t>(y)] = indexed[i].data() + static_cast<size_t>(r.top + y) * w + r.left;
-      if (!img || liq_write_remapped_image_rows(result.get(), img.get(), out_rows.data()) != LIQ_OK)
-        return Fail(error, "cannot reduce the colours of a frame");
-      if (!have_palette) {
-        palette = *liq_get_palette(result.get());
-        have_palette = true;
-      }
-    }
-    report(histogram_share + 0.5f * static_cast<float>(i + 1) / static_cast<float>(frames.size()));
-  }
-  if (!have_palette) return Fail(error, "no palette");
+  const liq_palette& palette = *liq_get_palette(result.get());
+  if (palette.count == 0) return Fail(error, "no palette");
+  NearestColour nearest(palette);
+  report(palette_share);
 
   int gif_error = 0;
-  GifFileType* gif = EGifOpen(&out, AppendBytes, &gif_error);
+  GifFileType* gif = EGifOpen(&out, [](GifFileType* g, const GifByteType* data, int length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(g->UserData);
+    bytes->insert(bytes->end(), data, data + length);
+    return length;
+  }, &gif_error);
   if (!gif) return Fail(error, std::string("cannot start the GIF: ") + GifErrorString(gif_error));
   auto close_failed = [&](const char* what) {
     const int code = gif->Error;
@@ -182,14 +304,10 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
   EGifSetGifVersion(gif, true);
   ColorMapObject* map = GifMakeMapObject(256, nullptr);
   if (!map) return close_failed("no colour map");
+  // Entries the palette leaves unused repeat its last colour, so no reader finds a nearer one.
   for (int c = 0; c < 256; ++c) {
-    GifColorType& g = map->Colors[c];
-    g.Red = g.Green = g.Blue = 0;
-    if (c < static_cast<int>(palette.count)) {
-      g.Red = palette.entries[c].r;
-      g.Green = palette.entries[c].g;
-      g.Blue = palette.entries[c].b;
-    }
+    const liq_color& from = palette.entries[std::min(c, static_cast<int>(palette.count) - 1)];
+    map->Colors[c] = {from.r, from.g, from.b};
   }
   const int screen_ok = EGifPutScreenDesc(gif, w, h, 8, 0, map);
   GifFreeMapObject(map);
@@ -204,33 +322,86 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
       return close_failed("cannot write the loop setting");
   }
 
+  // What the viewer shows so far, and per frame the pixels that must change: those whose colour
+  // changed to one with another nearest palette entry than the one shown.
+  std::vector<uint8_t> shown(pixels, 0), value(pixels), must(pixels), code;
   const int delay = std::max(1, 100 / std::max(1, o.framesPerSecond));  // hundredths of a second
-  std::vector<uint8_t> line;
-  for (size_t i = 0; i < indexed.size(); ++i) {
-    Rect r{0, 0, w, h};
-    const bool delta = i > 0;
-    if (delta) {
-      r = ChangedRect(indexed[i - 1], indexed[i], w, h);
-      if (r.width == 0) r = {0, 0, 1, 1};  // nothing moved: one transparent pixel keeps the frame's time
+  LzwCoder lzw;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const uint8_t* cur = frames[i].data();
+    const uint8_t* prev = i > 0 ? frames[i - 1].data() : nullptr;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+      int first = -1, last = -1;
+      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
+      for (int x = 0; x < w; ++x) {
+        const size_t p = row + static_cast<size_t>(x);
+        const uint32_t rgb = RgbAt(cur + p * 4);
+        bool write = !prev;
+        if (prev && RgbAt(prev + p * 4) != rgb) {
+          const uint8_t n = nearest(rgb);
+          write = n != shown[p];
+          if (write) value[p] = n;
+        } else if (!prev) {
+          value[p] = nearest(rgb);
+        }
+        must[p] = write;
+        if (write) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      }
+      if (first < 0) continue;
+      x0 = std::min(x0, first);
+      x1 = std::max(x1, last);
+      y0 = std::min(y0, y);
+      y1 = y;
     }
+    Rect r{0, 0, 1, 1};  // nothing moved: one transparent pixel keeps the frame's time
+    const bool changed = x1 >= 0;
+    if (changed) r = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    // The rectangle's pixels in order: what must change, and where the old pixel may stay.
+    const size_t n = static_cast<size_t>(r.width) * static_cast<size_t>(r.height);
+    std::vector<uint8_t> rect_value(n), rect_free(n);
+    for (int y = 0; y < r.height; ++y) {
+      const size_t src = static_cast<size_t>(r.top + y) * static_cast<size_t>(w) + static_cast<size_t>(r.left);
+      const size_t dst = static_cast<size_t>(y) * static_cast<size_t>(r.width);
+      for (int x = 0; x < r.width; ++x) {
+        const size_t p = src + static_cast<size_t>(x);
+        if (changed && must[p]) {
+          shown[p] = value[p];
+          rect_value[dst + static_cast<size_t>(x)] = value[p];
+          rect_free[dst + static_cast<size_t>(x)] = 0;
+        } else {
+          rect_value[dst + static_cast<size_t>(x)] = changed ? shown[p] : static_cast<uint8_t>(kTransparent);
+          rect_free[dst + static_cast<size_t>(x)] = 1;
+        }
+      }
+    }
+    code.clear();
+    lzw.Code(rect_value.data(), rect_free.data(), n, code);
+
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
     gcb.DelayTime = delay;
-    gcb.TransparentColor = delta ? kTransparent : NO_TRANSPARENT_COLOR;
+    gcb.TransparentColor = i > 0 ? kTransparent : NO_TRANSPARENT_COLOR;
     GifByteType ext[4];
     EGifGCBToExtension(&gcb, ext);
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_ERROR ||
         EGifPutImageDesc(gif, r.left, r.top, r.width, r.height, false, nullptr) == GIF_ERROR)
       return close_failed("cannot write a frame");
-    line.resize(static_cast<size_t>(r.width));
-    for (int y = r.top; y < r.top + r.height; ++y) {
-      const uint8_t* cur = indexed[i].data() + static_cast<size_t>(y) * w + r.left;
-      const uint8_t* prev = delta ? indexed[i - 1].data() + static_cast<size_t>(y) * w + r.left : nullptr;
-      for (int x = 0; x < r.width; ++x) line[static_cast<size_t>(x)] = prev && prev[x] == cur[x] ? kTransparent : cur[x];
-      if (EGifPutLine(gif, line.data(), r.width) == GIF_ERROR) return close_failed("cannot write a frame");
+    // The coded pixels in blocks of at most 255 bytes, each led by its length.
+    GifByteType block[256];
+    for (size_t at = 0; at < code.size(); at += 255) {
+      const size_t len = std::min<size_t>(255, code.size() - at);
+      block[0] = static_cast<GifByteType>(len);
+      std::memcpy(block + 1, code.data() + at, len);
+      if ((at == 0 ? EGifPutCode(gif, 8, block) : EGifPutCodeNext(gif, block)) == GIF_ERROR)
+        return close_failed("cannot write a frame");
     }
-    report(0.8f + 0.2f * static_cast<float>(i + 1) / static_cast<float>(indexed.size()));
+    if (EGifPutCodeNext(gif, nullptr) == GIF_ERROR) return close_failed("cannot write a frame");
+    report(palette_share + (1 - palette_share) * static_cast<float>(i + 1) / static_cast<float>(frames.size()));
   }
   int close_error = 0;
   if (EGifCloseFile(gif, &close_error) == GIF_ERROR) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/support/game_screen.h"
@@ -130,6 +132,113 @@ void BM_GifEncode40Frames(benchmark::State& state) {
   state.counters["gif_kib"] = static_cast<double>(bytes) / 1024.0;
 }
 BENCHMARK(BM_GifEncode40Frames)->Args({15, 0})->Args({15, 1})->Args({50, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------------------------
+// Against ffmpeg: palettegen + paletteuse with their default settings, run on the very same 40
+// frames (handed over as raw RGBA in memory-backed storage), alternating with our encoder in one
+// loop. Reported: the median of the per-pair time ratios, the file sizes and their ratio, and the
+// SSIM of each file against the frames (ffmpeg's ssim filter for both).
+
+std::string Shell(const std::string& command, int& status) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    status = pclose(p);
+  } else {
+    status = -1;
+  }
+  return out;
+}
+
+bool HaveFfmpeg() {
+  int status = 0;
+  Shell("ffmpeg -hide_banner -version >/dev/null 2>&1", status);
+  return status == 0;
+}
+
+std::string VideoArgs(int w, int h) {
+  return "-f rawvideo -pix_fmt rgba -video_size " + std::to_string(w) + "x" + std::to_string(h) + " -framerate 10";
+}
+
+// The mean SSIM ("All") of the GIF's frames against the raw ones, or -1.
+double SsimOf(const fs::path& gif, const fs::path& raw, int w, int h) {
+  int status = 0;
+  const std::string out = Shell("ffmpeg -hide_banner -nostdin -i '" + gif.string() + "' " + VideoArgs(w, h) + " -i '" +
+                                    raw.string() + "' -lavfi '[0:v]format=rgb24[a];[1:v]format=rgb24[b];[a][b]ssim' -f null - 2>&1",
+                                status);
+  const size_t at = out.rfind("All:");
+  return status == 0 && at != std::string::npos ? std::atof(out.c_str() + at + 4) : -1;
+}
+
+void BM_GifEncodeAgainstFfmpeg(benchmark::State& state) {
+  if (!HaveFfmpeg()) {
+    state.SkipWithError("ffmpeg is not installed (scripts/setup --bench)");
+    return;
+  }
+  Screen& s = TheScreen();
+  int w = 0, h = 0;
+  const auto& frames = s.Frames(true, w, h);
+  ld::bench::TempFolder dir("gif-ffmpeg");
+  const fs::path shm = fs::exists("/dev/shm") ? fs::path("/dev/shm") : dir.path();
+  const fs::path raw = shm / ("ld-gif-frames-" + std::to_string(getpid()) + ".rgba");
+  {
+    std::ofstream out(raw, std::ios::binary);
+    for (const auto& f : frames) out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+  }
+  const fs::path ours_file = dir.path() / "ours.gif", theirs_file = dir.path() / "ffmpeg.gif";
+  const std::string ffmpeg = "ffmpeg -hide_banner -nostdin -loglevel error -y " + VideoArgs(w, h) + " -i '" + raw.string() +
+                             "' -filter_complex '[0:v]split[a][b];[a]palettegen[p];[b][p]paletteuse' '" +
+                             theirs_file.string() + "'";
+  ld::GifOptions o;
+  o.width = w;
+  o.height = h;
+  o.quality = static_cast<int>(state.range(0));
+  std::vector<double> ratios, ours_ms, theirs_ms;
+  std::vector<uint8_t> gif;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    std::string error;
+    if (!ld::EncodeGif(frames, o, gif, error)) state.SkipWithError(error.c_str());
+    auto t1 = Clock::now();
+    int status = 0;
+    Shell(ffmpeg, status);
+    auto t2 = Clock::now();
+    if (status != 0) state.SkipWithError("ffmpeg failed");
+    ours_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    theirs_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    ratios.push_back(ours_ms.back() / theirs_ms.back());
+  }
+  {
+    std::ofstream out(ours_file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+  }
+  if (const char* keep = std::getenv("LD_BENCH_KEEP_GIFS")) {
+    std::error_code ec;
+    fs::copy_file(ours_file, fs::path(keep) / "ours.gif", fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(theirs_file, fs::path(keep) / "ffmpeg.gif", fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(raw, fs::path(keep) / "frames.rgba", fs::copy_options::overwrite_existing, ec);
+  }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  const double ours_kib = static_cast<double>(fs::file_size(ours_file)) / 1024.0;
+  const double theirs_kib = static_cast<double>(fs::file_size(theirs_file)) / 1024.0;
+  state.counters["time_ratio"] = median(ratios);
+  state.counters["ours_ms"] = median(ours_ms);
+  state.counters["ffmpeg_ms"] = median(theirs_ms);
+  state.counters["ours_kib"] = ours_kib;
+  state.counters["ffmpeg_kib"] = theirs_kib;
+  state.counters["size_ratio"] = ours_kib / theirs_kib;
+  state.counters["ours_ssim"] = SsimOf(ours_file, raw, w, h);
+  state.counters["ffmpeg_ssim"] = SsimOf(theirs_file, raw, w, h);
+  std::error_code ec;
+  fs::remove(raw, ec);
+}
+BENCHMARK(BM_GifEncodeAgainstFfmpeg)->Arg(15)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The main thread's part of one recorded frame.
 void BM_CaptureOneFrame(benchmark::State& state) {

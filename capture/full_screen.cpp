@@ -1,5 +1,8 @@
 // Full-screen mode and pictures: the character without the editing interface, and a PNG of the
 // screen saved into the gallery.
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "capture/capture_flow.h"
@@ -23,6 +26,49 @@ constexpr float kGroupFullScreenY = 30;  // also the group's place while the clo
 constexpr float kGroupMenuShownY = 155;
 constexpr float kFlashSeconds = 0.05f;
 constexpr float kAfterPictureSeconds = 1;
+
+// A picture on its way to its file: the screen's pixels turned into RGBA, encoded as PNG with the
+// outfit in it and, where the game writes the file itself, written, all on a thread of its own.
+// Its owner (the picture routine) lets the thread finish when it goes, even when the game quits
+// in the middle: the file is written whole under a temporary name and renamed, so it is there
+// complete or not at all.
+class PictureJob {
+ public:
+  PictureJob(ScreenShot shot, std::string outfit, std::string folder, std::string name, bool write_file)
+      : worker_([this, shot = std::move(shot), outfit = std::move(outfit), folder = std::move(folder),
+                 name = std::move(name), write_file]() mutable {
+          shot.ToRgba();
+          bool ok = EncodePng(shot.pixels, shot.width, shot.height, png_);
+          shot.pixels = {};
+          if (ok && !outfit.empty() && !AddOutfitToPng(png_, outfit))
+            log::Warn("capture", "the picture goes without its outfit");
+          if (ok && write_file) {
+            file_ = WriteNewFile(folder, name, ".png", png_).string();
+            ok = !file_.empty();
+          }
+          ok_ = ok;
+          done_.store(true, std::memory_order_release);
+        }) {}
+  ~PictureJob() { Wait(); }
+  PictureJob(const PictureJob&) = delete;
+  PictureJob& operator=(const PictureJob&) = delete;
+
+  bool done() const { return done_.load(std::memory_order_acquire); }
+  void Wait() {
+    if (worker_.joinable()) worker_.join();
+  }
+  // Read once done() (or after Wait()).
+  bool ok() const { return ok_; }
+  const std::vector<uint8_t>& png() const { return png_; }
+  const std::string& file() const { return file_; }
+
+ private:
+  std::vector<uint8_t> png_;
+  std::string file_;
+  bool ok_ = false;
+  std::atomic<bool> done_ = false;
+  std::thread worker_;  // last: starts once the rest is set up
+};
 
 }  // namespace
 
@@ -137,31 +183,38 @@ Routine TakePicture(Handle<GameController> h, std::string sPath) {
   co_await WaitSeconds(kFlashSeconds);
   if (!h) co_return;
   SetShown(h->GO_Flash, false);
+  // Asked for before the frame is drawn, so the screen is read as it is drawn.
+  Engine::Get().backend().RequestScreenShot();
   co_await WaitEndOfFrame();
   if (!h) co_return;
   const std::string name = NowFileName();
-  std::string file;
-  bool saved = false;
-  {
-    std::vector<uint8_t> rgba, png;
-    int w = 0, hgt = 0;
-    if (Engine::Get().backend().CaptureScreen(rgba, w, hgt) && EncodePng(rgba, w, hgt, png)) {
-      const std::string outfit = h->OutfitText(/*with_bubble_texts=*/true);
-      if (!outfit.empty() && !AddOutfitToPng(png, outfit)) log::Warn("capture", "the picture goes without its outfit");
-      if (AndroidApi(*h) < kPluginStoresApi) {
-        file = WriteNewFile(sPath, name, ".png", png).string();
-        saved = !file.empty();
-      } else if (auto* bridge = BridgeOf(*h)) {
-        // The plugin reports no failure back; without its instance nothing was handed over.
-        saved = bridge->SaveImageAndroid(name + ".png", png);
-      }
-    }
-  }  // the screen's pixels are freed at once
+  ScreenShot shot;
+  if (!Engine::Get().backend().TakeScreenShot(shot)) {
+    FinishPicture(*h, false);
+    co_return;
+  }
+  const bool write_file = AndroidApi(*h) < kPluginStoresApi;
+  PictureJob job(std::move(shot), h->OutfitText(/*with_bubble_texts=*/true), sPath, name, write_file);
+  // The second after the picture runs while it is encoded; a failure shows as soon as it is known.
+  float waited = 0;
+  while (!job.done() && waited < kAfterPictureSeconds) {
+    co_await WaitFrame();
+    if (!h) co_return;
+    waited += Engine::Get().time().deltaTime;
+  }
+  job.Wait();
+  bool saved = job.ok();
+  if (saved && !write_file) {
+    // The plugin reports no failure back; without its instance nothing was handed over.
+    PermissionCheck* bridge = BridgeOf(*h);
+    saved = bridge && bridge->SaveImageAndroid(name + ".png", job.png());
+  }
   if (!saved) {
     FinishPicture(*h, false);
     co_return;
   }
-  co_await WaitSeconds(kAfterPictureSeconds);
+  const std::string file = job.file();
+  if (waited < kAfterPictureSeconds) co_await WaitSeconds(kAfterPictureSeconds - waited);
   if (!h) co_return;
   // Android 9 and older: the gallery shows the file once the media scanner has heard of it. A
   // failed announcement changes nothing: the file is in its folder.

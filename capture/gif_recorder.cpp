@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 
 #include "capture/gallery.h"
 #include "capture/gif_encode.h"
@@ -20,6 +22,72 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMaxWidth = 720;
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 }  // namespace
+
+// Turns the screens of a recording into the GIF's frames, in order, on a thread of its own; the
+// buffers it is done with go back to the game for the next reads.
+class GifRecorder::Converter {
+ public:
+  Converter(int width, int height) : width_(width), height_(height), thread_([this] { Run(); }) {}
+  ~Converter() { Finish(); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  void Push(ScreenShot shot) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(shot));
+    }
+    wake_.notify_one();
+  }
+  // A buffer to read the next screen into (its old pixels are of no use), or an empty one.
+  ScreenShot Spare() {
+    std::lock_guard lock(mutex_);
+    if (spare_.empty()) return {};
+    ScreenShot s = std::move(spare_.back());
+    spare_.pop_back();
+    return s;
+  }
+  // Waits until every screen pushed is converted; the frames, in order.
+  std::vector<std::vector<uint8_t>> Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    spare_.clear();
+    return std::move(frames_);
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      ScreenShot shot;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        shot = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      shot.ToRgba();
+      std::vector<uint8_t> frame;
+      ScaleRgbaDown(shot.pixels, shot.width, shot.height, frame, width_, height_);
+      std::lock_guard lock(mutex_);
+      frames_.push_back(std::move(frame));
+      if (spare_.size() < 2) spare_.push_back(std::move(shot));
+    }
+  }
+
+  const int width_, height_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<ScreenShot> queue_;
+  std::vector<ScreenShot> spare_;
+  std::vector<std::vector<uint8_t>> frames_;
+  bool closed_ = false;
+  std::thread thread_;  // last: starts once the rest is set up
+};
 
 // The state one save shares with its worker thread.
 struct GifRecorder::Job {
@@ -48,7 +116,7 @@ void GifRecorder::OnDestroy() {
   recording_ = false;
   if (job_ && job_->worker.joinable()) job_->worker.join();
   job_.reset();
-  frames_.clear();
+  converter_.reset();
 }
 
 int GifRecorder::expectedFrames() const {
@@ -77,6 +145,7 @@ void GifRecorder::Record(std::function<void()> on_buffer_full, std::function<voi
   on_recorded_ = std::move(on_recorded);
   recording_ = true;
   width_ = height_ = 0;
+  captured_ = 0;
   StopRoutine("gif_record");
   StartRoutine("gif_record", RecordFrames());
 }
@@ -86,16 +155,19 @@ Routine GifRecorder::RecordFrames() {
   const double step = 1.0 / std::max(1, settings_.framesPerSecond);
   double elapsed = 0, next = 0;
   // The first frame is the one drawn at the end of this frame; then one every `step` seconds.
-  while (recording_ && static_cast<int>(frames_.size()) < total) {
+  while (recording_ && captured_ < total) {
+    // Asked for before the frame is drawn, so the screen is read as it is drawn.
+    const bool due = elapsed + 1e-6 >= next;
+    if (due) Engine::Get().backend().RequestScreenShot();
     co_await WaitEndOfFrame();
     if (!recording_) co_return;
-    if (elapsed + 1e-6 >= next) {
+    if (due) {
       if (!CaptureOne()) {
         Fail("the screen cannot be read");
         co_return;
       }
       next += step;
-      if (on_recorded_) on_recorded_(static_cast<float>(frames_.size()) / static_cast<float>(total));
+      if (on_recorded_) on_recorded_(static_cast<float>(captured_) / static_cast<float>(total));
     }
     co_await WaitFrame();
     elapsed += Engine::Get().time().unscaledDeltaTime;
@@ -111,9 +183,10 @@ Routine GifRecorder::RecordFrames() {
 
 bool GifRecorder::CaptureOne() {
   const auto start = Clock::now();
-  int cw = 0, ch = 0;
-  if (!Engine::Get().backend().CaptureScreen(scratch_, cw, ch) || cw <= 0 || ch <= 0) return false;
-  if (width_ == 0) {
+  ScreenShot shot = converter_ ? converter_->Spare() : ScreenShot{};
+  if (!Engine::Get().backend().TakeScreenShot(shot) || shot.width <= 0 || shot.height <= 0) return false;
+  const int cw = shot.width, ch = shot.height;
+  if (!converter_) {
     // The size of the GIF: the settings' width, never wider than the screen nor than the game's
     // own canvas (a large display would make GIFs of hundreds of megabytes to record and many
     // to share), and a height that keeps the screen's shape when asked to, else the settings'.
@@ -122,11 +195,12 @@ bool GifRecorder::CaptureOne() {
       height_ = std::max(1, static_cast<int>(std::lround(static_cast<double>(width_) * ch / cw)));
     else
       height_ = std::min(settings_.height, ch);
+    converter_ = std::make_shared<Converter>(width_, height_);
   }
-  frames_.emplace_back();
-  ScaleRgbaDown(scratch_, cw, ch, frames_.back(), width_, height_);
+  converter_->Push(std::move(shot));
+  ++captured_;
   const double took = SecondsSince(start);
-  stats_.frames = static_cast<int>(frames_.size());
+  stats_.frames = captured_;
   stats_.captureSecondsTotal += took;
   stats_.captureSecondsMax = std::max(stats_.captureSecondsMax, took);
   return true;
@@ -147,7 +221,7 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
   job->on_progress = std::move(on_progress);
   job->on_saved = std::move(on_saved);
   job->on_failed = std::move(on_failed);
-  if (job_ || recording_ || frames_.empty()) {
+  if (job_ || recording_ || !converter_) {
     if (job->on_failed) job->on_failed(job_ || recording_ ? "the recorder is busy" : "nothing was recorded");
     return;
   }
@@ -162,8 +236,9 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
   options.quality = settings_.quality;
   const fs::path file = WorkFolder() / ((file_name.empty() ? std::string("recording") : file_name) + ".gif");
   // The frames go to the worker; the recorder keeps none while it encodes.
-  job->worker = std::thread([job, options, file, frames = std::move(frames_), outfit = std::exchange(outfit_, {})] {
+  job->worker = std::thread([job, options, file, converter = std::exchange(converter_, {}), outfit = std::exchange(outfit_, {})] {
     const auto start = Clock::now();
+    const std::vector<std::vector<uint8_t>> frames = converter->Finish();
     std::vector<uint8_t> bytes;
     std::string error;
     bool ok = EncodeGif(frames, options, bytes, error, [&job](float p) { job->progress.store(p); });
@@ -180,7 +255,7 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
     job->file = file;
     job->done = true;
   });
-  frames_.clear();
+  captured_ = 0;
 }
 
 void GifRecorder::OnFrame() {
@@ -211,8 +286,8 @@ void GifRecorder::OnFrame() {
 }
 
 void GifRecorder::FlushMemory() {
-  frames_.clear();
-  frames_.shrink_to_fit();
+  converter_.reset();
+  captured_ = 0;
 }
 
 void ScaleRgbaDown(const std::vector<uint8_t>& src, int sw, int sh, std::vector<uint8_t>& dst, int dw, int dh) {

@@ -1,6 +1,8 @@
 // The GIF recorder: records the game screen for a set time at a set frame rate, then encodes the
 // frames into a GIF file on a worker thread (the game keeps running) and reports back on the main
-// thread: save progress 0..1, then the file's path, or a failure.
+// thread: save progress 0..1, then the file's path, or a failure. A frame costs the game only the
+// copy of its pixels, read while the frame is drawn; a thread of the recording turns them into
+// the GIF's frames (byte order, scaling) as they come.
 #pragma once
 
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backend/backend.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 
@@ -31,7 +34,7 @@ class GifRecorder : public Component {
   // What the recorder measured (the last recording and save).
   struct Stats {
     int frames = 0;
-    double captureSecondsTotal = 0, captureSecondsMax = 0;  // reading and scaling each frame
+    double captureSecondsTotal = 0, captureSecondsMax = 0;  // the game's share of each frame
     double encodeSeconds = 0;                               // on the worker thread
     size_t fileBytes = 0;
   };
@@ -58,7 +61,7 @@ class GifRecorder : public Component {
 
   bool recording() const { return recording_; }
   bool saving() const { return static_cast<bool>(job_); }
-  size_t frameCount() const { return frames_.size(); }
+  size_t frameCount() const { return static_cast<size_t>(captured_); }
   int expectedFrames() const;
   const Stats& stats() const { return stats_; }
   // Where the recorder keeps its own files.
@@ -70,6 +73,7 @@ class GifRecorder : public Component {
 
  private:
   struct Job;
+  class Converter;
   Routine RecordFrames();
   bool CaptureOne();
   void Finish();
@@ -80,8 +84,8 @@ class GifRecorder : public Component {
   Stats stats_;
   bool recording_ = false;
   int width_ = 0, height_ = 0;  // of the recorded frames
-  std::vector<std::vector<uint8_t>> frames_;
-  std::vector<uint8_t> scratch_;
+  int captured_ = 0;
+  std::shared_ptr<Converter> converter_;
   std::function<void()> on_buffer_full_;
   std::function<void(const std::string&)> on_record_failed_;
   std::function<void(float)> on_recorded_;

@@ -17,7 +17,8 @@ void NoFlush(png_structp) {}
 
 }  // namespace
 
-bool EncodePng(const std::vector<uint8_t>& rgba, int width, int height, std::vector<uint8_t>& out) {
+bool EncodePng(const std::vector<uint8_t>& rgba, int width, int height, std::vector<uint8_t>& out,
+               const PngSettings& settings) {
   out.clear();
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return false;
@@ -36,7 +37,8 @@ bool EncodePng(const std::vector<uint8_t>& rgba, int width, int height, std::vec
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 6);
+  png_set_compression_level(png, settings.level);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, settings.filters ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
   png_write_info(png, info);
   const size_t stride = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y)

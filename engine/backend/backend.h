@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -15,6 +16,26 @@
 namespace ld {
 
 class Engine;
+
+// The game screen as the platform read it back: 4 bytes a pixel in the platform's own order,
+// top row first, the alpha byte not necessarily set. Reading it costs the frame little; ToRgba
+// (on any thread) makes it the opaque RGBA of Backend::CaptureScreen.
+struct ScreenShot {
+  enum class Order : unsigned char { Rgba, Bgra };
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+  Order order = Order::Rgba;
+
+  void ToRgba() {
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    uint8_t* p = pixels.data();
+    for (size_t i = 0; i + 3 < n && i + 3 < pixels.size(); i += 4) {
+      if (order == Order::Bgra) std::swap(p[i], p[i + 2]);
+      p[i + 3] = 255;
+    }
+    order = Order::Rgba;
+  }
+};
 
 class Backend : public ResourceLoader {
  public:
@@ -30,6 +51,17 @@ class Backend : public ResourceLoader {
   // Reads the game screen of the frame drawn last (8-bit RGBA rows, top row first, opaque).
   // false when the platform cannot read its screen back or nothing has been drawn yet.
   virtual bool CaptureScreen(std::vector<uint8_t>& /*rgba*/, int& /*width*/, int& /*height*/) { return false; }
+  // Asks for the game screen of the frame about to be drawn (call before the engine draws it: in
+  // an update, or in a routine before it waits for the end of the frame). The platform reads it
+  // while it draws that frame, before the overlays, so TakeScreenShot after the frame costs
+  // nothing more.
+  virtual void RequestScreenShot() {}
+  // The game screen of the frame drawn last, as read for RequestScreenShot, else read now.
+  // `shot`'s buffer is reused. false as for CaptureScreen.
+  virtual bool TakeScreenShot(ScreenShot& shot) {
+    shot.order = ScreenShot::Order::Rgba;
+    return CaptureScreen(shot.pixels, shot.width, shot.height);
+  }
 };
 
 }  // namespace ld

@@ -59,6 +59,19 @@ TEST_F(PictureTest, APictureFlashesSoundsTheCameraAndWritesTheScreenAsPng) {
   EXPECT_FALSE(gc->bFullScreen);
 }
 
+TEST_F(PictureTest, QuittingWhileThePictureIsEncodedStillLeavesTheWholeFile) {
+  OpenInFullScreen();
+  gc->OnClickPicture();
+  Run(0.1f);  // the screen is read; the file is on its way
+  ASSERT_TRUE(gc->bPicture);
+  engine.reset();
+  const auto files = FilesIn(PicturesFolder());
+  ASSERT_EQ(files.size(), 1u) << "the picture and nothing half written";
+  const DecodedPng png = DecodePngFile(PicturesFolder() / "20240303140509.png");
+  ASSERT_TRUE(png.ok);
+  EXPECT_EQ(png.width, backend.screenWidth);
+}
+
 TEST_F(PictureTest, APictureNeverReplacesAFileOfTheSameName) {
   // The clock set back, the repeated hour when daylight saving ends, two pictures in one second:
   // each new picture gets the first free name, and what was there stays untouched.

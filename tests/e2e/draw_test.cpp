@@ -346,5 +346,37 @@ TEST_F(Drawing, ScreenOverlaysAreLeftOutOfScreenCaptures) {
   EXPECT_EQ(plain.rgba, plain_picture.rgba) << "without overlays the picture is the frame";
 }
 
+// A screen asked for before its frame is read while the frame is drawn: the same picture as one
+// read afterwards, and the same frame on screen, whether the overlays come last or the game is
+// drawn over one of them.
+TEST_F(Drawing, AScreenShotAskedForBeforeTheFrameIsTheScreenCapture) {
+  Box("game", {0, 0}, {200, 200}, {1, 0, 0, 1});
+  Image& overlay = Box("overlay", {0, 0}, {100, 100}, {0, 0, 1, 1});
+  overlay.gameObject().AddComponent<ScreenOverlay>();
+  Image& later = Box("drawn later", {40, 0}, {40, 40}, {0, 1, 0, 1});
+  for (bool game_over_overlay : {true, false}) {
+    later.gameObject().SetActive(game_over_overlay);
+    const Frame shown = Draw(CaptureArea::Canvas);
+    Frame expected;
+    ASSERT_TRUE(backend->CaptureScreen(expected.rgba, expected.width, expected.height));
+
+    backend->RequestScreenShot();
+    const Frame shown_with_shot = Draw(CaptureArea::Canvas);
+    ScreenShot shot;
+    ASSERT_TRUE(backend->TakeScreenShot(shot));
+    shot.ToRgba();
+    EXPECT_EQ(shot.width, expected.width);
+    EXPECT_EQ(shot.height, expected.height);
+    EXPECT_TRUE(shot.pixels == expected.rgba) << "game drawn over an overlay: " << game_over_overlay;
+    EXPECT_TRUE(shown_with_shot.rgba == shown.rgba) << "game drawn over an overlay: " << game_over_overlay;
+
+    // Not asked for: read from the frame drawn last, as CaptureScreen does.
+    Step();
+    ASSERT_TRUE(backend->TakeScreenShot(shot));
+    shot.ToRgba();
+    EXPECT_TRUE(shot.pixels == expected.rgba);
+  }
+}
+
 }  // namespace
 }  // namespace ld::testing

@@ -204,6 +204,9 @@ struct SdlBackend::Impl {
   Engine* lastEngine = nullptr;  // the engine of the last frame drawn
   bool lastHadOverlays = false;  // the last frame drawn had ScreenOverlay objects
   DrawList captureList;          // the scenes walked again for a capture
+  bool shotWanted = false;       // RequestScreenShot: read the next frame while drawing it
+  bool shotTaken = false;        // `shot` holds the frame drawn last
+  ScreenShot shot;
   bool minimized = false;
   bool textInput = false;
   bool mouseDown = false;
@@ -350,6 +353,7 @@ struct SdlBackend::Impl {
   double BeginFrame(Input& input, const std::function<void(int64_t, Input&, double&)>& on_input) {
     if (drawn && ctx->renderer) SDL_RenderPresent(ctx->renderer);
     drawn = false;
+    shotTaken = false;
     ++frame;
     if (options.throttle) Pace();
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -379,12 +383,61 @@ struct SdlBackend::Impl {
     } else {
       scene->record = nullptr;
     }
-    scene->Draw(list, layout, frame);
+    if (shotWanted) {
+      shotWanted = false;
+      scene->Draw(list, layout, frame, /*overlays=*/false);
+      shotTaken = ReadCanvas(shot);
+      if (list.hasOverlays) {
+        if (OverlaysDrawnLast(list)) {
+          scene->Draw(list, layout, frame, true, /*only_overlays=*/true);
+        } else {
+          Clear();
+          scene->Draw(list, layout, frame);
+        }
+      }
+    } else {
+      scene->Draw(list, layout, frame);
+    }
     scene->record = nullptr;
     lastHadOverlays = list.hasOverlays;
     text->Sweep(frame);
     drawn = true;
     if (on_frame_drawn) on_frame_drawn(frame);
+  }
+
+  // No command of the game follows an overlay: the overlays can be drawn over the game alone.
+  static bool OverlaysDrawnLast(const DrawList& list) {
+    bool overlay = false;
+    for (const DrawCommand& c : list.commands) {
+      if (overlay && !c.overlay) return false;
+      overlay = overlay || c.overlay;
+    }
+    return true;
+  }
+
+  // The canvas of the back buffer as the renderer keeps it: a plain copy where its pixels are
+  // 32-bit RGB in either order, else converted to RGBA.
+  bool ReadCanvas(ScreenShot& out) {
+    const SDL_Rect r = layout.canvas;
+    if (r.w <= 0 || r.h <= 0 || !window) return false;
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    out.order = ScreenShot::Order::Rgba;
+    const Uint32 native = SDL_GetWindowPixelFormat(window);
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN && (native == SDL_PIXELFORMAT_ARGB8888 || native == SDL_PIXELFORMAT_RGB888)) {
+      format = native;
+      out.order = ScreenShot::Order::Bgra;
+    } else if (SDL_BYTEORDER == SDL_LIL_ENDIAN && (native == SDL_PIXELFORMAT_ABGR8888 || native == SDL_PIXELFORMAT_BGR888)) {
+      format = native;
+    }
+    out.pixels.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4);
+    SDL_RenderSetClipRect(ctx->renderer, nullptr);
+    if (SDL_RenderReadPixels(ctx->renderer, &r, format, out.pixels.data(), r.w * 4) != 0) {
+      log::Warn("sdl", std::string("cannot read the frame back: ") + SDL_GetError());
+      return false;
+    }
+    out.width = r.w;
+    out.height = r.h;
+    return true;
   }
 
   void Clear() {
@@ -625,6 +678,22 @@ bool SdlBackend::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& heig
   const bool ok = CaptureFrame(rgba, width, height, CaptureArea::Canvas);
   m.Redraw(m.captureList, /*overlays=*/true);
   return ok;
+}
+
+void SdlBackend::RequestScreenShot() { impl_->shotWanted = true; }
+
+bool SdlBackend::TakeScreenShot(ScreenShot& shot) {
+  Impl& m = *impl_;
+  if (m.drawn && m.shotTaken) {
+    m.shotTaken = false;
+    std::swap(shot.pixels, m.shot.pixels);
+    shot.width = m.shot.width;
+    shot.height = m.shot.height;
+    shot.order = m.shot.order;
+    return true;
+  }
+  shot.order = ScreenShot::Order::Rgba;
+  return CaptureScreen(shot.pixels, shot.width, shot.height);
 }
 
 bool SdlBackend::SavePng(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, int width, int height) {

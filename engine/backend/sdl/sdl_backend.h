@@ -109,6 +109,11 @@ class SdlBackend : public Backend {
   // the ScreenOverlay objects (the frame is drawn once more without them for the read, then
   // again as shown).
   bool CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  // The requested frame is drawn without its overlays, its canvas copied in the renderer's own
+  // pixel order, then the overlays drawn over it (or the whole frame again when something of the
+  // game is drawn over an overlay).
+  void RequestScreenShot() override;
+  bool TakeScreenShot(ScreenShot& shot) override;
   // PNG files of RGBA bytes. Both log one line and return false on failure.
   static bool SavePng(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, int width, int height);
   static bool LoadPng(const std::filesystem::path& file, std::vector<uint8_t>& rgba, int& width, int& height);

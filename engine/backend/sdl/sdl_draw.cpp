@@ -239,7 +239,8 @@ void Batcher::Flush() {
 SceneRenderer::SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats)
     : ctx_(std::move(ctx)), text_(text), stats_(stats) {}
 
-void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays) {
+void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays,
+                         bool only_overlays) {
   layout_ = &layout;
   frame_ = frame;
   // Rounding is monotonic, so a clip rounded after the masks were intersected is the
@@ -261,7 +262,7 @@ void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64
   batcher_.SetClip(&layout.canvas);
   int clip = -1;
   for (const DrawCommand& c : list.commands) {
-    if (c.overlay && !overlays) continue;
+    if (c.overlay ? !overlays : only_overlays) continue;
     if (c.clip >= 0 && clips_[static_cast<size_t>(c.clip)].w <= 0) continue;  // masked out at this size
     if (c.clip != clip) {
       clip = c.clip;

@@ -166,7 +166,9 @@ class SceneRenderer {
  public:
   SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats);
   // With `overlays` false the overlay commands are left out (pictures and GIFs of the screen).
-  void Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays = true);
+  // With `only_overlays`, only the overlay commands (drawn over a frame drawn without them).
+  void Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays = true,
+            bool only_overlays = false);
   DrawRecord* record = nullptr;
 
  private:

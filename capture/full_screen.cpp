@@ -37,6 +37,7 @@ class PictureJob {
   PictureJob(ScreenShot shot, std::string outfit, std::string folder, std::string name, bool write_file)
       : worker_([this, shot = std::move(shot), outfit = std::move(outfit), folder = std::move(folder),
                  name = std::move(name), write_file]() mutable {
+          YieldToTheGame();
           shot.ToRgba();
           bool ok = EncodePng(shot.pixels, shot.width, shot.height, png_);
           shot.pixels = {};

@@ -2,6 +2,7 @@
 #include "capture/gallery.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -189,6 +190,13 @@ fs::path DesktopMediaPlugin::SaveToGallery(const std::vector<uint8_t>& bytes, co
   }
   if (!EnsureFolder(dir)) return {};
   return WriteNewFile(dir, name, extension, bytes);
+}
+
+void YieldToTheGame() {
+#ifdef __linux__
+  // Linux sets the nice value per thread.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+#endif
 }
 
 namespace {

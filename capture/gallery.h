@@ -33,6 +33,10 @@ std::filesystem::path WriteNewFile(const std::filesystem::path& folder, const st
 // Creates `folder` when missing; false when it cannot be made or is not a folder.
 bool EnsureFolder(const std::filesystem::path& folder);
 
+// Lowers the calling thread's scheduling priority, for the threads that encode and store captures
+// beside the game: when the cores are busy the game's frames go first.
+void YieldToTheGame();
+
 class MediaPlugin {
  public:
   virtual ~MediaPlugin() = default;

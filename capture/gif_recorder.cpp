@@ -61,6 +61,7 @@ class GifRecorder::Converter {
 
  private:
   void Run() {
+    YieldToTheGame();
     for (;;) {
       ScreenShot shot;
       {
@@ -216,7 +217,7 @@ void GifRecorder::Fail(const std::string& why) {
 }
 
 void GifRecorder::Save(std::function<void(float)> on_progress, std::function<void(const fs::path&)> on_saved,
-                       std::function<void(const std::string&)> on_failed, const std::string& file_name) {
+                       std::function<void(const std::string&)> on_failed, const std::string& file_name, Store store) {
   auto job = std::make_shared<Job>();
   job->on_progress = std::move(on_progress);
   job->on_saved = std::move(on_saved);
@@ -236,7 +237,9 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
   options.quality = settings_.quality;
   const fs::path file = WorkFolder() / ((file_name.empty() ? std::string("recording") : file_name) + ".gif");
   // The frames go to the worker; the recorder keeps none while it encodes.
-  job->worker = std::thread([job, options, file, converter = std::exchange(converter_, {}), outfit = std::exchange(outfit_, {})] {
+  job->worker = std::thread([job, options, file, converter = std::exchange(converter_, {}), outfit = std::exchange(outfit_, {}),
+                             store = std::move(store)] {
+    YieldToTheGame();
     const auto start = Clock::now();
     const std::vector<std::vector<uint8_t>> frames = converter->Finish();
     std::vector<uint8_t> bytes;
@@ -246,6 +249,10 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
     if (ok && !(EnsureFolder(file.parent_path()) && WriteFileBytes(file, bytes))) {
       ok = false;
       error = "cannot write " + file.string();
+    }
+    if (ok && store && !store(bytes)) {
+      ok = false;
+      error = "cannot store the GIF";
     }
     std::lock_guard lock(job->mutex);
     job->seconds = SecondsSince(start);

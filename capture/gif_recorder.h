@@ -52,10 +52,14 @@ class GifRecorder : public Component {
   // that cannot be read ends the recording at once through `on_failed`.
   void Record(std::function<void()> on_buffer_full, std::function<void(const std::string&)> on_failed,
               std::function<void(float)> on_recorded = {});
+  // What the worker does with the finished file's bytes (storing them in the gallery, say) before
+  // the save is reported; false fails the save. Runs on the worker thread.
+  using Store = std::function<bool(const std::vector<uint8_t>& bytes)>;
   // Encodes the recorded frames and writes the recorder's file (named `file_name` + ".gif", or a
-  // name of its own when empty). Callbacks on the main thread.
+  // name of its own when empty), then runs `store` (may be empty) on the same worker thread, so
+  // the game's frames never wait for the disk. Callbacks on the main thread.
   void Save(std::function<void(float)> on_progress, std::function<void(const std::filesystem::path&)> on_saved,
-            std::function<void(const std::string&)> on_failed, const std::string& file_name = {});
+            std::function<void(const std::string&)> on_failed, const std::string& file_name = {}, Store store = {});
   // Drops the recorded frames.
   void FlushMemory();
 

@@ -27,6 +27,9 @@ struct MovieRecord {
   Handle<GameController> controller;
   std::string sFolderName;
   std::string sMovieFileName;
+  // Where the media plugin stored the GIF; written on the recorder's worker thread before the
+  // saved callback runs.
+  std::filesystem::path storedFile;
 };
 
 void ShowProgress(GameController& gc, float progress) {
@@ -55,23 +58,22 @@ void MovieFailed(const Handle<GameController>& h) {
   EndMovie(*h, false);
 }
 
-// The recorder's file is stored: its bytes go to the gallery folder or to the Android plugin.
+// The recorder's file is stored. Through the media plugin its bytes already went to the gallery
+// folder on the recorder's worker thread; the Android plugin takes them here.
 void MovieSaved(const std::shared_ptr<MovieRecord>& record, const std::filesystem::path& path) {
   const Handle<GameController>& h = record->controller;
   if (!h) return;
   GameController& gc = *h;
   if (auto* recorder = capture::RecorderOf(gc)) recorder->FlushMemory();
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  bool saved = !bytes.empty();
+  bool saved = true;
   std::filesystem::path folder;
-  if (saved && capture::AndroidApi(gc) < capture::kPluginStoresApi) {
-    const std::filesystem::path file = Media().SaveToGallery(bytes, record->sFolderName, record->sMovieFileName, ".gif");
-    saved = !file.empty();
-    if (capture::OnDesktop()) folder = file.parent_path();
-  } else if (saved) {
+  if (capture::AndroidApi(gc) < capture::kPluginStoresApi) {
+    if (capture::OnDesktop()) folder = record->storedFile.parent_path();
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     PermissionCheck* bridge = capture::BridgeOf(gc);
-    saved = bridge && bridge->SaveImageAndroid(record->sMovieFileName + ".gif", bytes);
+    saved = !bytes.empty() && bridge && bridge->SaveImageAndroid(record->sMovieFileName + ".gif", bytes);
   }
   EndMovie(gc, saved, folder);
 }
@@ -138,12 +140,19 @@ void CallbackProcessMovie(GameController& gc) {
     return;
   }
   auto h = record->controller;
+  GifRecorder::Store store;
+  if (AndroidApi(gc) < kPluginStoresApi)
+    store = [stored = &record->storedFile, folder = record->sFolderName, name = record->sMovieFileName](
+                const std::vector<uint8_t>& bytes) {
+      if (!bytes.empty()) *stored = Media().SaveToGallery(bytes, folder, name, ".gif");
+      return !stored->empty();
+    };
   recorder->Save(
       [h](float progress) {
         if (h) ShowProgress(*h, progress);
       },
       [record](const std::filesystem::path& path) { MovieSaved(record, path); },
-      [h](const std::string&) { MovieFailed(h); });
+      [h](const std::string&) { MovieFailed(h); }, {}, std::move(store));
 }
 
 }  // namespace capture

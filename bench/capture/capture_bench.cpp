@@ -3,7 +3,10 @@
 //   - the encoding of a whole recording (40 frames: shared palette, remap, GIF writing), which
 //     runs on the recorder's worker thread;
 //   - the main thread's share of one recorded frame (reading the screen back, scaling);
-//   - a frame of the game while a recording runs against one without.
+//   - the encoder against ffmpeg on the same frames;
+//   - every frame of the game from the GIF or picture button to the message, through the real
+//     recorder, encoders and files;
+//   - the PNG settings of a picture.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +24,8 @@
 #include "bench/support/temp_folder.h"
 #include "capture/gif_encode.h"
 #include "capture/gif_recorder.h"
+#include "capture/png_encode.h"
+#include "messages/info_controller.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -53,10 +58,16 @@ class Screen {
   }
   // 40 frames as the recorder takes them: one every sixth frame of the game. `animated`: the
   // character wears animated eyes, mouth and pets in front of an animated background.
+  // Puts the animated outfit on (once).
+  void Dress() {
+    if (dressed_) return;
+    dressed_ = true;
+    DressAnimated();
+  }
   const std::vector<std::vector<uint8_t>>& Frames(bool animated, int& w, int& h) {
     auto& frames = animated ? animated_ : still_;
     if (frames.empty()) {
-      if (animated) DressAnimated();
+      if (animated) Dress();
       for (int i = 0; i < 40; ++i) {
         for (int k = 0; k < 6; ++k) engine->Step();
         std::vector<uint8_t> rgba;
@@ -102,7 +113,14 @@ class Screen {
   ld::bench::TempFolder dir_{"capture-bench"};
   std::vector<std::vector<uint8_t>> still_, animated_;
   int w_ = 0, h_ = 0;
+  bool dressed_ = false;
 };
+
+double TimedStep(ld::Engine& engine) {
+  const auto start = Clock::now();
+  engine.Step();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 Screen& TheScreen() {
   static Screen s;
@@ -240,39 +258,127 @@ void BM_GifEncodeAgainstFfmpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_GifEncodeAgainstFfmpeg)->Arg(15)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The main thread's part of one recorded frame.
+// The main thread's part of one recorded frame: two frames, the first with its screen read while
+// it is drawn (and taken after it), against two plain frames, alternating; the median of the
+// per-pair extra time. (The software renderer draws a frame when it is shown, at the start of the
+// next one, or when it is read: pairs keep each frame's drawing inside its own pair.)
 void BM_CaptureOneFrame(benchmark::State& state) {
   Screen& s = TheScreen();
   s.engine->Step();
-  std::vector<uint8_t> rgba, scaled;
+  ld::ScreenShot shot;
+  std::vector<double> extra;
   for (auto _ : state) {
-    int w = 0, h = 0;
-    s.backend->CaptureScreen(rgba, w, h);
-    ld::ScaleRgbaDown(rgba, w, h, scaled, w, h);
-    benchmark::DoNotOptimize(scaled.data());
+    const double plain = TimedStep(*s.engine) + TimedStep(*s.engine);
+    const auto start = Clock::now();
+    s.backend->RequestScreenShot();
+    s.engine->Step();
+    if (!s.backend->TakeScreenShot(shot)) state.SkipWithError("no screen");
+    s.engine->Step();
+    extra.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() - plain);
+    benchmark::DoNotOptimize(shot.pixels.data());
   }
+  std::sort(extra.begin(), extra.end());
+  if (!extra.empty()) state.counters["extra_ms"] = extra[extra.size() / 2];
   state.SetLabel(s.backend->rendererName());
 }
 BENCHMARK(BM_CaptureOneFrame)->Unit(benchmark::kMillisecond);
 
-// Frames of the full-screen game while the GIF recorder records (restarted whenever its buffer is
-// full, so every measured frame is a recording one) and, with Arg 0, without a recording.
-void BM_FrameWhileRecording(benchmark::State& state) {
-  Screen& s = TheScreen();
-  auto* recorder = s.gc->GetComponent<ld::GifRecorder>();
-  const bool record = state.range(0) != 0;
-  recorder->Setup({true, 720, 1280, 4, 10, 1, 15});
-  double worst = 0;
-  for (auto _ : state) {
-    if (record && !recorder->recording()) recorder->Record([] {}, {});
-    const auto start = Clock::now();
-    s.engine->Step();
-    worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+// Frames of the full-screen game (animated outfit and background) through the real path: the GIF
+// button (four seconds recorded, then the encoder on its worker thread until the message is
+// shown) or the picture button (the flash, the read, the PNG on its worker, the second after it,
+// the message). Every frame from the tap to the message is timed; the counters are per-frame
+// percentiles over all iterations. `/0` is the same number of frames without any capture.
+struct FrameTimes {
+  std::vector<double> ms;
+  void Report(benchmark::State& state) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
+    state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+    state.counters["over_16.7ms"] = static_cast<double>(ms.end() - std::upper_bound(ms.begin(), ms.end(), 16.7));
+    state.counters["over_33ms"] = static_cast<double>(ms.end() - std::upper_bound(ms.begin(), ms.end(), 33.0));
   }
-  recorder->FlushMemory();
-  state.counters["worst_ms"] = worst;
+};
+
+void CaptureFrames(benchmark::State& state, bool movie) {
+  Screen& s = TheScreen();
+  s.Dress();
+  ld::GameController& gc = *s.gc;
+  const bool capture = state.range(0) != 0;
+  FrameTimes times;
+  std::vector<double> recording_ms, saving_ms;
+  for (auto _ : state) {
+    if (!capture) {
+      for (int i = 0; i < (movie ? 400 : 90); ++i) times.ms.push_back(TimedStep(*s.engine));
+      continue;
+    }
+    if (movie)
+      gc.OnClickMovie();
+    else
+      gc.OnClickPicture();
+    if (!(movie ? gc.bMovie : gc.bPicture)) {
+      state.SkipWithError("the capture did not start");
+      return;
+    }
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    auto* recorder = gc.GetComponent<ld::GifRecorder>();
+    while ((movie ? gc.bMovie : gc.bPicture) && Clock::now() < limit) {
+      const bool recording = recorder && recorder->recording();
+      const double ms = TimedStep(*s.engine);
+      times.ms.push_back(ms);
+      if (movie) (recording ? recording_ms : saving_ms).push_back(ms);
+    }
+    state.PauseTiming();
+    const bool saved = gc.IC_Info && gc.IC_Info->GO_Window && gc.IC_Info->GO_Window->activeInHierarchy();
+    if (gc.IC_Info) gc.IC_Info->OnClickClose();
+    for (int i = 0; i < 60; ++i) s.engine->Step();
+    state.ResumeTiming();
+    if (!saved || (movie ? gc.bMovie : gc.bPicture)) {
+      state.SkipWithError("no message after the capture");
+      return;
+    }
+  }
+  times.Report(state);
+  auto worst = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+  auto over = [](const std::vector<double>& v) { return static_cast<double>(std::count_if(v.begin(), v.end(), [](double ms) { return ms > 16.7; })); };
+  if (!recording_ms.empty()) {
+    state.counters["recording_max_ms"] = worst(recording_ms);
+    state.counters["recording_over_16.7ms"] = over(recording_ms);
+    state.counters["saving_max_ms"] = worst(saving_ms);
+    state.counters["saving_over_16.7ms"] = over(saving_ms);
+  }
   state.SetLabel(s.backend->rendererName());
 }
-BENCHMARK(BM_FrameWhileRecording)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWhileRecording(benchmark::State& state) { CaptureFrames(state, true); }
+BENCHMARK(BM_FrameWhileRecording)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_FrameWhileTakingPicture(benchmark::State& state) { CaptureFrames(state, false); }
+BENCHMARK(BM_FrameWhileTakingPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The PNG of one game screen (animated outfit) at zlib levels 1, 6 and 9, with libpng's adaptive
+// row filters (1) or none (0): what chose the picture's settings.
+void BM_PngEncode(benchmark::State& state) {
+  Screen& s = TheScreen();
+  int w = 0, h = 0;
+  const auto& frame = s.Frames(true, w, h).front();
+  const ld::PngSettings settings{static_cast<int>(state.range(0)), state.range(1) != 0};
+  std::vector<uint8_t> png;
+  for (auto _ : state) {
+    if (!ld::EncodePng(frame, w, h, png, settings)) state.SkipWithError("PNG failed");
+  }
+  state.counters["kib"] = static_cast<double>(png.size()) / 1024.0;
+}
+BENCHMARK(BM_PngEncode)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({6, 0})
+    ->Args({6, 1})
+    ->Args({9, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

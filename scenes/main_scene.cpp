@@ -87,7 +87,8 @@ void BuildMainScene(Scene& scene) {
   menu.Txt_Subtitle = subtitle_text.HandleAs<Text>();
 
   // --- Three dressed friends, with the play button in front of their feet ---
-  GameObject& friends = ww::Child(canvas, "Friends", {0, -10}, {720, 430});
+  // Their feet stand clear above the play button.
+  GameObject& friends = ww::Child(canvas, "Friends", {0, 15}, {720, 380});
   Image& friends_art = ww::Art(friends, "UI/Menu/Friends", kStandIn);
   friends_art.preserveAspect = true;
   friends_art.raycastTarget = false;
@@ -113,10 +114,11 @@ void BuildMainScene(Scene& scene) {
                                           kStandIn, on(&MenuController::OnClickOtherGames));
   other_games.SetActive(false);
   menu.GO_ButtonOtherGames = other_games.handle();
-  GameObject& privacy = ww::ArtButton(bottom, "ButtonPrivacy", {0, 92}, {338, 91}, "UI/Menu/ButtonPrivacy", kStandIn,
+  GameObject& privacy = ww::ArtButton(bottom, "ButtonPrivacy", {0, 92}, {440, 116}, "UI/Menu/ButtonPrivacy", kStandIn,
                                       on(&MenuController::OnClickPrivacy));
-  // The caption fills the pill right of the shield drawn at its left end (the art's first 22 %).
-  GameObject& privacy_caption = ww::Child(privacy, "Caption", {30, 0}, {228, 70});
+  // The caption fills the pill from right of the shield drawn at its left end to the rounded
+  // right end, below the thin shine along the top: two lines fit at the full size.
+  GameObject& privacy_caption = ww::Child(privacy, "Caption", {40, -6}, {272, 80});
   Text& privacy_text = ww::Caption(privacy_caption, 27, ww::Ink(), TextAlign::Center, true);
   privacy_caption.AddComponent<TextFitGroup>().Add(privacy_text);  // two lines before it shrinks
   menu.Txt_Privacy = privacy_text.HandleAs<Text>();

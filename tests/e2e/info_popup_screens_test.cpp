@@ -2,7 +2,8 @@
 // language stays inside its text box (long German and Russian lines wrap, Thai and CJK break
 // correctly), and the settings captions fit their rows. The longest message of each language and
 // a question with its two buttons are also saved to output/ (info_longest_<language>.png,
-// info_question_<language>.png, the picture and share notices with their folder,
+// info_question_<language>.png, the reset and delete-all questions, the picture and share
+// notices with their folder,
 // settings_*.png) for a person to look at.
 #include <algorithm>
 #include <cstdlib>
@@ -136,7 +137,9 @@ TEST_F(PopupScreens, EveryMessageInEveryLanguageStaysInsideItsBox) {
         if ((*b)->activeSelf()) allowed.push_back(ToPixels((*b)->WorldRect(), 4));
       EXPECT_GT(InkIn(f, box), 200) << "the message shows";
       EXPECT_EQ(StrayInk(f, inside, allowed), 0) << "text outside its box";
-      if (std::string(m.id) == "info_complete_picture_game_folder" || std::string(m.id) == "info_share_saved")
+      const std::string id = m.id;
+      if (id == "info_complete_picture_game_folder" || id == "info_share_saved" || id == "info_delete_all_misc" ||
+          id == "info_warning_reset")
         Save(f, std::string(m.id) + "_" + std::string(kLanguageCodes[static_cast<size_t>(language)]));
       if (std::string(m.id) == "info_save_overwrite")
         Save(f, std::string("info_question_") + std::string(kLanguageCodes[static_cast<size_t>(language)]));

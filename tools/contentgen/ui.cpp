@@ -424,7 +424,10 @@ SurfacePtr Panel(double w, double h, Rgb fill, Rgb border, double radius) {
   });
 }
 
-SurfacePtr LabelButton(double w, double h, Rgb fill, const std::string& text, int icon) {
+// `gloss_y` and `gloss_r`: the shine's height and half height, as parts of the button's height
+// (a tall button for two lines of caption keeps a thin shine above them).
+SurfacePtr LabelButton(double w, double h, Rgb fill, const std::string& text, int icon, double gloss_y = 0.25,
+                       double gloss_r = 0.16) {
   return Sprite(w, h, [=](cairo_t* cr) {
     cairo_set_source_rgba(cr, 0.35, 0.2, 0.35, 0.2);
     RoundRect(cr, -w / 2 + 6, -h / 2 + 2, w / 2 - 6, h / 2 - 12, h / 2 - 8);
@@ -433,7 +436,7 @@ SurfacePtr LabelButton(double w, double h, Rgb fill, const std::string& text, in
     p.line = Hex(0xFFFFFF);
     p.lineWidth = 4;
     DrawUnion(cr, {RoundRectShape(-w / 2 + 8, -h / 2 + 10, w / 2 - 8, h / 2 - 6, h / 2 - 8)}, p, nullptr,
-              [=](cairo_t* k) { Ellipse(k, 0, h * 0.25, w * 0.4, h * 0.16); });
+              [=](cairo_t* k) { Ellipse(k, 0, h * gloss_y, w * 0.4, h * gloss_r); });
     double tx = icon >= 0 ? 24 : 0;
     if (icon >= 0) {
       cairo_save(cr);
@@ -553,7 +556,8 @@ void SceneArt(const fs::path& out) {
   Save(out, "UI/Menu/ButtonReview", RoundButton(110, Hex(0xFFC36E), 53));
   Save(out, "UI/Menu/ButtonExit", RoundButton(110, Hex(0xB8A8D0), 51));
   Save(out, "UI/Menu/ButtonOtherGames", RoundButton(110, Hex(0x8FD0F5), 50));
-  Save(out, "UI/Menu/ButtonPrivacy", LabelButton(260, 70, Hex(0xA8B8C8), "", 54));
+  // Room for a caption of two lines below a thin shine.
+  Save(out, "UI/Menu/ButtonPrivacy", LabelButton(440, 116, Hex(0xA8B8C8), "", 54, 0.37, 0.06));
   for (int k = 1; k <= 5; ++k) {
     Rgb c = ClothesColor(k * 4);
     Save(out, "UI/Menu/Promo" + std::to_string(k), Sprite(200, 200, [=](cairo_t* cr) {

@@ -600,7 +600,11 @@ void SceneArt(const fs::path& out) {
   Save(out, "UI/Game/SideMenuPanel", Panel(360, 900, Hex(0xFFF8FC), Hex(0xF3C3DA), 36));
   const std::pair<const char*, int> side[] = {{"FullScreen", 44}, {"Share", 45},    {"Reset", 46},     {"SaveLoad", 47},
                                               {"Settings", 48},   {"Tutorial", 49}, {"MoreGames", 50}, {"Exit", 51}};
-  for (auto& [n, icon] : side) Save(out, std::string("UI/Game/Side") + n, LabelButton(300, 90, ClothesColor(icon), "", icon));
+  for (auto& [n, icon] : side) {
+    // Settings' clothes colour is a light grey that reads as a disabled entry: a clear violet instead.
+    const Rgb fill = std::string_view(n) == "Settings" ? Hex(0x8E6CC8) : ClothesColor(icon);
+    Save(out, std::string("UI/Game/Side") + n, LabelButton(300, 90, fill, "", icon));
+  }
   Save(out, "UI/Game/ColorWindow", Panel(680, 240, Hex(0xFFFFFF), Hex(0xF3C3DA), 30));
   Save(out, "UI/Game/RecordingBackground", Sprite(720, 120, [](cairo_t* cr) {
     cairo_set_source_rgba(cr, 0.2, 0.1, 0.2, 0.45);

@@ -28,6 +28,7 @@
 #include "engine/ui/long_press.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/screen_overlay.h"
+#include "engine/ui/scroll_bar.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
@@ -417,6 +418,9 @@ void BuildGameScene(Scene& scene) {
   gc.GO_CategoryColorSkin = skin_grid.handle();
   gc.GO_CategoryColorHair = hair_grid.handle();
   if (auto* sv = GameController::ScrollViewOf(&skin_grid)) gc.SR_Color = sv->HandleAs<ScrollView>();
+  // The palettes hold more swatches than the window shows: a bar along their right edge says so.
+  for (GameObject* grid : {&skin_grid, &hair_grid})
+    if (auto* sv = GameController::ScrollViewOf(grid)) ScrollBar::Add(*sv);
 
   // --- Full-screen mode and capture ---
   gc.GO_ButtonFullScreenCancel = b.SideButton(canvas, "ButtonFullScreenCancel", {right, 560}, b.res.LoadSprite("UI/Game/ButtonFullScreenCancel"), on(&GameController::OnClickFullScreenCancel)).handle();

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_bar.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 
@@ -141,6 +142,9 @@ void Dropdown::Show() {
   bg.color = listColor;
   auto& sv = ScrollView::Create(panel, {width, full});
   sv.movementType = ScrollMovement::Clamped;
+  auto& bar = ScrollBar::Add(sv);
+  bar.thumbColor = scrollThumbColor;
+  bar.trackColor = scrollTrackColor;
   GameObject& content = *sv.content;
 
   Handle<Dropdown> me = HandleAs<Dropdown>();

@@ -49,6 +49,9 @@ class Dropdown : public Component, public PointerHandler {
   Color itemColor = {1, 1, 1, 0};
   Color selectedItemColor = {0.85f, 0.9f, 1, 1};
   Color textColor = {0.2f, 0.2f, 0.25f, 1};
+  // The bar along the list's right edge that shows a list taller than its room scrolls.
+  Color scrollThumbColor = {0.55f, 0.35f, 0.55f, 0.85f};
+  Color scrollTrackColor = {0.55f, 0.35f, 0.55f, 0.18f};
   // The visible canvas: the list stays inside it, opening upwards when there is more room above.
   Rect screenRect{{0, 0}, {720, 1280}};
 

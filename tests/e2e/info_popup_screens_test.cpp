@@ -4,7 +4,7 @@
 // a question with its two buttons are also saved to output/ (info_longest_<language>.png,
 // info_question_<language>.png, the reset and delete-all questions, the picture and share
 // notices with their folder,
-// settings_*.png) for a person to look at.
+// settings_*.png, colour_window.png) for a person to look at.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_bar.h"
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
 #include "messages/info_controller.h"
@@ -183,7 +184,25 @@ TEST_F(PopupScreens, TheSettingsCaptionsFitTheirRowsInEveryLanguage) {
   const Rect list = sc->D_Language->list()->WorldRect();
   EXPECT_LE(list.center.y + list.size.y / 2, 640);
   EXPECT_GE(list.center.y - list.size.y / 2, -640);
+  auto* bar = sc->D_Language->list()->GetComponent<ScrollBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->thumb()->activeInHierarchy()) << "the list shows that it scrolls";
   Save(f, "settings_language_list");
+}
+
+// The colour window holds more swatches than it shows: its bar says so, in sight on the canvas.
+TEST_F(PopupScreens, TheColourWindowShowsThatItScrolls) {
+  ASSERT_NE(gc, nullptr);
+  gc->OnClickColor();
+  Frame f = DrawAfter(20);
+  ASSERT_TRUE(gc->GO_WindowColor->activeInHierarchy());
+  auto* bar = gc->GO_CategoryColorSkin->GetComponentInChildren<ScrollBar>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->thumb()->activeInHierarchy());
+  const PixelRect thumb = ToPixels(bar->thumb()->WorldRect());
+  const Rgba c = f.At((thumb.left + thumb.right) / 2, thumb.top + 4);
+  EXPECT_LT(c.r + c.g + c.b, 600) << "the thumb stands out of the white window";
+  Save(f, "colour_window");
 }
 
 }  // namespace

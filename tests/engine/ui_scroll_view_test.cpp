@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_bar.h"
 #include "ui_fixture.h"
 
 namespace ld {
@@ -179,6 +180,46 @@ TEST_F(ScrollTest, ContentOutsideTheViewportCannotBeTapped) {
   backend.Tap({0, -400});
   Steps(3);
   EXPECT_EQ(hidden_clicks, 1);
+}
+
+}  // namespace
+}  // namespace ld
+
+namespace ld {
+namespace {
+
+// The bar that shows a list scrolls: its thumb is the share in sight (600 of 2000 units, of a
+// track 10 units short of the viewport at each end), runs from the top of the track to its bottom
+// as the list scrolls, never takes a tap, and goes away when everything fits.
+TEST_F(ScrollTest, TheScrollBarShowsTheShareInSightAndWhereTheViewIs) {
+  ScrollBar& bar = ScrollBar::Add(*sv);
+  bar.margin = 5;
+  const float track = 600 - 10, thumb = track * 600 / 2000;
+  struct Case {
+    float normalized;  // 1: the top in sight
+    float thumbCentreY;
+  };
+  for (Case c : {Case{1, track / 2 - thumb / 2}, Case{0.5f, 0}, Case{0, -track / 2 + thumb / 2}}) {
+    SCOPED_TRACE(c.normalized);
+    sv->SetNormalizedPosition({0, c.normalized});
+    Steps(1);
+    ASSERT_TRUE(bar.thumb() && bar.thumb()->activeInHierarchy());
+    EXPECT_NEAR(bar.thumb()->size().y, thumb, 0.01f);
+    EXPECT_NEAR(bar.thumb()->localPosition().y, c.thumbCentreY, 0.01f);
+    EXPECT_NEAR(bar.thumb()->localPosition().x, 200 - 5 - bar.thickness / 2, 0.01f) << "along the right edge";
+    EXPECT_EQ(viewport->child(viewport->childCount() - 1), bar.thumb()) << "drawn above the content";
+  }
+  // A tap on the bar reaches the button under it.
+  sv->SetNormalizedPosition({0, 1});
+  content()->FindChild("Button")->SetSize({400, 100});
+  Steps(1);
+  backend.Tap({200 - 8, 150});
+  Steps(3);
+  EXPECT_EQ(clicks, 1);
+  content()->SetSize({400, 500});
+  Steps(1);
+  EXPECT_FALSE(bar.thumb()->activeInHierarchy()) << "everything in sight";
+  EXPECT_FALSE(bar.track()->activeInHierarchy());
 }
 
 }  // namespace

@@ -37,14 +37,14 @@ namespace {
 class ColourCounts {
  public:
   ColourCounts() : slots_(1u << 16, kEmpty), counts_(slots_.size(), 0) {}
-  void Add(uint32_t rgb) {
+  void Add(uint32_t rgb, unsigned weight) {
     if (used_ * 2 >= slots_.size()) Grow();
     size_t i = Slot(rgb);
     if (slots_[i] == kEmpty) {
       slots_[i] = rgb;
       ++used_;
     }
-    ++counts_[i];
+    counts_[i] += weight;
   }
   std::vector<liq_histogram_entry> Entries() const {
     std::vector<liq_histogram_entry> out;
@@ -127,10 +127,11 @@ class NearestColour {
 // whichever continues the current string.
 class LzwCoder {
  public:
+  static constexpr uint8_t kMust = 0, kFree = 1, kFreePreferColour = 2;
   LzwCoder() : table_(4096u * 256u, 0) {}
 
   // One frame's pixels: `value` is the index to show; where `free_choice` is set the transparent
-  // index would show the same.
+  // index would show the same (kFree), and with kFreePreferColour the colour is tried first.
   void Code(const uint8_t* value, const uint8_t* free_choice, size_t count, std::vector<uint8_t>& out) {
     out_ = &out;
     acc_ = 0;
@@ -139,8 +140,9 @@ class LzwCoder {
     Put(kClear);
     Reset();
     // An unchanged pixel goes the way the pixel before it went (transparent runs stay
-    // transparent, runs of a colour keep their colour) unless only the other way continues the
-    // string: the table then learns long runs of both.
+    // transparent, runs of a colour keep their colour), or takes its colour in a short gap
+    // between changed pixels, unless only the other way continues the string: the table then
+    // learns long transparent runs and the moving parts as they look.
     int cur = -1, last = -1;
     for (size_t i = 0; i < count; ++i) {
       const int v = value[i];
@@ -149,7 +151,8 @@ class LzwCoder {
         continue;
       }
       if (free_choice[i]) {
-        const int first = last == v ? v : kTransparent, second = first == v ? kTransparent : v;
+        const int first = free_choice[i] == kFreePreferColour || last == v ? v : kTransparent;
+        const int second = first == v ? kTransparent : v;
         if (const int next = Find(cur, first); next >= 0) {
           cur = next;
           last = first;
@@ -253,11 +256,13 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
   const float palette_share = 0.2f;
 
   // One palette for the whole animation, from the colours of the first frame and of every pixel
-  // that changed after it: the game screen mostly stands still, and its moving parts count as
-  // often as they move.
+  // that changed after it, each counted for the frames left from where it appears: what stands
+  // still weighs as much as it is seen, and only what moves is read again.
   ColourCounts counts;
   int sample = 0;
   for (size_t i = 0; i < frames.size(); ++i) {
+    // A colour counts for the frames it is seen in (until it changes, at the most).
+    const unsigned weight = static_cast<unsigned>(frames.size() - i);
     const uint8_t* cur = frames[i].data();
     const uint8_t* prev = i > 0 ? frames[i - 1].data() : nullptr;
     for (size_t p = 0; p < pixels; ++p, cur += 4) {
@@ -265,7 +270,7 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
       if (prev && RgbAt(prev + p * 4) == rgb) continue;
       if (++sample >= tuning.sampleEvery) {
         sample = 0;
-        counts.Add(rgb);
+        counts.Add(rgb, weight);
       }
     }
     report(palette_share * 0.8f * static_cast<float>(i + 1) / static_cast<float>(frames.size()));
@@ -371,11 +376,27 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
         if (changed && must[p]) {
           shown[p] = value[p];
           rect_value[dst + static_cast<size_t>(x)] = value[p];
-          rect_free[dst + static_cast<size_t>(x)] = 0;
+          rect_free[dst + static_cast<size_t>(x)] = LzwCoder::kMust;
         } else {
           rect_value[dst + static_cast<size_t>(x)] = changed ? shown[p] : static_cast<uint8_t>(kTransparent);
-          rect_free[dst + static_cast<size_t>(x)] = 1;
+          rect_free[dst + static_cast<size_t>(x)] = LzwCoder::kFree;
         }
+      }
+    }
+    // Unchanged pixels in a short gap between changed ones on a row take their colour (measured on
+    // the game's recordings: gaps up to 16 pixels gave the smallest files).
+    constexpr int kGap = 16;
+    for (int y = 0; y < r.height; ++y) {
+      uint8_t* row = rect_free.data() + static_cast<size_t>(y) * static_cast<size_t>(r.width);
+      for (int x = 0; x < r.width;) {
+        if (!row[x]) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < r.width && row[end]) ++end;
+        if (x > 0 && end < r.width && end - x <= kGap) std::fill(row + x, row + end, LzwCoder::kFreePreferColour);
+        x = end;
       }
     }
     code.clear();

@@ -637,20 +637,17 @@ void TaperedCurve(cairo_t* cr, double x0, double y0, double c1x, double c1y, dou
   cairo_close_path(cr);
 }
 
-void TaperedStroke(cairo_t* cr, const std::vector<std::pair<double, double>>& p, double width, double endWidth,
-                   double peak) {
-  if (p.size() < 2) return;
-  // The centre line: Catmull-Rom through the points, sampled evenly per segment.
+std::vector<std::pair<double, double>> SmoothOpen(const std::vector<std::pair<double, double>>& p, int perSegment) {
   std::vector<std::pair<double, double>> c;
   const size_t n = p.size();
-  constexpr int kPerSegment = 10;
+  if (n < 2) return p;
   for (size_t i = 0; i + 1 < n; ++i) {
     const auto& a = p[i > 0 ? i - 1 : i];
     const auto& b = p[i];
     const auto& d = p[i + 1];
     const auto& e = p[i + 2 < n ? i + 2 : i + 1];
-    for (int k = 0; k < kPerSegment; ++k) {
-      const double t = double(k) / kPerSegment, t2 = t * t, t3 = t2 * t;
+    for (int k = 0; k < perSegment; ++k) {
+      const double t = double(k) / perSegment, t2 = t * t, t3 = t2 * t;
       const double h0 = -0.5 * t3 + t2 - 0.5 * t, h1 = 1.5 * t3 - 2.5 * t2 + 1, h2 = -1.5 * t3 + 2 * t2 + 0.5 * t,
                    h3 = 0.5 * t3 - 0.5 * t2;
       c.push_back({h0 * a.first + h1 * b.first + h2 * d.first + h3 * e.first,
@@ -658,6 +655,13 @@ void TaperedStroke(cairo_t* cr, const std::vector<std::pair<double, double>>& p,
     }
   }
   c.push_back(p.back());
+  return c;
+}
+
+void TaperedStroke(cairo_t* cr, const std::vector<std::pair<double, double>>& p, double width, double endWidth,
+                   double peak) {
+  if (p.size() < 2) return;
+  const std::vector<std::pair<double, double>> c = SmoothOpen(p);
   std::vector<double> along(c.size(), 0);
   for (size_t i = 1; i < c.size(); ++i)
     along[i] = along[i - 1] + std::hypot(c[i].first - c[i - 1].first, c[i].second - c[i - 1].second);

@@ -164,6 +164,10 @@ void OutlineOnly(cairo_t* cr, const std::vector<Shape>& shapes, Rgb line, double
 // a brush draws it).
 void TaperedCurve(cairo_t* cr, double x0, double y0, double c1x, double c1y, double c2x, double c2y, double x1,
                   double y1, double width, double endWidth);
+// The smooth open curve through the points (Catmull-Rom), sampled `perSegment` times between two
+// points, ending exactly on the last one.
+std::vector<std::pair<double, double>> SmoothOpen(const std::vector<std::pair<double, double>>& pts,
+                                                  int perSegment = 10);
 // Appends a closed stroke shape along the smooth open curve through the points: `width` across at
 // `peak` (0..1 of its length), easing to `endWidth` at both round ends. Locks, strands, folds.
 void TaperedStroke(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, double width, double endWidth,

@@ -298,7 +298,7 @@ const std::vector<Rgb>& IrisColors() {
 const std::vector<std::pair<Rgb, Rgb>>& NaturalHair() {
   static const std::vector<std::pair<Rgb, Rgb>> k = {
       {Hex(0x5A3B2E), Hex(0x2E1C16)}, {Hex(0xF2CF7E), Hex(0xB0803C)}, {Hex(0x3B3540), Hex(0x17131A)},
-      {Hex(0xC8603D), Hex(0x7A2E1C)}, {Hex(0x9A6A44), Hex(0x54341E)}, {Hex(0xF7A8C8), Hex(0xC0567E)}};
+      {Hex(0xC8603D), Hex(0x7A2E1C)}, {Hex(0x9A6A44), Hex(0x54341E)}, {Hex(0xBEB4C2), Hex(0x6A5E72)}};
   return k;
 }
 

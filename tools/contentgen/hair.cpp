@@ -1,7 +1,10 @@
-// Hair: front hair (E), back hair (F) and hair extensions (G). Every style is drawn three ways
-// from one geometry: the tintable base "B" (white to grey with its shading), the tintable line
-// "L" (outline and strands in white) and the own-colour art ("O", or "S"), plus an untinted
-// accessory "A" for some styles.
+// Hair: front hair (E), back hair (F) and hair extensions (G). Every style is a set of locks drawn
+// back to front, each a tapered curve shape with its own shade where it lies under the lock in
+// front of it, a shine that follows it and lighter strand lines along its edges. Every style is
+// drawn three ways from one geometry: the tintable base "B" (white to grey with its shading), the
+// tintable line "L" (outline and strands in white) and the own-colour art ("O", or "S"), plus an
+// untinted accessory "A" for some styles.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -17,326 +20,597 @@ using Pts = std::vector<std::pair<double, double>>;
 
 enum class Mode { Base, Line, Own };
 
-// The hair's shade: full strength between x0 and x1 below `top`, fading out over `side` units
-// beyond either edge and over `fade` units above the top, so it never ends on a drawn line.
-struct SoftShade {
-  double x0 = 0, x1 = 0, side = 0;
-  double top = 0, fade = 0;
+// One lock (or the mass behind the locks): its shape, the strand lines along it, and the centre
+// line its shine follows.
+struct Piece {
+  Shape shape;
+  std::vector<Pts> strands;
+  Pts shine;            // empty: no shine on this piece (unless the style's shine ring crosses it)
+  Pts centre;           // the lock's centre line
+  double shineWidth = 0;
+  bool behind = false;  // the mass under the locks: one shade darker all over
+  bool shaded = true;   // casts its shade on what lies under it
 };
 
-// One hair silhouette: its outline shapes, the strand curves drawn on the line layer, the
-// shade and the shine band.
+// The band where light catches the hair all round the head (an ellipse ring); each lock shines
+// where its centre line crosses it, so the shine breaks from lock to lock.
+struct ShineRing {
+  double cx = 0, cy = 0, rx = 0, ry = 0, half = 0;  // half: half the ring's width, in units
+};
+
 struct HairArt {
-  std::vector<Shape> shapes;
-  std::vector<std::function<void(cairo_t*)>> strands;
-  SoftShade shade;
-  Shape shine;
+  std::vector<Piece> pieces;  // back to front
+  ShineRing ring;
   std::function<void(cairo_t*)> accessory;  // own colours; empty when the style has none
 };
 
-// Lays the shade over the hair, inside its silhouette only.
-void DrawShade(cairo_t* cr, const HairArt& h, Rgb tone, double alpha) {
-  const SoftShade& s = h.shade;
-  const double w = s.x1 - s.x0 + 2 * s.side;
-  if (w <= 0) return;
-  // The fade across goes in small even steps rather than a smooth ramp: too small to see
-  // (about 1 % lighter each), they leave rows of equal pixels, which the picture format packs
-  // into runs. A smooth ramp made every pixel different and the hair three times larger and
-  // twice as slow to decode.
-  cairo_pattern_t* across = cairo_pattern_create_linear(s.x0 - s.side, 0, s.x1 + s.side, 0);
-  constexpr int kSteps = 12;
-  const double edge = s.side / w;
-  std::vector<std::pair<double, double>> stops;  // offset, alpha; in order along the line
-  for (int k = 0; k < kSteps; ++k) {
-    const double a = alpha * (k + 1) / (kSteps + 1);
-    stops.push_back({edge * k / kSteps, a});
-    stops.push_back({edge * (k + 1) / kSteps, a});
+// The shade a lock casts on the locks under it: the lock's own shape moved away from the light.
+constexpr double kShadeDx = 5, kShadeDy = -3;
+
+// A lock along the smooth centre line through `c`: `root` wide at its start, `width` at `peak`
+// (0..1 of its length), `tip` at its end; a tip of 0 comes to a point, a wider one ends round.
+// Strands run along both edges over the lower part, and the shine along the centre between
+// `shineFrom` and `shineTo`.
+Piece Lock(const Pts& c, double width, double root, double tip, double peak = 0.45, double shineFrom = 0.18,
+           double shineTo = 0.36, double strandFrom = 0.4) {
+  const Pts line = SmoothOpen(c, 8);
+  std::vector<double> along(line.size(), 0);
+  for (size_t i = 1; i < line.size(); ++i)
+    along[i] = along[i - 1] + std::hypot(line[i].first - line[i - 1].first, line[i].second - line[i - 1].second);
+  const double total = std::max(1e-6, along.back());
+  Pts left, right;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto& a = line[i > 0 ? i - 1 : i];
+    const auto& b = line[i + 1 < line.size() ? i + 1 : i];
+    const double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
+    const double nx = len > 0 ? -dy / len : 0, ny = len > 0 ? dx / len : 1;
+    const double u = along[i] / total;
+    const double w = u < peak ? root + (width - root) * std::sin(M_PI / 2 * u / peak)
+                              : tip + (width - tip) * std::pow(std::cos(M_PI / 2 * (u - peak) / (1 - peak)), 0.8);
+    left.push_back({line[i].first + nx * w / 2, line[i].second + ny * w / 2});
+    right.push_back({line[i].first - nx * w / 2, line[i].second - ny * w / 2});
   }
-  stops.push_back({edge, alpha});
-  stops.push_back({1 - edge, alpha});
-  for (int k = kSteps - 1; k >= 0; --k) {
-    const double a = alpha * (k + 1) / (kSteps + 1);
-    stops.push_back({1 - edge * (k + 1) / kSteps, a});
-    stops.push_back({1 - edge * k / kSteps, a});
+  Piece p;
+  Pts outline = left;
+  if (tip > 1) {
+    // A round end: half a circle from the left edge to the right one.
+    const auto e = line.back();
+    const double a0 = std::atan2(left.back().second - e.second, left.back().first - e.first);
+    for (int k = 1; k < 8; ++k) {
+      const double a = a0 - M_PI * k / 8;
+      outline.push_back({e.first + tip / 2 * std::cos(a), e.second + tip / 2 * std::sin(a)});
+    }
   }
-  for (auto [offset, a] : stops) cairo_pattern_add_color_stop_rgba(across, offset, tone.r, tone.g, tone.b, a);
-  cairo_pattern_t* down = cairo_pattern_create_linear(0, s.top + s.fade, 0, s.top);
-  cairo_pattern_add_color_stop_rgba(down, 0, 0, 0, 0, 0);
-  cairo_pattern_add_color_stop_rgba(down, 1, 0, 0, 0, 1);
-  cairo_save(cr);
-  // The silhouette first, then the shade kept only where it is.
-  cairo_push_group(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  for (auto& shape : h.shapes) {
-    cairo_new_path(cr);
-    shape(cr);
-    cairo_fill(cr);
-  }
-  cairo_push_group(cr);
-  cairo_set_source(cr, across);
-  cairo_mask(cr, down);
-  cairo_pop_group_to_source(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_IN);
-  cairo_paint(cr);
-  cairo_pop_group_to_source(cr);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_pattern_destroy(across);
-  cairo_pattern_destroy(down);
+  outline.insert(outline.end(), right.rbegin(), right.rend());
+  p.shape = PolyShape(outline);
+  auto part = [&](const Pts& edge, double from, double to) {
+    Pts s;
+    for (size_t i = 0; i < edge.size(); ++i) {
+      const double u = along[i] / total;
+      if (u >= from && u <= to) s.push_back(edge[i]);
+    }
+    return s;
+  };
+  p.strands = {part(left, strandFrom, 0.96), part(right, strandFrom, 0.96)};
+  p.shine = part(line, shineFrom, shineTo);
+  p.centre = line;
+  p.shineWidth = width * 0.3;
+  return p;
 }
 
+// The mass under the locks, as a closed smooth shape.
+Piece Mass(const Pts& outline) {
+  Piece p;
+  p.shape = SmoothShape(outline);
+  p.behind = true;
+  p.shaded = false;
+  return p;
+}
+
+void FillShape(cairo_t* cr, const Shape& s) {
+  cairo_new_path(cr);
+  s(cr);
+  cairo_fill(cr);
+}
+
+std::vector<Shape> Silhouette(const HairArt& h) {
+  std::vector<Shape> s;
+  for (auto& p : h.pieces) s.push_back(p.shape);
+  return s;
+}
+
+// Paints the pieces back to front: for each, its shade over what lies under it, its fill, its
+// shine and its strands; a later piece covers the strands and shine of the ones under it. The
+// line layer holds only the strands (erased under every later piece) and the outline.
 void DrawHairArt(cairo_t* cr, const HairArt& h, Mode mode, Rgb base, Rgb line) {
-  const double kTone = 0.93;  // base art is a light grey, so the shine can be brighter
+  const std::vector<Shape> all = Silhouette(h);
+  cairo_save(cr);
   if (mode == Mode::Line) {
-    OutlineOnly(cr, h.shapes, Rgb{1, 1, 1});
-    for (auto& s : h.strands) StrokeLine(cr, s, Rgb{1, 1, 1}, 2.4);
+    cairo_push_group(cr);
+    for (auto& p : h.pieces) {
+      cairo_save(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      FillShape(cr, p.shape);
+      cairo_restore(cr);
+      // Strands are a lighter line: at part strength, the tinted base shows through them.
+      for (auto& s : p.strands) InnerLine(cr, s, Rgb{1, 1, 1}, 2.0, 0.6);
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+    OutlineOnly(cr, all, Rgb{1, 1, 1});
+    cairo_restore(cr);
     return;
   }
-  Paint p;
-  p.outline = mode == Mode::Own;
-  Rgb fill = mode == Mode::Base ? Rgb{kTone, kTone, kTone} : Rgb{base.r * kTone, base.g * kTone, base.b * kTone};
-  p.fill = fill;
-  p.line = line;
-  p.highlightAlpha = 0.55;
-  DrawUnion(cr, h.shapes, p, nullptr, h.shine);
-  DrawShade(cr, h, Rgb{0.25, 0.22, 0.3}, 0.22);
-  if (mode == Mode::Own)
-    for (auto& s : h.strands) StrokeLine(cr, s, line, 2.4);
+  const double kTone = 0.93;  // base art is a light grey, so the shine can be brighter
+  const Rgb fill = mode == Mode::Base ? Rgb{kTone, kTone, kTone} : Rgb{base.r * kTone, base.g * kTone, base.b * kTone};
+  const Rgb shade = mode == Mode::Base ? Rgb{0.78, 0.76, 0.8} : Mix(ShadeOf(fill), ShadeOf(ShadeOf(fill)), 0.5);
+  const Rgb behind = Mix(fill, shade, 0.6);
+  const Rgb strand = InnerLineOf(fill);
+  if (mode == Mode::Own) {
+    SetRgb(cr, line);
+    LineRing(cr, all);
+  }
+  // Everything inside the silhouette only.
+  cairo_push_group(cr);
+  for (auto& p : h.pieces) {
+    if (p.shaded) {
+      cairo_save(cr);
+      cairo_translate(cr, kShadeDx, kShadeDy);
+      SetRgb(cr, shade);
+      FillShape(cr, p.shape);
+      cairo_restore(cr);
+    }
+    SetRgb(cr, p.behind ? behind : fill);
+    FillShape(cr, p.shape);
+    Pts shine = p.shine;
+    if (h.ring.rx > 0 && !p.centre.empty()) {
+      // The longest run of the centre line inside the ring.
+      Pts run;
+      shine.clear();
+      for (auto& q : p.centre) {
+        const double e = std::hypot((q.first - h.ring.cx) / h.ring.rx, (q.second - h.ring.cy) / h.ring.ry);
+        if (std::fabs(e - 1) * h.ring.ry < h.ring.half) {
+          run.push_back(q);
+        } else {
+          if (run.size() > shine.size()) shine = run;
+          run.clear();
+        }
+      }
+      if (run.size() > shine.size()) shine = run;
+    }
+    if (shine.size() >= 3) {
+      cairo_save(cr);
+      cairo_new_path(cr);
+      p.shape(cr);
+      cairo_clip(cr);
+      cairo_new_path(cr);
+      TaperedStroke(cr, shine, p.shineWidth, 0.6, 0.55);
+      SetRgb(cr, mode == Mode::Base ? Rgb{1, 1, 1} : Mix(fill, Rgb{1, 1, 1}, 0.42), 0.9);
+      cairo_fill(cr);
+      cairo_restore(cr);
+    }
+    if (mode == Mode::Own)
+      for (auto& s : p.strands) InnerLine(cr, s, strand, 2.0);
+  }
+  cairo_pattern_t* inside = cairo_pop_group(cr);
+  cairo_push_group(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  for (auto& s : all) FillShape(cr, s);
+  cairo_pattern_t* mask = cairo_pop_group(cr);
+  cairo_set_source(cr, inside);
+  cairo_mask(cr, mask);
+  cairo_pattern_destroy(mask);
+  cairo_pattern_destroy(inside);
+  cairo_restore(cr);
 }
 
 // ---- front hair -----------------------------------------------------------------------------
+enum class Fringe { Blunt, Wispy, SweptLeft, SweptRight, Curtain, Open, Spiky, Long };
+enum class Ends { Straight, Flick, Curl };
+
 struct FrontStyle {
-  double fringeY;   // bottom of the fringe at the middle
-  int tips;         // number of fringe locks
-  double depth;     // notch depth between locks
-  double slant;     // fringe lower on the right by this much
-  double part;      // middle parting lift (curtain bangs)
-  double lockEnd;   // where the side locks end
-  double fluff;     // scallops on the outline
+  Fringe fringe;
+  int side;       // side locks: 0 none, 1 cheek, 2 chin, 3 shoulder, 4 chest
+  int volume;     // 0 close to the head, 1 full, 2 big
+  Ends ends;
+  bool ahoge;     // one lock standing up from the crown
 };
 
-const FrontStyle kFront[] = {
-    {292, 7, 12, 0, 0, 150, 0},    {302, 5, 24, 38, 0, 185, 0},  {286, 6, 10, 0, 62, 122, 0},
-    {306, 6, 26, 0, 0, 228, 5},    {296, 9, 16, 0, 0, 168, 7},   {288, 12, 4, 0, 0, 118, 0}};
+// Thirty-six front hair styles, each a silhouette of its own: the fringe, the length of the locks
+// that frame the face, the volume and the ends.
+FrontStyle FrontStyleOf(int i) {
+  static const Fringe kFringes[] = {Fringe::Blunt,  Fringe::Wispy, Fringe::SweptLeft, Fringe::Curtain,
+                                    Fringe::Open,   Fringe::Spiky, Fringe::SweptRight, Fringe::Long};
+  static const int kSides[] = {2, 1, 3, 0, 4, 2, 3, 1, 0};
+  FrontStyle s;
+  s.fringe = kFringes[i % 8];
+  s.side = kSides[(i + i / 8 * 2) % 9];
+  s.volume = (i / 2 + i / 8) % 3;
+  s.ends = static_cast<Ends>((i / 3) % 3);
+  s.ahoge = i % 5 == 2;
+  if (s.fringe == Fringe::Spiky) s.side = std::min(s.side, 2);
+  return s;
+}
 
-HairArt FrontArt(int style, int frame) {
-  const FrontStyle& s = kFront[style];
-  double cy = 250, Rx = 167, Ry = 154;
-  double sway = std::sin(frame * 2 * M_PI / 4) * 4;
-  Pts pts;
-  // Crown from the right side over the top to the left side.
-  for (int k = 0; k <= 20; ++k) {
-    double a = -0.22 + (M_PI + 0.44) * k / 20;
-    double r = 1 + s.fluff / 150 * std::fabs(std::sin(a * 9));
-    pts.push_back({Rx * r * std::cos(a), cy + Ry * r * std::sin(a)});
-  }
-  // Left lock: outer edge down, tip, inner edge up.
-  double lockOut = 160, lockIn = 124;
-  pts.push_back({-lockOut - 2 - sway * 0.3, (pts.back().second + s.lockEnd) / 2});
-  pts.push_back({-lockOut + 10 - sway, s.lockEnd});
-  pts.push_back({-(lockOut + lockIn) / 2 - sway, s.lockEnd - 10});
-  pts.push_back({-lockIn - 2 - sway * 0.5, s.lockEnd + 14});
-  pts.push_back({-lockIn, (s.lockEnd + s.fringeY) / 2 + 10});
-  // Fringe from left to right: tips and notches.
-  double x0 = -lockIn + 4, x1 = lockIn - 4;
-  int n = s.tips;
-  for (int k = 0; k <= 2 * n; ++k) {
-    double x = x0 + (x1 - x0) * k / (2 * n);
-    double t = x / lockIn;
-    double y = s.fringeY + s.slant * (-t) * 0.5 + s.part * std::max(0.0, 1 - std::fabs(t) * 2.2) +
-               (k % 2 ? s.depth : 0) + 16 * t * t;
-    if (k % 2 == 0 && k > 0 && k < 2 * n) y -= 2;
-    pts.push_back({x + (k % 2 == 0 ? sway * 0.4 : 0), y});
-  }
-  pts.push_back({lockIn, (s.lockEnd + s.fringeY) / 2 + 10});
-  pts.push_back({lockIn + 2 + sway * 0.5, s.lockEnd + 14});
-  pts.push_back({(lockOut + lockIn) / 2 + sway, s.lockEnd - 10});
-  pts.push_back({lockOut - 10 + sway, s.lockEnd});
-  pts.push_back({lockOut + 2 + sway * 0.3, (pts.front().second + s.lockEnd) / 2});
+double SideEnd(int side) {
+  static const double k[] = {0, 196, 122, 44, -46};
+  return k[std::clamp(side, 0, 4)];
+}
+
+HairArt FrontArt(const FrontStyle& s, int frame) {
+  const double sway = std::sin(frame * 2 * M_PI / 4) * 4;
+  const double grow = 1 + 0.06 * s.volume;
+  const double cy = 248, rx = 160 * grow, ry = 150 * grow;
+  const bool swept = s.fringe == Fringe::SweptLeft || s.fringe == Fringe::SweptRight;
+  const double dir = s.fringe == Fringe::SweptRight ? 1 : (s.fringe == Fringe::SweptLeft ? -1 : 0);
+  // The parting: where the locks of the fringe and the crown spring from.
+  const double px = s.fringe == Fringe::Curtain ? 0 : (swept ? -dir * 56 : 8), py = cy + ry * 0.86;
   HairArt h;
-  h.shapes = {PolyShape(pts)};
-  // Smooth the polygon by drawing it as a smooth closed curve instead.
-  h.shapes = {SmoothShape(pts)};
-  for (int k = 1; k < n; k += 2) {
-    double x = x0 + (x1 - x0) * k / (2 * n);
-    h.strands.push_back([=](cairo_t* cr) {
-      cairo_move_to(cr, x * 0.45, 372);
-      cairo_curve_to(cr, x * 0.8, 345, x, s.fringeY + s.depth + 30, x, s.fringeY + s.depth + 8);
-    });
+  h.ring = {0, cy - 6, rx * 0.82, ry * 0.82, 13};
+  // The mass over the scalp, down to the temples on both sides.
+  {
+    Pts m;
+    for (int k = 0; k <= 16; ++k) {
+      const double a = -0.26 + (M_PI + 0.52) * k / 16;
+      m.push_back({rx * std::cos(a), cy + ry * std::sin(a)});
+    }
+    // The hairline, left temple to right temple.
+    const double hl = s.fringe == Fringe::Open ? 350 : 326;
+    m.push_back({-138, 222});
+    m.push_back({-132, 282});
+    m.push_back({-96, hl - 6});
+    m.push_back({0, hl + 4});
+    m.push_back({96, hl - 6});
+    m.push_back({132, 282});
+    m.push_back({138, 222});
+    h.pieces.push_back(Mass(m));
   }
-  for (int side : {-1, 1})
-    h.strands.push_back([=](cairo_t* cr) {
-      cairo_move_to(cr, side * 146, 250);
-      cairo_curve_to(cr, side * 146, 215, side * (142 + sway * side * 0.0), s.lockEnd + 40, side * 140, s.lockEnd + 18);
-    });
-  // The shade sits under the crown, over the fringe only: across the side locks it read as a
-  // stripe painted over the hair. It darkens the tips and fades out towards the crown.
-  h.shade = {-96, 96, 26, s.fringeY + 14, 34};
-  h.shine = [=](cairo_t* cr) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, cy, 132, M_PI * 0.22, M_PI * 0.78);
-    cairo_arc_negative(cr, 0, cy, 118, M_PI * 0.78, M_PI * 0.22);
-    cairo_close_path(cr);
+  // The crown's locks, from the parting down over both sides of the head to the temples. Their
+  // centres follow the head's curve a little inside the mass, so each lock's outer edge stands
+  // just beyond it: the outline of the crown is the row of their backs.
+  for (int side : {1, -1}) {
+    for (int k = 0; k < 3; ++k) {
+      const double w = (s.fringe == Fringe::Spiky ? 64 : 72) * grow;
+      const double r = 1 - (w / 2 - 7) / rx;
+      const double aP = M_PI / 2 - side * 0.1, aE = M_PI / 2 - side * (0.8 + 0.4 * k);
+      Pts c = {{px, py - 4}};
+      for (int j = 1; j <= 3; ++j) {
+        const double a = aP + (aE - aP) * j / 3;
+        const double rr = r + (s.fringe == Fringe::Spiky && j == 3 ? 0.1 : 0);
+        c.push_back({rr * rx * std::cos(a), cy + rr * ry * std::sin(a)});
+      }
+      const double tip = s.fringe == Fringe::Spiky ? 0 : 16;
+      h.pieces.push_back(Lock(c, w, 24, tip, 0.5, 0.22, 0.5, 0.6));
+    }
+  }
+  if (s.fringe == Fringe::Spiky)
+    for (int k = 0; k < 3; ++k) {
+      const double a = M_PI / 2 + 0.5 - 0.5 * k;
+      const double ex = (rx + 18) * std::cos(a), ey = cy + (ry + 16) * std::sin(a);
+      h.pieces.push_back(Lock({{0, cy + 70}, {ex * 0.8, cy + (ey - cy) * 0.86}, {ex, ey}}, 56, 30, 0, 0.4, 0.3, 0.55));
+    }
+  // The locks that frame the face, in front of the ears.
+  if (s.side > 0) {
+    const double end = SideEnd(s.side);
+    for (int side : {1, -1}) {
+      for (int layer = 0; layer < 2; ++layer) {
+        const double x0 = side * (128 - layer * 16) * std::min(grow, 1.04), y0 = 318;
+        const double yEnd = end + layer * 26 + (s.side >= 3 ? sway * 0 : 0);
+        const double len = y0 - yEnd;
+        double xEnd = side * (150 + 8 * s.volume - layer * 12);
+        double xBend = xEnd;
+        if (s.ends == Ends::Flick) xEnd += side * 26;
+        if (s.ends == Ends::Curl) xEnd -= side * 22;
+        const double swing = s.side >= 3 ? sway : 0;
+        Pts c = {{x0, y0}, {side * (150 + 6 * s.volume), y0 - len * 0.3}, {xBend + swing * 0.5, y0 - len * 0.72},
+                 {xEnd + swing, yEnd}};
+        const double w = (s.side >= 3 ? 46 : 40) - layer * 8;
+        h.pieces.push_back(Lock(c, w, 30, s.ends == Ends::Curl ? 14 : 0, 0.35, 0.05, 0.2, 0.3));
+      }
+    }
+  }
+  // The fringe, right to left so that each lock lies over the one on its right.
+  struct Tip {
+    double x, y, width, end;
   };
+  std::vector<Tip> tips;
+  switch (s.fringe) {
+    case Fringe::Blunt:
+      for (int k = 0; k < 8; ++k) {
+        const double x = -122 + 244.0 * k / 7;
+        tips.push_back({x, 286 + 12 * (x / 122) * (x / 122), 52, 22});
+      }
+      break;
+    case Fringe::Wispy:
+      for (int k = 0; k < 7; ++k) {
+        const double x = -124 + 248.0 * k / 6;
+        tips.push_back({x, 294.0 + (k % 2 ? 14 : 0) + 8 * Hash01(k, 3), 50, 0});
+      }
+      break;
+    case Fringe::SweptLeft:
+    case Fringe::SweptRight:
+      for (int k = 0; k < 6; ++k) {
+        const double t = k / 5.0;
+        const double x = dir * (-120 + 250 * t);
+        tips.push_back({x, 322 - 58 * t + (k % 2 ? 6.0 : 0.0), 60, 0});
+      }
+      break;
+    case Fringe::Curtain:
+      for (int side : {1, -1})
+        for (int k = 0; k < 3; ++k) {
+          const double t = k / 2.0;
+          tips.push_back({side * (46 + 80 * t), 338 - 70 * t, 58, 0});
+        }
+      break;
+    case Fringe::Open:
+      // The hair swept back: short locks from the hairline up over the crown.
+      for (int k = 0; k < 4; ++k) {
+        const double x = -90 + 180.0 * k / 3;
+        tips.push_back({x, 348 + 6 * std::cos(x / 60), 56, 10});
+      }
+      break;
+    case Fringe::Spiky:
+      for (int k = 0; k < 7; ++k) {
+        const double x = -126 + 252.0 * k / 6;
+        tips.push_back({x * 1.05, 318.0 + (k % 2 ? -14 : 0), 50, 0});
+      }
+      break;
+    case Fringe::Long:
+      for (int k = 0; k < 7; ++k) {
+        const double x = -124 + 248.0 * k / 6;
+        tips.push_back({x, 258.0 + (k % 2 ? 10 : 0) + 6 * Hash01(k, 7), 54, 0});
+      }
+      break;
+  }
+  std::sort(tips.begin(), tips.end(), [](const Tip& a, const Tip& b) { return a.x > b.x; });
+  for (const Tip& t : tips) {
+    const double tx = t.x + sway * 0.4;
+    // From the parting out over the forehead's curve and down to the tip.
+    const double ox = px + (tx - px) * 0.55 + (swept ? dir * 26 : 0);
+    // Over the forehead's curve, the lock's back just inside the crown.
+    const double surface = cy + ry * std::sqrt(std::max(0.0, 1 - (ox / rx) * (ox / rx)));
+    const double oy = std::min((py + t.y) / 2 + 34 + 0.12 * std::fabs(tx), surface - t.width * 0.5 + 4);
+    if (s.fringe == Fringe::Open) {
+      h.pieces.push_back(Lock({{tx, t.y}, {tx * 0.8, t.y + 30}, {px + (tx - px) * 0.4, py}}, t.width, 22, 18, 0.4,
+                              0.3, 0.55, 0.2));
+      continue;
+    }
+    const double bendX = tx - (swept ? dir * 18 : 0) + (s.fringe == Fringe::Curtain ? (tx > 0 ? 12 : -12) : 0);
+    h.pieces.push_back(Lock({{px + (tx - px) * 0.12, py - 4}, {ox, oy}, {bendX, t.y + 26}, {tx, t.y}}, t.width, 18,
+                            t.end, 0.5));
+  }
+  if (s.ahoge) {
+    Piece a = Lock({{4, py - 6}, {20, py + 26}, {48, py + 44}, {62, py + 34}}, 16, 14, 0, 0.3, 0.2, 0.5, 0.5);
+    h.pieces.push_back(a);
+  }
   return h;
 }
 
 // ---- back hair --------------------------------------------------------------------------------
-struct BackStyle {
-  double width, endY;
-  int bottom;    // 0 rounded in, 1 flipped out, 2 pointed locks, 3 wavy
-  double fluff;
-};
-const BackStyle kBack[] = {{178, 128, 0, 0}, {188, 36, 1, 0}, {184, -120, 2, 0},
-                           {194, -170, 3, 0}, {186, -262, 2, 0}, {212, 40, 3, 10}};
+enum class BackEnds { Pointed, Blunt, Flick, Curl, Wavy, VCut, Layered };
 
-HairArt BackArt(int style, int frame) {
-  const BackStyle& s = kBack[style];
-  double cy = 252;
-  double sway = std::sin(frame * 2 * M_PI / 4) * 6;
-  Pts pts;
-  // Right side down, bottom, left side up, over the top.
-  double topR = 172;
-  for (int k = 0; k <= 8; ++k) {
-    double a = M_PI / 2 - (M_PI / 2) * k / 8;
-    pts.push_back({topR * std::cos(a) * (s.width / 180), cy + 158 * std::sin(a)});
-  }
-  auto sideX = [&](double y, int side) {
-    double t = std::clamp((cy - y) / std::max(1.0, cy - s.endY), 0.0, 1.0);
-    // Long hair narrows below the shoulders and rounds in towards its ends.
-    double len = std::clamp((cy - s.endY) / 400.0, 0.0, 1.0);
-    double w = s.width + 10 * std::sin(t * M_PI) - (s.bottom == 0 ? 26 * t * t : 0) + (s.bottom == 1 ? 18 * t * t * t : 0) -
-               len * 34 * t * t;
-    w += s.bottom == 3 ? 8 * std::sin(t * 10) : 0;
-    return side * (w + s.fluff * std::fabs(std::sin(t * 12))) + sway * t;
-  };
-  for (int k = 1; k <= 10; ++k) {
-    double y = cy - (cy - s.endY) * k / 10;
-    pts.push_back({sideX(y, 1), y});
-  }
-  // Bottom edge from right to left.
-  int locks = 6;
-  double wEnd = std::fabs(sideX(s.endY, 1) - sway);
-  for (int k = 1; k < 2 * locks; ++k) {
-    double x = wEnd - 2 * wEnd * k / (2 * locks) + sway;
-    double y = s.endY;
-    if (s.bottom == 0) y += 12 * (std::fabs(x) / wEnd);
-    if (s.bottom == 2) y += (k % 2 ? -14 : 4);
-    if (s.bottom == 3) y += (k % 2 ? 10 : -4);
-    if (s.bottom == 1) y += 10 * (1 - std::fabs(x) / wEnd);
-    pts.push_back({x, y});
-  }
-  for (int k = 10; k >= 1; --k) {
-    double y = cy - (cy - s.endY) * k / 10;
-    pts.push_back({sideX(y, -1), y});
-  }
-  for (int k = 0; k < 8; ++k) {
-    double a = M_PI - (M_PI / 2) * k / 8;
-    pts.push_back({topR * std::cos(a) * (s.width / 180), cy + 158 * std::sin(a)});
-  }
+struct BackStyle {
+  double endY;     // where the longest locks end
+  double width;    // half width at the shoulders
+  BackEnds ends;
+};
+
+BackStyle BackStyleOf(int i) {
+  // Nine lengths, each in four cuts: narrow, wide, full and big.
+  static const double kEnd[] = {150, 106, 62, 16, -36, -96, -160, -224, -284};
+  static const double kWidth[] = {166, 240, 202, 284};
+  static const BackEnds kEnds[] = {BackEnds::Pointed, BackEnds::Blunt, BackEnds::Flick, BackEnds::Wavy,
+                                   BackEnds::Curl,    BackEnds::VCut,  BackEnds::Layered};
+  BackStyle s;
+  s.endY = kEnd[i % 9];
+  s.width = kWidth[(i / 9) % 4];
+  s.ends = kEnds[(i / 9 * 3 + i) % 7];
+  return s;
+}
+
+HairArt BackArt(const BackStyle& s, int frame) {
+  const double cy = 252;
+  const double sway = std::sin(frame * 2 * M_PI / 4) * 6;
+  const double W = s.width;
   HairArt h;
-  h.shapes = {SmoothShape(pts)};
-  for (int side : {-1, 1})
-    for (int k = 0; k < 2; ++k)
-      h.strands.push_back([=](cairo_t* cr) {
-        double x = side * (s.width - 30 - 26 * k);
-        cairo_move_to(cr, x, cy - 20);
-        cairo_curve_to(cr, x + side * 6, (cy + s.endY) / 2, x + sway, s.endY + 60, x + sway * 0.8, s.endY + 24);
-      });
-  // The inner hair behind the neck is in the head's shadow: darkest down the middle, fading out
-  // towards the sides and up under the crown.
-  h.shade = {-36, 36, 64, cy - 30, 70};
-  h.shine = [=](cairo_t* cr) {
-    for (int side : {-1, 1}) Ellipse(cr, side * (s.width - 36), cy + 40, 12, 60);
-  };
+  h.ring = {0, cy, W * 0.86, 150, 16};
+  // The crown behind the head, and the inner hair behind the neck.
+  {
+    Pts m;
+    for (int k = 0; k <= 18; ++k) {
+      const double a = M_PI * k / 18;
+      m.push_back({std::min(W * 0.94, 200.0) * std::cos(a), cy + 162 * std::sin(a)});
+    }
+    const double inner = std::max(s.endY + 24, -200.0);
+    m.push_back({-W * 0.8, (cy + inner) / 2});
+    m.push_back({-W * 0.5, inner});
+    m.push_back({0, inner - 6});
+    m.push_back({W * 0.5, inner});
+    m.push_back({W * 0.8, (cy + inner) / 2});
+    h.pieces.push_back(Mass(m));
+  }
+  // Three wide locks on each side, outer ones first, right side drawn before the left so the
+  // locks lie the way the light falls. Each lock's outer edge, not its centre, follows the
+  // hair's width, so the hair keeps its width however wide the locks are.
+  const int n = 3;
+  const double w = W * 0.56;
+  for (int side : {1, -1}) {
+    for (int k = 0; k < n; ++k) {
+      const double t = double(k) / (n - 1);  // 0 outermost .. 1 innermost
+      const double inward = t * W * 0.36;
+      const double x0 = side * (W * 0.8 - w * 0.5 - inward * 0.6), y0 = cy + 70 - 20 * (1 - t);
+      double yEnd = s.endY;
+      if (s.ends == BackEnds::VCut) yEnd -= 90 * t;
+      if (s.ends == BackEnds::Layered) yEnd += 120 * (1 - t);
+      if (s.ends == BackEnds::Pointed || s.ends == BackEnds::Wavy) yEnd += (k % 2) * 18;
+      const double len = y0 - yEnd;
+      const double narrow = std::clamp((cy - yEnd) / 420.0, 0.0, 1.0) * 26;
+      const double xMid = side * (W - w * 0.5 - inward);
+      double xEnd = side * (W - w * 0.5 - inward - narrow);
+      if (s.ends == BackEnds::Flick) xEnd += side * 48 * (1 - t * 0.5);
+      if (s.ends == BackEnds::Curl) xEnd -= side * 34;
+      const double swing = sway * std::clamp(len / 300, 0.3, 1.0);
+      Pts c = {{x0, y0}, {xMid, y0 - len * 0.3}, {xMid - side * narrow * 0.4 + swing * 0.4, y0 - len * 0.65},
+               {xEnd + swing, yEnd}};
+      if (s.ends == BackEnds::Wavy) {
+        c = {{x0, y0}, {xMid, y0 - len * 0.25}, {xMid - side * 14, y0 - len * 0.5},
+             {xMid + side * 8 + swing * 0.5, y0 - len * 0.75}, {xEnd - side * 10 + swing, yEnd}};
+      }
+      const double tip = s.ends == BackEnds::Blunt ? w * 0.8 : (s.ends == BackEnds::Curl ? 22 : 0);
+      h.pieces.push_back(Lock(c, w - 8 * t, w * 0.7, tip, 0.4, 0.06, 0.22, 0.35));
+    }
+  }
   return h;
 }
 
 // ---- hair extensions -------------------------------------------------------------------------
-// Kinds: 0 pigtails, 1 twin buns, 2 side ponytail, 3 braids, 4 top knot, 5 long twin curls.
-HairArt ExtArt(int kind, int frame, Rgb acc, bool withAcc) {
+enum class Ext { TwinTails, SideTail, Buns, TopBun, Braids, SideBraid, Drills, Odango, HighTails };
+
+struct ExtStyle {
+  Ext kind;
+  int length;  // 0 short, 1 middle, 2 long
+  int side;    // for one-sided styles: +1 right, -1 left
+};
+
+ExtStyle ExtStyleOf(int i) {
+  static const Ext kKinds[] = {Ext::TwinTails, Ext::Buns,   Ext::SideTail, Ext::Braids, Ext::TopBun,
+                               Ext::Drills,    Ext::Odango, Ext::SideBraid, Ext::HighTails};
+  ExtStyle s;
+  s.kind = kKinds[i % 9];
+  s.length = (i / 9 + i) % 3;
+  s.side = (i / 9) % 2 ? -1 : 1;
+  return s;
+}
+
+// A tail of three locks hanging from the tie at (ax, ay) on the given side.
+void Tail(HairArt& h, int side, double ax, double ay, double len, double w, double out, double swing, bool curl) {
+  for (int k : {1, -1, 0}) {
+    const double dx = k * w * 0.26;
+    const double end = ay - len + (k == 0 ? 0 : 22);
+    double xEnd = ax + side * (out * 0.7) + dx * 0.6 + swing * len;
+    if (curl) xEnd -= side * 30;
+    Pts c = {{ax + dx * 0.4, ay + 6},
+             {ax + side * out * 0.8 + dx, ay - len * 0.18},
+             {ax + side * out + dx + swing * len * 0.5, ay - len * 0.55},
+             {xEnd, end}};
+    h.pieces.push_back(Lock(c, w * 0.62, w * 0.3, curl ? 16 : 0, 0.35, 0.08, 0.26, 0.3));
+  }
+}
+
+// A column of plaits (braid) or ringlets (drills) from (x, y) down.
+void Plaits(HairArt& h, double x, double y, int count, double w, double step, double drift, bool ringlets) {
+  for (int k = count - 1; k >= 0; --k) {
+    const double cx = x + drift * k, cy = y - k * step;
+    const double ww = ringlets ? w * (1 - 0.05 * k) : w * (1 - 0.04 * k);
+    Piece p;
+    const double rx = ww, ry = ringlets ? step * 0.62 : step * 0.66;
+    p.shape = ringlets ? EllipseShape(cx, cy, rx, ry)
+                       : SmoothShape({{cx - rx, cy + ry * 0.2}, {cx, cy + ry}, {cx + rx, cy + ry * 0.3},
+                                      {cx + rx * 0.6, cy - ry * 0.7}, {cx, cy - ry}, {cx - rx * 0.7, cy - ry * 0.6}});
+    if (ringlets) {
+      p.strands = {{{cx - rx * 0.8, cy + ry * 0.1}, {cx - rx * 0.2, cy - ry * 0.5}, {cx + rx * 0.6, cy - ry * 0.3}}};
+      p.shine = {{cx - rx * 0.5, cy + ry * 0.45}, {cx, cy + ry * 0.6}, {cx + rx * 0.4, cy + ry * 0.4}};
+    } else {
+      p.strands = {{{cx - rx * 0.7, cy + ry * 0.3}, {cx, cy - ry * 0.2}, {cx + rx * 0.5, cy - ry * 0.7}}};
+      p.shine = {{cx - rx * 0.6, cy + ry * 0.5}, {cx - rx * 0.1, cy + ry * 0.7}};
+    }
+    p.shineWidth = ww * 0.36;
+    h.pieces.push_back(p);
+  }
+}
+
+// A bun of locks wound round its centre.
+void Bun(HairArt& h, double x, double y, double r) {
+  Piece base;
+  base.shape = CircleShape(x, y, r);
+  base.behind = true;
+  base.shaded = false;
+  h.pieces.push_back(base);
+  for (int k = 0; k < 3; ++k) {
+    const double a0 = M_PI * 0.9 + k * 2.1;
+    Pts c;
+    for (int j = 0; j <= 4; ++j) {
+      const double a = a0 - 1.9 * j / 4;
+      const double rr = r * (0.7 - 0.08 * j);
+      c.push_back({x + rr * std::cos(a), y + rr * std::sin(a)});
+    }
+    h.pieces.push_back(Lock(c, r * 0.62, r * 0.3, r * 0.2, 0.45, 0.25, 0.55, 0.4));
+  }
+}
+
+HairArt ExtArt(const ExtStyle& s, int frame, Rgb acc, bool withAcc) {
   HairArt h;
-  double swing = std::sin(frame * 2 * M_PI / 6) * 0.09;
+  const double swing = std::sin(frame * 2 * M_PI / 6) * 0.06;
+  const double lens[] = {190, 290, 390};
+  const double len = lens[s.length];
   std::vector<std::pair<double, double>> ties;
-  auto tail = [&](int side, double ax, double ay, double len, double w, double curl) {
-    // A tail hanging from (ax, ay), swinging by `swing`.
-    Pts pts;
-    int n = 10;
-    std::vector<Pt> c;
-    for (int k = 0; k <= n; ++k) {
-      double t = double(k) / n;
-      double ang = -M_PI / 2 + side * (0.42 - 0.25 * t) + swing * t * side;
-      double x = ax + side * std::sin(t * M_PI * 0.9) * 30 * curl + std::cos(ang) * len * t;
-      double y = ay + std::sin(ang) * len * t;
-      c.push_back({x, y});
-    }
-    for (int k = 0; k <= n; ++k) {
-      double t = double(k) / n;
-      double ww = w * (0.65 + 0.55 * std::sin(std::min(1.0, t * 1.3) * M_PI * 0.8)) * (1 - 0.55 * t * t);
-      pts.push_back({c[static_cast<size_t>(k)].x - ww, c[static_cast<size_t>(k)].y});
-    }
-    for (int k = n; k >= 0; --k) {
-      double t = double(k) / n;
-      double ww = w * (0.65 + 0.55 * std::sin(std::min(1.0, t * 1.3) * M_PI * 0.8)) * (1 - 0.55 * t * t);
-      pts.push_back({c[static_cast<size_t>(k)].x + ww, c[static_cast<size_t>(k)].y + (k == n ? -6 : 0)});
-    }
-    h.shapes.push_back(SmoothShape(pts));
-    h.strands.push_back([c](cairo_t* cr) {
-      cairo_move_to(cr, c[1].x, c[1].y);
-      cairo_curve_to(cr, c[4].x, c[4].y, c[6].x, c[6].y, c[8].x, c[8].y);
-    });
-    ties.push_back({ax, ay});
-  };
-  switch (kind) {
-    case 0:
-      for (int side : {-1, 1}) tail(side, side * 156, 318, 250, 34, 0.4);
-      break;
-    case 1:
-      for (int side : {-1, 1}) {
-        h.shapes.push_back(CircleShape(side * 112, 380, 50));
-        h.strands.push_back([side](cairo_t* cr) { cairo_arc(cr, side * 112, 380, 30, 0.6, 2.4); });
-        ties.push_back({side * 100, 340});
+  switch (s.kind) {
+    case Ext::TwinTails:
+      for (int side : {1, -1}) {
+        Tail(h, side, side * 156, 312, len, 62, 58, swing * side, s.length == 1);
+        ties.push_back({side * 156, 312});
       }
       break;
-    case 2:
-      tail(1, 162, 302, 300, 38, 0.6);
-      break;
-    case 3:
-      for (int side : {-1, 1}) {
-        double x = side * 150;
-        for (int k = 0; k < 7; ++k) {
-          double y = 210 - k * 34;
-          double w = 26 - k * 1.4;
-          h.shapes.push_back(EllipseShape(x + side * k * 2 + swing * 40 * k / 7.0 * side, y, w, 22));
-        }
-        h.shapes.push_back([x, side](cairo_t* cr) {
-          cairo_new_sub_path(cr);
-          cairo_move_to(cr, x - 14 + side * 14, -26);
-          cairo_line_to(cr, x + side * 16, -62);
-          cairo_line_to(cr, x + 14 + side * 14, -26);
-          cairo_close_path(cr);
-        });
-        ties.push_back({x + side * 13, -24});
+    case Ext::HighTails:
+      for (int side : {1, -1}) {
+        Tail(h, side, side * 124, 384, len + 40, 58, 96, swing * side, s.length == 2);
+        ties.push_back({side * 124, 384});
       }
       break;
-    case 4:
-      h.shapes.push_back(EllipseShape(0, 418, 58, 46));
-      h.strands.push_back([](cairo_t* cr) { cairo_arc(cr, 0, 418, 34, 0.5, 2.6); });
+    case Ext::SideTail:
+      Tail(h, s.side, s.side * 160, 320, len + 20, 72, 70, swing, s.length == 0);
+      ties.push_back({s.side * 160, 320});
+      break;
+    case Ext::Buns:
+      for (int side : {1, -1}) {
+        Bun(h, side * (116 + 6 * s.length), 378 + 4 * s.length, 44 + 8 * s.length);
+        ties.push_back({side * 100, 338});
+      }
+      break;
+    case Ext::TopBun:
+      Bun(h, 0, 420 + 6 * s.length, 50 + 10 * s.length);
       ties.push_back({0, 376});
       break;
-    default:
-      for (int side : {-1, 1}) {
-        tail(side, side * 150, 334, 380, 36, 0.9);
+    case Ext::Odango:
+      for (int side : {1, -1}) {
+        Tail(h, side, side * 132, 360, len * 0.8, 44, 52, swing * side, false);
+        Bun(h, side * 124, 382, 40);
+        ties.push_back({side * 112, 346});
+      }
+      break;
+    case Ext::Braids:
+      for (int side : {1, -1}) {
+        const int count = 4 + 2 * s.length;
+        Plaits(h, side * 152, 212, count, 25, 34, side * 2 + swing * 30 * side, false);
+        const double endY = 212 - (count - 1) * 34 - 20;
+        h.pieces.push_back(Lock({{side * (152 + 2 * count), endY + 8}, {side * (152 + 2 * count), endY - 30}},
+                                26, 14, 0, 0.3, 0.2, 0.5, 0.3));
+        ties.push_back({side * (152 + 2 * count), endY + 4});
+      }
+      break;
+    case Ext::SideBraid: {
+      const int count = 5 + 2 * s.length;
+      Plaits(h, s.side * 140, 226, count, 30, 38, s.side * 4 + swing * 30, false);
+      const double endY = 226 - (count - 1) * 38 - 24;
+      const double ex = s.side * (140 + 4 * count);
+      h.pieces.push_back(Lock({{ex, endY + 10}, {ex + s.side * 4, endY - 40}}, 32, 18, 0, 0.3, 0.2, 0.5, 0.3));
+      ties.push_back({ex, endY + 6});
+      break;
+    }
+    case Ext::Drills:
+      for (int side : {1, -1}) {
+        const int count = 3 + s.length * 2;
+        Plaits(h, side * 176, 292, count, 40 - 2 * s.length, 46, side * 3 + swing * 30 * side, true);
+        ties.push_back({side * 168, 326});
       }
       break;
   }
-  // The hanging ends are a little darker, fading in below the ties.
-  h.shade = {-400, 400, 0, 0, 50};
-  h.shine = nullptr;
   if (withAcc) {
-    h.accessory = [ties, acc, kind](cairo_t* cr) {
+    const bool bow = s.kind == Ext::Buns || s.kind == Ext::TopBun || s.kind == Ext::Odango;
+    h.accessory = [ties, acc, bow](cairo_t* cr) {
       for (auto& [x, y] : ties) {
-        if (kind == 1 || kind == 4) {
+        if (bow) {
           // A ribbon bow at the base of the bun.
           DrawUnion(cr, {[x = x, y = y](cairo_t* k) {
                           cairo_new_sub_path(k);
@@ -374,13 +648,17 @@ std::function<void(cairo_t*)> FrontClip(int kind, Rgb c) {
 
 }  // namespace
 
+std::pair<Rgb, Rgb> OwnHairColour(int index) {
+  // One natural colour per index, the same for the front hair, the back hair and the extensions,
+  // so that hair of one number always matches; the shift per row of six keeps a grid row varied.
+  const auto& natural = NaturalHair();
+  return natural[static_cast<size_t>((index / 6 + index) % int(natural.size()))];
+}
+
 std::vector<ItemDef> HairItems(char letter) {
   std::vector<ItemDef> items;
-  const auto& natural = NaturalHair();
   for (int i = 0; i < 36; ++i) {
-    int style = i % 6;
-    Rgb base = natural[static_cast<size_t>((i / 6 + i) % 6)].first;
-    Rgb line = natural[static_cast<size_t>((i / 6 + i) % 6)].second;
+    const auto [base, line] = OwnHairColour(i);
     bool animated = (letter == 'G' && (i == 30 || i == 35)) || (letter == 'F' && i == 33);
     bool hasAcc = letter == 'E' ? (i % 3 == 1) : (letter == 'G' ? (i % 2 == 0) : false);
     std::string own = (i % 4 == 3) ? "S" : "O";
@@ -397,14 +675,14 @@ std::vector<ItemDef> HairItems(char letter) {
       d.fps = 8;
     }
     d.button = {{"", std::nullopt}};
-    if (letter == 'E') d.box = {-200, 100, 200, 440};
-    if (letter == 'F') d.box = {-250, -320, 250, 440};
-    if (letter == 'G') d.box = {-260, -200, 260, 480};
+    if (letter == 'E') d.box = {-230, -90, 230, 470};
+    if (letter == 'F') d.box = {-330, -340, 330, 460};
+    if (letter == 'G') d.box = {-300, -220, 300, 500};
     int accKind = (i / 3) % 3;
     d.draw = [=](cairo_t* cr, const std::string& part, int frame) {
-      HairArt h = letter == 'E'   ? FrontArt(style, frame)
-                  : letter == 'F' ? BackArt(style, frame)
-                                  : ExtArt(style, frame, accColor, hasAcc);
+      HairArt h = letter == 'E'   ? FrontArt(FrontStyleOf(i), frame)
+                  : letter == 'F' ? BackArt(BackStyleOf(i), frame)
+                                  : ExtArt(ExtStyleOf(i), frame, accColor, hasAcc);
       if (letter == 'E' && hasAcc) h.accessory = FrontClip(accKind, accColor);
       if (part == "B") DrawHairArt(cr, h, Mode::Base, base, line);
       else if (part == "L") DrawHairArt(cr, h, Mode::Line, base, line);

@@ -54,6 +54,8 @@ std::string MakeCode(char letter, int index, bool animated, const std::string& m
 // The item definitions of each category (one function per drawing module).
 std::vector<ItemDef> FaceItems(char letter);       // A, B, C, D
 std::vector<ItemDef> HairItems(char letter);       // E, F, G
+// The own colour {base, line} of hair item `index`: one natural colour shared by E, F and G.
+std::pair<Rgb, Rgb> OwnHairColour(int index);
 std::vector<ItemDef> ClothesItems(char letter);    // H, I, J, K, L, M
 std::vector<ItemDef> AccessoryItems(char letter);  // N, O, P, Q, R
 std::vector<ItemDef> MultiItems(char letter);      // S, T, U, V, W

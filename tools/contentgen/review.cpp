@@ -206,6 +206,46 @@ void Sheet(const fs::path& dir, const Built& b, char letter) {
   WritePng(sheet.get(), dir / (std::string("sheet_") + letter + ".png"));
 }
 
+// The hair close up: each item of E, F or G worn with the other hair parts of the same number in
+// their own colours (which match), so the locks, their shade and shine, and how the parts fit
+// together can be judged; beside every worn item, the same at a palette colour.
+void HairHeads(const fs::path& dir, const Built& b, char letter) {
+  const double ppu = 0.5;
+  const Box view = letter == 'E' ? Box{-250, -60, 250, 480} : Box{-270, -330, 270, 500};
+  const int w = static_cast<int>(view.W() * ppu), h = static_cast<int>(view.H() * ppu);
+  const int cols = 6, n = static_cast<int>(b.defs.at(letter).size());
+  const int rows = (n + cols - 1) / cols;
+  const int cellW = 2 * w + 16, cellH = h + 30;
+  SurfacePtr sheet = NewSurface(cols * cellW + 20, rows * cellH + 60);
+  cairo_t* cr = cairo_create(sheet.get());
+  cairo_set_source_rgb(cr, 0.98, 0.96, 0.97);
+  cairo_paint(cr);
+  Label(cr, std::string("Hair ") + letter + " close up, with the other hair of the same number",
+        (cols * cellW + 20) / 2.0, 34);
+  for (int i = 0; i < n; ++i) {
+    const ItemDef& d = b.defs.at(letter)[static_cast<size_t>(i)];
+    const double x = 10 + (i % cols) * cellW, y = 50 + (i / cols) * cellH;
+    for (int v = 0; v < 2; ++v) {
+      Outfit o = DefaultOutfit();
+      o.items['E'] = d.index;
+      if (letter != 'E') o.items[letter] = d.index;
+      if (letter == 'E') o.items['F'] = d.index;
+      if (v == 1) for (int& c : o.hairColor) c = 1 + (i * 5) % static_cast<int>(Pal().hair.size());
+      Layer l = RenderOutfit(b, o, ppu, false);
+      cairo_save(cr);
+      cairo_rectangle(cr, x + v * (w + 8), y, w, h);
+      cairo_clip(cr);
+      cairo_set_source_surface(cr, l.surface.get(), x + v * (w + 8) - (view.x0 - kStage.x0) * ppu,
+                               y - (kStage.y1 - view.y1) * ppu);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+    Label(cr, d.code, x + cellW / 2.0, y + h + 20);
+  }
+  cairo_destroy(cr);
+  WritePng(sheet.get(), dir / (std::string("heads_") + letter + ".png"));
+}
+
 // Catalogue indices of the sample outfits, one row each; -1 leaves the category off.
 const int kSamplePicks[][22] = {
       // A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  X
@@ -304,6 +344,7 @@ void AddMenuArtJobs(const fs::path& out, const Built& b, Jobs& jobs) {
 
 void AddReviewJobs(const fs::path& dir, const Built& b, Jobs& jobs) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) jobs.Add([&dir, &b, letter] { Sheet(dir, b, letter); });
+  for (char letter : {'E', 'F', 'G'}) jobs.Add([&dir, &b, letter] { HairHeads(dir, b, letter); });
   jobs.Add([&dir, &b] { Samples(dir, b); });
   jobs.Add([&dir, &b] { WriteOutlineReport(dir, b); });
   jobs.Add([&dir, &b] { BodySheet(dir, b); });

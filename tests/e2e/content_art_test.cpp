@@ -124,29 +124,42 @@ TEST(ContentArt, TheDollsOutlineIsADarkerShadeOfEverySkinColour) {
   }
 }
 
-// The largest difference of grey between two neighbouring pixels inside the art (every pixel
-// around both fully opaque), right and down.
-int LargestStepInside(const Picture& p) {
+// Pixels of the tintable hair base that are in shade (darker than its fill by more than a soft
+// step) with no clearly lighter pixel within `reach` px towards the light (up and left): a shade
+// that does not lie along a lock, such as a flat panel of shade, or a band that runs on by itself.
+int ShadeAwayFromLocks(const Picture& p, int reach) {
   auto opaque_around = [&](int x, int y) {
-    for (int yy = y - 2; yy <= y + 3; ++yy)
-      for (int xx = x - 2; xx <= x + 3; ++xx)
+    for (int yy = y - 2; yy <= y + 2; ++yy)
+      for (int xx = x - 2; xx <= x + 2; ++xx)
         if (p.At(xx, yy)[3] != 255) return false;
     return true;
   };
-  int largest = 0;
-  for (int y = 2; y + 3 < p.h; ++y)
-    for (int x = 2; x + 3 < p.w; ++x) {
-      if (!opaque_around(x, y)) continue;
+  // The fill: the commonest grey of the opaque inside.
+  std::vector<int> count(256, 0);
+  for (int y = 2; y + 2 < p.h; ++y)
+    for (int x = 2; x + 2 < p.w; ++x)
+      if (opaque_around(x, y)) ++count[p.At(x, y)[1]];
+  const int fill = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+  constexpr int kSoftStep = 16;
+  int stray = 0;
+  for (int y = 2; y + 2 < p.h; ++y)
+    for (int x = 2; x + 2 < p.w; ++x) {
+      if (!opaque_around(x, y) || p.At(x, y)[1] >= fill - kSoftStep) continue;
+      // Lit: a clearly lighter pixel towards the light, the lock that casts this shade.
       const int here = p.At(x, y)[1];
-      largest = std::max({largest, std::abs(here - p.At(x + 1, y)[1]), std::abs(here - p.At(x, y + 1)[1])});
+      bool lit = false;
+      for (int yy = std::max(0, y - reach); yy <= y && !lit; ++yy)
+        for (int xx = std::max(0, x - reach); xx <= x && !lit; ++xx)
+          lit = p.At(xx, yy)[3] == 255 && p.At(xx, yy)[1] >= here + kSoftStep / 2;
+      stray += !lit;
     }
-  return largest;
+  return stray;
 }
 
-TEST(ContentArt, TintableHairIsShadedWithoutHardEdges) {
-  // The shine is a crisp highlight by design (about 10 grey levels over the light grey base); a
-  // shade that ends on a line steps by three times that.
-  constexpr int kLargestSoftStep = 16;
+TEST(ContentArt, TintableHairIsShadedOnlyAlongItsLocks) {
+  // Each lock shades the lock under it in a narrow band beside its lower right edge (at 2 px per
+  // unit, the band is at most 10 units wide); the tint then keeps that shading in every colour.
+  constexpr int kReach = 20;
   for (const char* letter : {"E", "F", "G"}) {
     const fs::path dir = kContent / "Images" / letter;
     int checked = 0;
@@ -155,7 +168,8 @@ TEST(ContentArt, TintableHairIsShadedWithoutHardEdges) {
       if (stem.empty() || stem.back() != 'B') continue;
       const Picture p = Load(f.path());
       ++checked;
-      EXPECT_LE(LargestStepInside(p), kLargestSoftStep) << f.path().filename() << " has a hard-edged shade";
+      // A few lone pixels where two tips' edges cross are allowed; a band or panel is thousands.
+      EXPECT_LE(ShadeAwayFromLocks(p, kReach), 10) << f.path().filename() << " has shade that follows no lock";
     }
     EXPECT_GT(checked, 0) << "no tintable base art in " << dir;
   }

@@ -45,7 +45,7 @@ struct HairArt {
 };
 
 // The shade a lock casts on the locks under it: the lock's own shape moved away from the light.
-constexpr double kShadeDx = 5, kShadeDy = -3;
+constexpr double kShadeDx = 6, kShadeDy = -3.6;
 
 // A lock along the smooth centre line through `c`: `root` wide at its start, `width` at `peak`
 // (0..1 of its length), `tip` at its end; a tip of 0 comes to a point, a wider one ends round.
@@ -145,21 +145,34 @@ void DrawHairArt(cairo_t* cr, const HairArt& h, Mode mode, Rgb base, Rgb line) {
   const double kTone = 0.93;  // base art is a light grey, so the shine can be brighter
   const Rgb fill = mode == Mode::Base ? Rgb{kTone, kTone, kTone} : Rgb{base.r * kTone, base.g * kTone, base.b * kTone};
   const Rgb shade = mode == Mode::Base ? Rgb{0.78, 0.76, 0.8} : Mix(ShadeOf(fill), ShadeOf(ShadeOf(fill)), 0.5);
-  const Rgb behind = Mix(fill, shade, 0.6);
+  const Rgb behind = Mix(fill, shade, 0.34);
   const Rgb strand = InnerLineOf(fill);
   if (mode == Mode::Own) {
     SetRgb(cr, line);
     LineRing(cr, all);
   }
+  // Shade falls on locks only: the mass under them is in shade already.
+  cairo_push_group(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  for (auto& p : h.pieces)
+    if (!p.behind) FillShape(cr, p.shape);
+  cairo_pattern_t* locks = cairo_pop_group(cr);
   // Everything inside the silhouette only.
   cairo_push_group(cr);
   for (auto& p : h.pieces) {
     if (p.shaded) {
-      cairo_save(cr);
-      cairo_translate(cr, kShadeDx, kShadeDy);
-      SetRgb(cr, shade);
-      FillShape(cr, p.shape);
-      cairo_restore(cr);
+      // Three copies moved further and further from the light: the shade is deepest right at
+      // the lock's edge and softens away from it in small steps, never ending on a hard line.
+      cairo_push_group(cr);
+      for (double k : {1.0, 0.7, 0.4}) {
+        cairo_save(cr);
+        cairo_translate(cr, kShadeDx * k, kShadeDy * k);
+        SetRgb(cr, shade, 0.36);
+        FillShape(cr, p.shape);
+        cairo_restore(cr);
+      }
+      cairo_pop_group_to_source(cr);
+      cairo_mask(cr, locks);
     }
     SetRgb(cr, p.behind ? behind : fill);
     FillShape(cr, p.shape);
@@ -186,7 +199,7 @@ void DrawHairArt(cairo_t* cr, const HairArt& h, Mode mode, Rgb base, Rgb line) {
       cairo_clip(cr);
       cairo_new_path(cr);
       TaperedStroke(cr, shine, p.shineWidth, 0.6, 0.55);
-      SetRgb(cr, mode == Mode::Base ? Rgb{1, 1, 1} : Mix(fill, Rgb{1, 1, 1}, 0.42), 0.9);
+      SetRgb(cr, mode == Mode::Base ? Rgb{1, 1, 1} : Mix(fill, Rgb{1, 1, 1}, 0.42), 0.84);
       cairo_fill(cr);
       cairo_restore(cr);
     }
@@ -202,6 +215,7 @@ void DrawHairArt(cairo_t* cr, const HairArt& h, Mode mode, Rgb base, Rgb line) {
   cairo_mask(cr, mask);
   cairo_pattern_destroy(mask);
   cairo_pattern_destroy(inside);
+  cairo_pattern_destroy(locks);
   cairo_restore(cr);
 }
 
@@ -379,6 +393,13 @@ HairArt FrontArt(const FrontStyle& s, int frame) {
     const double bendX = tx - (swept ? dir * 18 : 0) + (s.fringe == Fringe::Curtain ? (tx > 0 ? 12 : -12) : 0);
     h.pieces.push_back(Lock({{px + (tx - px) * 0.12, py - 4}, {ox, oy}, {bendX, t.y + 26}, {tx, t.y}}, t.width, 18,
                             t.end, 0.5));
+  }
+  // Where the locks spring from, the parting is one smooth patch rather than a comb of ends.
+  {
+    Piece crown;
+    crown.shape = EllipseShape(px, py - 6, 34, 16);
+    crown.shaded = false;
+    h.pieces.push_back(crown);
   }
   if (s.ahoge) {
     Piece a = Lock({{4, py - 6}, {20, py + 26}, {48, py + 44}, {62, py + 34}}, 16, 14, 0, 0.3, 0.2, 0.5, 0.5);

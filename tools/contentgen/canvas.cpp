@@ -658,27 +658,38 @@ std::vector<std::pair<double, double>> SmoothOpen(const std::vector<std::pair<do
   return c;
 }
 
-void TaperedStroke(cairo_t* cr, const std::vector<std::pair<double, double>>& p, double width, double endWidth,
-                   double peak) {
-  if (p.size() < 2) return;
-  const std::vector<std::pair<double, double>> c = SmoothOpen(p);
-  std::vector<double> along(c.size(), 0);
+Sides SidesAlong(std::vector<std::pair<double, double>> centre, const std::function<double(double)>& widthAt) {
+  Sides s;
+  s.centre = std::move(centre);
+  const auto& c = s.centre;
+  s.along.assign(c.size(), 0);
   for (size_t i = 1; i < c.size(); ++i)
-    along[i] = along[i - 1] + std::hypot(c[i].first - c[i - 1].first, c[i].second - c[i - 1].second);
-  const double total = std::max(1e-6, along.back());
-  std::vector<std::pair<double, double>> left, right;
+    s.along[i] = s.along[i - 1] + std::hypot(c[i].first - c[i - 1].first, c[i].second - c[i - 1].second);
+  const double total = std::max(1e-6, c.empty() ? 0.0 : s.along.back());
+  for (auto& a : s.along) a /= total;
   for (size_t i = 0; i < c.size(); ++i) {
     const auto& pa = c[i > 0 ? i - 1 : i];
     const auto& pb = c[i + 1 < c.size() ? i + 1 : i];
     const double dx = pb.first - pa.first, dy = pb.second - pa.second, len = std::hypot(dx, dy);
     const double nx = len > 0 ? -dy / len : 0, ny = len > 0 ? dx / len : 1;
-    // Widest at `peak` along the stroke, easing to the end width at both ends.
-    const double u = along[i] / total;
-    const double s = u < peak ? u / std::max(1e-6, peak) : (1 - u) / std::max(1e-6, 1 - peak);
-    const double half = (endWidth + (width - endWidth) * std::sin(M_PI / 2 * std::clamp(s, 0.0, 1.0))) / 2;
-    left.push_back({c[i].first + nx * half, c[i].second + ny * half});
-    right.push_back({c[i].first - nx * half, c[i].second - ny * half});
+    const double half = widthAt(s.along[i]) / 2;
+    s.left.push_back({c[i].first + nx * half, c[i].second + ny * half});
+    s.right.push_back({c[i].first - nx * half, c[i].second - ny * half});
   }
+  return s;
+}
+
+void TaperedStroke(cairo_t* cr, const std::vector<std::pair<double, double>>& p, double width, double endWidth,
+                   double peak) {
+  if (p.size() < 2) return;
+  const Sides sides = SidesAlong(SmoothOpen(p), [&](double u) {
+    // Widest at `peak` along the stroke, easing to the end width at both ends.
+    const double s = u < peak ? u / std::max(1e-6, peak) : (1 - u) / std::max(1e-6, 1 - peak);
+    return endWidth + (width - endWidth) * std::sin(M_PI / 2 * std::clamp(s, 0.0, 1.0));
+  });
+  const auto& c = sides.centre;
+  const auto& left = sides.left;
+  const auto& right = sides.right;
   cairo_new_sub_path(cr);
   for (auto& [x, y] : left) cairo_line_to(cr, x, y);
   const auto& e1 = c.back();

@@ -168,6 +168,13 @@ void TaperedCurve(cairo_t* cr, double x0, double y0, double c1x, double c1y, dou
 // points, ending exactly on the last one.
 std::vector<std::pair<double, double>> SmoothOpen(const std::vector<std::pair<double, double>>& pts,
                                                   int perSegment = 10);
+// The two edges of a stroke along a centre line: `left` and `right` of the direction of travel,
+// `widthAt(u)` apart, u the share of the length (0..1) at each point, kept in `along`.
+struct Sides {
+  std::vector<std::pair<double, double>> centre, left, right;
+  std::vector<double> along;
+};
+Sides SidesAlong(std::vector<std::pair<double, double>> centre, const std::function<double(double)>& widthAt);
 // Appends a closed stroke shape along the smooth open curve through the points: `width` across at
 // `peak` (0..1 of its length), easing to `endWidth` at both round ends. Locks, strands, folds.
 void TaperedStroke(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, double width, double endWidth,

@@ -53,23 +53,13 @@ constexpr double kShadeDx = 6, kShadeDy = -3.6;
 // `shineFrom` and `shineTo`.
 Piece Lock(const Pts& c, double width, double root, double tip, double peak = 0.45, double shineFrom = 0.18,
            double shineTo = 0.36, double strandFrom = 0.4) {
-  const Pts line = SmoothOpen(c, 8);
-  std::vector<double> along(line.size(), 0);
-  for (size_t i = 1; i < line.size(); ++i)
-    along[i] = along[i - 1] + std::hypot(line[i].first - line[i - 1].first, line[i].second - line[i - 1].second);
-  const double total = std::max(1e-6, along.back());
-  Pts left, right;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const auto& a = line[i > 0 ? i - 1 : i];
-    const auto& b = line[i + 1 < line.size() ? i + 1 : i];
-    const double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
-    const double nx = len > 0 ? -dy / len : 0, ny = len > 0 ? dx / len : 1;
-    const double u = along[i] / total;
-    const double w = u < peak ? root + (width - root) * std::sin(M_PI / 2 * u / peak)
-                              : tip + (width - tip) * std::pow(std::cos(M_PI / 2 * (u - peak) / (1 - peak)), 0.8);
-    left.push_back({line[i].first + nx * w / 2, line[i].second + ny * w / 2});
-    right.push_back({line[i].first - nx * w / 2, line[i].second - ny * w / 2});
-  }
+  const Sides sides = SidesAlong(SmoothOpen(c, 8), [&](double u) {
+    return u < peak ? root + (width - root) * std::sin(M_PI / 2 * u / peak)
+                    : tip + (width - tip) * std::pow(std::cos(M_PI / 2 * (u - peak) / (1 - peak)), 0.8);
+  });
+  const Pts& line = sides.centre;
+  const Pts& left = sides.left;
+  const Pts& right = sides.right;
   Piece p;
   Pts outline = left;
   if (tip > 1) {
@@ -85,10 +75,8 @@ Piece Lock(const Pts& c, double width, double root, double tip, double peak = 0.
   p.shape = PolyShape(outline);
   auto part = [&](const Pts& edge, double from, double to) {
     Pts s;
-    for (size_t i = 0; i < edge.size(); ++i) {
-      const double u = along[i] / total;
-      if (u >= from && u <= to) s.push_back(edge[i]);
-    }
+    for (size_t i = 0; i < edge.size(); ++i)
+      if (sides.along[i] >= from && sides.along[i] <= to) s.push_back(edge[i]);
     return s;
   };
   p.strands = {part(left, strandFrom, 0.96), part(right, strandFrom, 0.96)};

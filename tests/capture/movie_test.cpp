@@ -169,6 +169,20 @@ TEST_F(MovieTest, AnUnreadableScreenEndsTheRecordingWithTheFailureMessage) {
   EXPECT_FALSE(gc->bFullScreen);
 }
 
+TEST_F(MovieTest, QuittingWhileTheGifIsSavedStillLeavesItWholeInTheMoviesFolder) {
+  OpenInFullScreen();
+  gc->OnClickMovie();
+  GifRecorder* recorder = gc->GetComponent<GifRecorder>();
+  while (recorder->recording()) Step();
+  ASSERT_TRUE(recorder->saving());
+  engine.reset();
+  const auto files = FilesIn(MoviesFolder());
+  ASSERT_EQ(files.size(), 1u) << "the GIF and nothing half written";
+  const DecodedGif gif = DecodeGifFile(MoviesFolder() / "20240303140509.gif");
+  ASSERT_TRUE(gif.ok);
+  EXPECT_EQ(gif.frames, 40);
+}
+
 TEST_F(MovieTest, WithoutGalleryPermissionNothingIsRecorded) {
   media.granted = false;
   OpenInFullScreen();

@@ -1,5 +1,6 @@
 // Accessories: necklaces (N), earrings (O), bags (P), hairbands (Q) and glasses (R).
 #include <cmath>
+#include <functional>
 
 #include "tools/contentgen/doll.h"
 #include "tools/contentgen/item.h"
@@ -227,54 +228,126 @@ void DrawHairband(cairo_t* cr, int shape, Rgb c) {
   }
 }
 
-void DrawGlasses(cairo_t* cr, int shape, Rgb c) {
-  const auto& l = L();
-  double y = l.eyeY;
-  Rgb frame = c, lens{0.8, 0.9, 1.0};
-  double lensA = (shape == 3 || shape == 5) ? 0.75 : 0.22;
-  if (shape == 3 || shape == 5) lens = Mix(c, Hex(0x2A2030), 0.55);
-  auto lensPath = [&](cairo_t* k, double cx) {
-    switch (shape) {
-      case 0: Circle(k, cx, y, 36); break;
-      case 1: RoundRect(k, cx - 40, y - 30, cx + 40, y + 30, 10); break;
-      case 2: Heart(k, cx, y + 4, 36); break;
-      case 3: Star(k, cx, y, 46, 24, 5); break;
-      case 4:
-        SmoothClosed(k, {{cx - 40, y + 14}, {cx - 10, y + 26}, {cx + 36, y + 30}, {cx + 40, y}, {cx + 10, y - 30}, {cx - 30, y - 24}});
-        break;
-      default: Ellipse(k, cx, y, 42, 30); break;
+// A pair of glasses: the shape and size of its lenses, tinted or clear, and how the frame sits.
+enum class Lens { Circle, Rect, Heart, Star, CatEye, Oval, Aviator, Hexagon, Octagon, Flower, Cloud, HalfMoon, Diamond };
+enum class Frame { Full, Browline, Goggles, Monocle };
+
+struct GlassesSpec {
+  Lens lens;
+  double w, h;  // half width and half height of a lens
+  bool tinted = false;
+  Frame frame = Frame::Full;
+};
+
+void LensPath(cairo_t* k, const GlassesSpec& g, double cx, double y, int side) {
+  const double w = g.w, h = g.h;
+  auto polygon = [&](int n, double rot) {
+    cairo_new_sub_path(k);
+    for (int q = 0; q < n; ++q) {
+      const double a = rot + q * 2 * M_PI / n;
+      cairo_line_to(k, cx + w * std::cos(a), y + h * std::sin(a));
     }
+    cairo_close_path(k);
   };
-  for (int side : {-1, 1}) {
-    double cx = side * l.eyeX;
-    cairo_save(cr);
-    if (shape == 4 && side < 0) {
-      cairo_translate(cr, cx, 0);
-      cairo_scale(cr, -1, 1);
-      cairo_translate(cr, -cx, 0);
-    }
+  switch (g.lens) {
+    case Lens::Circle: Ellipse(k, cx, y, w, h); break;
+    case Lens::Rect: RoundRect(k, cx - w, y - h, cx + w, y + h, std::min(w, h) * 0.3); break;
+    case Lens::Heart: Heart(k, cx, y + 4, w); break;
+    case Lens::Star: Star(k, cx, y, w * 1.2, w * 0.62, 5); break;
+    case Lens::CatEye:
+      SmoothClosed(k, {{cx - side * w, y + h * 0.45}, {cx - side * w * 0.25, y + h * 0.85}, {cx + side * w * 0.9, y + h * 1.05},
+                       {cx + side * w, y}, {cx + side * w * 0.25, y - h}, {cx - side * w * 0.75, y - h * 0.8}});
+      break;
+    case Lens::Oval: Ellipse(k, cx, y, w, h); break;
+    case Lens::Aviator:
+      SmoothClosed(k, {{cx - side * w, y + h * 0.8}, {cx + side * w, y + h * 0.8}, {cx + side * w * 0.9, y - h * 0.3}, {cx + side * w * 0.1, y - h}, {cx - side * w * 0.8, y - h * 0.2}});
+      break;
+    case Lens::Hexagon: polygon(6, 0); break;
+    case Lens::Octagon: polygon(8, M_PI / 8); break;
+    case Lens::Flower: Flower(k, cx, y, w, 6); break;
+    case Lens::Cloud:
+      for (int q = -1; q <= 1; ++q) Circle(k, cx + q * w * 0.55, y + (q == 0 ? h * 0.3 : 0), w * 0.55);
+      Ellipse(k, cx, y - h * 0.25, w * 0.9, h * 0.55);
+      break;
+    case Lens::HalfMoon:
+      cairo_new_sub_path(k);
+      cairo_move_to(k, cx - w, y + h * 0.4);
+      cairo_line_to(k, cx + w, y + h * 0.4);
+      cairo_curve_to(k, cx + w, y - h * 1.2, cx - w, y - h * 1.2, cx - w, y + h * 0.4);
+      cairo_close_path(k);
+      break;
+    case Lens::Diamond: polygon(4, M_PI / 2); break;
+  }
+}
+
+void DrawGlasses(cairo_t* cr, const GlassesSpec& g, Rgb c) {
+  const auto& l = L();
+  const double y = l.eyeY;
+  const Rgb frame = c;
+  Rgb lens{0.8, 0.9, 1.0};
+  const double lensA = g.tinted ? 0.75 : 0.22;
+  if (g.tinted) lens = Mix(c, Hex(0x2A2030), 0.55);
+  auto ring = [&](const std::function<void(cairo_t*)>& path, double outer, double inner) {
     cairo_new_path(cr);
-    lensPath(cr, cx);
+    path(cr);
     SetRgb(cr, lens, lensA);
     cairo_fill_preserve(cr);
     SetRgb(cr, LineOf(frame));
-    cairo_set_line_width(cr, 10);
+    cairo_set_line_width(cr, outer);
     cairo_stroke_preserve(cr);
     SetRgb(cr, frame);
-    cairo_set_line_width(cr, 5);
+    cairo_set_line_width(cr, inner);
     cairo_stroke(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-    cairo_new_path(cr);
-    cairo_arc(cr, cx - 14, y + 12, 9, M_PI * 0.55, M_PI * 0.95);
-    cairo_set_line_width(cr, 3.5);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    // Temple pieces towards the ears.
-    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, side * (l.eyeX + 38), y + 6); cairo_line_to(k, side * 146, y + 10); }, LineOf(frame), 8);
-    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, side * (l.eyeX + 38), y + 6); cairo_line_to(k, side * 146, y + 10); }, frame, 3.5);
+  };
+  auto bar = [&](const std::function<void(cairo_t*)>& path, double w) {
+    StrokeLine(cr, path, LineOf(frame), w + 4.5);
+    StrokeLine(cr, path, frame, w);
+  };
+  if (g.frame == Frame::Goggles) {
+    // One wide visor across both eyes and a strap to the ears.
+    bar([&](cairo_t* k) { cairo_move_to(k, -150, y + 4); cairo_line_to(k, 150, y + 4); }, 8);
+    ring([&](cairo_t* k) {
+      SmoothClosed(k, {{-l.eyeX - g.w, y + g.h}, {0, y + g.h * 0.7}, {l.eyeX + g.w, y + g.h}, {l.eyeX + g.w + 6, y - g.h * 0.6}, {l.eyeX, y - g.h}, {0, y - g.h * 0.55}, {-l.eyeX, y - g.h}, {-l.eyeX - g.w - 6, y - g.h * 0.6}});
+    }, 11, 6);
+  } else {
+    for (int side : {-1, 1}) {
+      if (g.frame == Frame::Monocle && side < 0) continue;
+      const double cx = side * l.eyeX;
+      ring([&](cairo_t* k) { LensPath(k, g, cx, y, side); }, g.frame == Frame::Browline ? 6 : 10, g.frame == Frame::Browline ? 2.5 : 5);
+      if (g.frame == Frame::Browline)
+        bar([&](cairo_t* k) { cairo_move_to(k, cx - g.w, y + g.h - 2); cairo_curve_to(k, cx - g.w * 0.3, y + g.h + 6, cx + g.w * 0.3, y + g.h + 6, cx + g.w, y + g.h - 2); }, 7);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+      cairo_new_path(cr);
+      cairo_arc(cr, cx - g.w * 0.4, y + g.h * 0.35, std::min(g.w, g.h) * 0.3, M_PI * 0.55, M_PI * 0.95);
+      cairo_set_line_width(cr, 3.5);
+      cairo_stroke(cr);
+      // Temple pieces towards the ears.
+      bar([&](cairo_t* k) { cairo_move_to(k, side * (l.eyeX + g.w + 2), y + 6); cairo_line_to(k, side * 146, y + 10); }, 3.5);
+    }
+    if (g.frame == Frame::Monocle) {
+      // A fine chain down from the lens.
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, l.eyeX + 4, y - g.h); cairo_curve_to(k, l.eyeX + 10, y - g.h - 30, l.eyeX + 40, y - g.h - 20, l.eyeX + 56, y - g.h - 10); }, kGold, 2.4);
+    } else {
+      const double bx = std::max(8.0, l.eyeX - g.w + 2);
+      bar([&](cairo_t* k) { cairo_move_to(k, -bx, y + 6); cairo_curve_to(k, -bx * 0.4, y + 14, bx * 0.4, y + 14, bx, y + 6); }, 3.5);
+    }
   }
-  StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, -20, y + 6); cairo_curve_to(k, -8, y + 16, 8, y + 16, 20, y + 6); }, LineOf(frame), 8);
-  StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, -20, y + 6); cairo_curve_to(k, -8, y + 16, 8, y + 16, 20, y + 6); }, frame, 3.5);
+}
+
+GlassesSpec GlassesOf(int i) {
+  using G = Lens;
+  const GlassesSpec kRows[] = {
+      {G::Circle, 36, 36},         {G::Rect, 40, 30},          {G::Heart, 36, 36},         {G::Star, 38, 38, true},
+      {G::CatEye, 40, 30},         {G::Oval, 42, 30, true},    {G::Circle, 27, 27},        {G::Rect, 46, 36},
+      {G::Aviator, 40, 32, true},  {G::Hexagon, 38, 34},       {G::Octagon, 36, 34},       {G::Flower, 40, 40},
+      {G::Heart, 28, 28, true},    {G::Star, 30, 30},          {G::Oval, 46, 20, true},    {G::CatEye, 46, 34, true},
+      {G::Rect, 40, 28, false, Frame::Browline}, {G::Oval, 34, 30, true, Frame::Goggles}, {G::Circle, 44, 44},
+      {G::Rect, 38, 20},           {G::Circle, 32, 32, false, Frame::Monocle}, {G::Diamond, 42, 40}, {G::Cloud, 40, 30},
+      {G::HalfMoon, 40, 34, true}, {G::Circle, 36, 36, true},  {G::Rect, 40, 30, true},    {G::Heart, 36, 36},
+      {G::Star, 38, 38},           {G::CatEye, 40, 30},        {G::Oval, 42, 30},          {G::Circle, 27, 27, true},
+      {G::Rect, 46, 36},           {G::Aviator, 40, 32},       {G::Hexagon, 38, 34, true}, {G::Octagon, 36, 34},
+      {G::Flower, 40, 40, true}};
+  return kRows[i % 36];
 }
 
 }  // namespace
@@ -306,9 +379,12 @@ std::vector<ItemDef> AccessoryItems(char letter) {
         d.box = {-230, 250, 230, 530};
         d.draw = [=](cairo_t* cr, const std::string&, int) { DrawHairband(cr, shape, c); };
         break;
-      default:
+      default: {
+        const GlassesSpec g = GlassesOf(i);
         d.box = {-180, 140, 180, 280};
-        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawGlasses(cr, shape, c); };
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawGlasses(cr, g, c); };
+        break;
+      }
         break;
     }
     items.push_back(std::move(d));

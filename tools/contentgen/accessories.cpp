@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tools/contentgen/doll.h"
+#include "tools/contentgen/folds.h"
 #include "tools/contentgen/item.h"
 
 namespace ld::gen {
@@ -11,6 +12,11 @@ namespace {
 
 const Rgb kGold = Hex(0xF2C64E);
 const Rgb kSilver = Hex(0xD8DCE8);
+
+// A short light line across a shape (the twist of a horn).
+void InnerLineSegment(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_line_to(k, x1, y1); }, Hex(0xD8A030), 2);
+}
 
 Shape Charm(int kind, double x, double y, double r) {
   return [=](cairo_t* cr) {
@@ -154,48 +160,31 @@ void DrawBag(cairo_t* cr, int shape, Rgb c) {
   }
 }
 
-void DrawHairband(cairo_t* cr, int shape, Rgb c) {
+// A hairband: a band of some width over the crown and what sits on it.
+enum class BandTop { None, SideBow, TopBow, CatEars, BunnyEars, BearEars, Horns, Unicorn, Antennae, Tiara, Crown,
+                     Heart, Stars, Flower, FlowerCrown, Halo, Pompoms, MouseEars, Sprout, Knot };
+
+struct BandSpec {
+  double width;  // half width of the band (0: no band)
+  BandTop top;
+};
+
+void DrawHairband(cairo_t* cr, const BandSpec& b, Rgb c) {
   // The band follows the crown of the hair.
-  double cy = 250, rx = 166, ry = 156;
-  Paint p = PaintOf(c);
-  auto band = [&](double w) {
-    DrawUnion(cr, {[=](cairo_t* k) {
-                    cairo_new_sub_path(k);
-                    for (int q = 0; q <= 24; ++q) {
-                      double a = 0.32 + (M_PI - 0.64) * q / 24;
-                      cairo_line_to(k, (rx + w) * std::cos(a), cy + (ry + w) * std::sin(a));
-                    }
-                    for (int q = 24; q >= 0; --q) {
-                      double a = 0.32 + (M_PI - 0.64) * q / 24;
-                      cairo_line_to(k, (rx - w) * std::cos(a), cy + (ry - w) * std::sin(a));
-                    }
-                    cairo_close_path(k);
-                  }},
-              p);
+  const double cy = 250, rx = 166, ry = 156;
+  const Paint p = PaintOf(c);
+  const Rgb light = Mix(c, Rgb{1, 1, 1}, 0.5);
+  auto crown = [&](double a, double out) { return Pt{(rx + out) * std::cos(a), cy + (ry + out) * std::sin(a)}; };
+  auto ears = [&](const std::function<void(cairo_t*, int)>& one, const Paint& pp) {
+    for (int side : {-1, 1}) DrawUnion(cr, {[=](cairo_t* k) { one(k, side); }}, pp);
   };
-  switch (shape) {
-    case 0:  // bow on the side
-      band(7);
-      DrawUnion(cr, {[](cairo_t* k) {
-                      double x = 112, y = 368;
-                      cairo_new_sub_path(k);
-                      cairo_move_to(k, x, y);
-                      cairo_curve_to(k, x - 50, y + 40, x - 50, y - 30, x, y);
-                      cairo_curve_to(k, x + 50, y + 40, x + 50, y - 30, x, y);
-                      cairo_close_path(k);
-                      Circle(k, x, y, 11);
-                    }},
-                p);
+  // Behind the band: ears and horns stand up from it.
+  switch (b.top) {
+    case BandTop::CatEars:
+      ears([](cairo_t* k, int sd) { cairo_new_sub_path(k); cairo_move_to(k, sd * 60.0, 386); cairo_line_to(k, sd * 118.0, 470); cairo_line_to(k, sd * 136.0, 350); cairo_close_path(k); }, p);
+      ears([](cairo_t* k, int sd) { cairo_new_sub_path(k); cairo_move_to(k, sd * 82.0, 386); cairo_line_to(k, sd * 116.0, 440); cairo_line_to(k, sd * 124.0, 366); cairo_close_path(k); }, PaintOf(Hex(0xFFB0C8)));
       break;
-    case 1:  // cat ears
-      band(6);
-      for (int side : {-1, 1}) {
-        DrawUnion(cr, {PolyShape({{side * 60.0, 386}, {side * 118.0, 470}, {side * 136.0, 350}})}, p);
-        DrawUnion(cr, {PolyShape({{side * 82.0, 386}, {side * 116.0, 440}, {side * 124.0, 366}})}, PaintOf(Hex(0xFFB0C8)));
-      }
-      break;
-    case 2:  // bunny ears
-      band(6);
+    case BandTop::BunnyEars:
       for (int side : {-1, 1}) {
         cairo_save(cr);
         cairo_translate(cr, side * 56, 430);
@@ -205,27 +194,119 @@ void DrawHairband(cairo_t* cr, int shape, Rgb c) {
         cairo_restore(cr);
       }
       break;
-    case 3:  // flower crown
+    case BandTop::BearEars:
+      ears([](cairo_t* k, int sd) { Circle(k, sd * 104.0, 396, 32); }, p);
+      ears([](cairo_t* k, int sd) { Circle(k, sd * 104.0, 396, 16); }, PaintOf(light));
+      break;
+    case BandTop::MouseEars: ears([](cairo_t* k, int sd) { Circle(k, sd * 118.0, 420, 48); }, PaintOf(Hex(0x3E3A44))); break;
+    case BandTop::Horns:
+      ears([](cairo_t* k, int sd) { cairo_new_sub_path(k); cairo_move_to(k, sd * 70.0, 392); cairo_curve_to(k, sd * 80.0, 430, sd * 104.0, 450, sd * 112.0, 462); cairo_curve_to(k, sd * 114.0, 430, sd * 104.0, 396, sd * 96.0, 380); cairo_close_path(k); }, PaintOf(Hex(0xE8505B)));
+      break;
+    case BandTop::Unicorn:
+      DrawUnion(cr, {PolyShape({{-18, 400}, {18, 400}, {0, 492}})}, PaintOf(Hex(0xF2C64E)));
+      for (int q = 0; q < 3; ++q) InnerLineSegment(cr, -14 + q * 4, 414 + q * 22, 12 - q * 3, 424 + q * 22);
+      ears([](cairo_t* k, int sd) { cairo_new_sub_path(k); cairo_move_to(k, sd * 40.0, 396); cairo_line_to(k, sd * 70.0, 440); cairo_line_to(k, sd * 80.0, 392); cairo_close_path(k); }, PaintOf(Hex(0xFFFFFF)));
+      break;
+    case BandTop::Antennae:
+      for (int side : {-1, 1}) {
+        StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, side * 40, 396); cairo_curve_to(k, side * 44, 440, side * 70, 460, side * 80, 470); }, LineOf(c), 5);
+        DrawUnion(cr, {CircleShape(side * 82, 472, 13)}, PaintOf(Hex(0xFFE27A)));
+      }
+      break;
+    case BandTop::Sprout:
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, 0, 400); cairo_curve_to(k, 0, 420, 4, 436, 0, 450); }, Hex(0x5A8A3A), 5);
+      DrawUnion(cr, {[](cairo_t* k) { Ellipse(k, -22, 458, 24, 12); }, [](cairo_t* k) { Ellipse(k, 22, 462, 24, 12); }}, PaintOf(Hex(0x8AD06A)));
+      break;
+    case BandTop::Halo:
+      StrokeLine(cr, [&](cairo_t* k) { Ellipse(k, 0, 470, 90, 20); }, LineOf(kGold), 11);
+      StrokeLine(cr, [&](cairo_t* k) { Ellipse(k, 0, 470, 90, 20); }, kGold, 6);
+      break;
+    default: break;
+  }
+  if (b.width > 0) {
+    DrawUnion(cr, {[=](cairo_t* k) {
+                    cairo_new_sub_path(k);
+                    for (int q = 0; q <= 24; ++q) {
+                      const double a = 0.32 + (M_PI - 0.64) * q / 24;
+                      cairo_line_to(k, (rx + b.width) * std::cos(a), cy + (ry + b.width) * std::sin(a));
+                    }
+                    for (int q = 24; q >= 0; --q) {
+                      const double a = 0.32 + (M_PI - 0.64) * q / 24;
+                      cairo_line_to(k, (rx - b.width) * std::cos(a), cy + (ry - b.width) * std::sin(a));
+                    }
+                    cairo_close_path(k);
+                  }},
+              p);
+    if (b.width >= 10) {
+      // A soft fold along a wide band.
+      cairo_save(cr);
+      cairo_new_path(cr);
+      cairo_arc(cr, 0, cy, rx, 0.5, M_PI - 0.5);
+      SetRgb(cr, InnerLineOf(c));
+      cairo_set_line_width(cr, 1.5);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    }
+  }
+  // On top of the band.
+  switch (b.top) {
+    case BandTop::SideBow: DrawUnion(cr, {BowShape(112, 368, 46, 32, 30)}, p); break;
+    case BandTop::TopBow: DrawUnion(cr, {BowShape(0, 410, 62, 40, 0)}, PaintOf(light)); break;
+    case BandTop::Tiara:
+      DrawUnion(cr, {PolyShape({{-60, 392}, {-40, 432}, {-20, 410}, {0, 454}, {20, 410}, {40, 432}, {60, 392}, {0, 402}})}, PaintOf(kGold));
+      DrawUnion(cr, {Charm(0, 0, 428, 9)}, p);
+      break;
+    case BandTop::Crown:
+      DrawUnion(cr, {PolyShape({{-50, 396}, {-56, 470}, {-26, 440}, {0, 480}, {26, 440}, {56, 470}, {50, 396}})}, PaintOf(kGold));
+      DrawUnion(cr, {CircleShape(0, 420, 8), CircleShape(-32, 416, 6), CircleShape(32, 416, 6)}, PaintOf(Hex(0xE8505B)));
+      break;
+    case BandTop::Heart: DrawUnion(cr, {Charm(0, 70, 392, 22)}, PaintOf(Mix(c, LineOf(c), 0.1))); break;
+    case BandTop::Stars:
+      for (int q = 0; q < 3; ++q) {
+        Pt at = crown(0.9 + q * 0.66, 6);
+        DrawUnion(cr, {[=](cairo_t* k) { Star(k, at.x, at.y, 22, 10, 5); }}, PaintOf(Hex(0xFFE27A)));
+      }
+      break;
+    case BandTop::Flower:
+      DrawUnion(cr, {[](cairo_t* k) { Flower(k, -100, 380, 42, 5); }}, PaintOf(light));
+      DrawUnion(cr, {CircleShape(-100, 380, 9)}, PaintOf(Hex(0xFFE27A)));
+      break;
+    case BandTop::FlowerCrown:
       for (int q = 0; q < 9; ++q) {
-        double a = 0.35 + (M_PI - 0.7) * q / 8;
-        double x = rx * std::cos(a), y = cy + ry * std::sin(a);
-        Rgb pc = (q % 2) ? c : Mix(c, Rgb{1, 1, 1}, 0.5);
-        DrawUnion(cr, {[=](cairo_t* k) { Flower(k, x, y, 30, 5); }}, PaintOf(pc));
+        const double a = 0.35 + (M_PI - 0.7) * q / 8;
+        Pt at = crown(a, 0);
+        const Rgb pc = (q % 2) ? c : light;
+        DrawUnion(cr, {[=](cairo_t* k) { Flower(k, at.x, at.y, 30, 5); }}, PaintOf(pc));
         SetRgb(cr, Hex(0xFFE27A));
-        Circle(cr, x, y, 5);
+        Circle(cr, at.x, at.y, 5);
         cairo_fill(cr);
       }
       break;
-    case 4:  // tiara
-      band(5);
-      DrawUnion(cr, {PolyShape({{-60, 392}, {-40, 432}, {-20, 410}, {0, 454}, {20, 410}, {40, 432}, {60, 392}, {0, 402}})}, PaintOf(kGold));
-      DrawUnion(cr, {Charm(0, 0, 428, 9)}, PaintOf(c));
+    case BandTop::Pompoms:
+      for (int side : {-1, 1}) {
+        Pt at = crown(M_PI / 2 - side * 0.75, 4);
+        DrawUnion(cr, {CircleShape(at.x, at.y, 26)}, PaintOf(light));
+      }
       break;
-    default:  // heart band
-      band(9);
-      DrawUnion(cr, {Charm(0, 70, 392, 22)}, PaintOf(Mix(c, LineOf(c), 0.1)));
+    case BandTop::Knot:
+      DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{96, 360}, {150, 410}, {176, 390}, {128, 344}}); },
+                     [](cairo_t* k) { SmoothClosed(k, {{110, 356}, {170, 330}, {168, 302}, {112, 334}}); }, CircleShape(112, 352, 14)},
+                p);
       break;
+    default: break;
   }
+}
+
+BandSpec BandOf(int i) {
+  using T = BandTop;
+  const BandSpec kRows[] = {
+      {7, T::SideBow},  {6, T::CatEars},   {6, T::BunnyEars}, {0, T::FlowerCrown}, {5, T::Tiara},    {9, T::Heart},
+      {5, T::None},     {12, T::None},     {7, T::TopBow},    {6, T::BearEars},    {5, T::Horns},    {5, T::Unicorn},
+      {4, T::Antennae}, {6, T::Crown},     {8, T::Stars},     {6, T::Flower},      {0, T::Halo},     {7, T::Pompoms},
+      {6, T::MouseEars}, {5, T::Sprout},   {12, T::Knot},     {11, T::Flower},        {12, T::SideBow}, {4, T::TopBow},
+      {7, T::SideBow},  {6, T::CatEars},   {6, T::BunnyEars}, {0, T::FlowerCrown}, {5, T::Tiara},    {9, T::Heart},
+      {6, T::BearEars}, {5, T::Horns},     {5, T::Unicorn},   {6, T::Crown},       {8, T::Stars},    {7, T::Pompoms}};
+  return kRows[i % 36];
 }
 
 // A pair of glasses: the shape and size of its lenses, tinted or clear, and how the frame sits.
@@ -377,7 +458,7 @@ std::vector<ItemDef> AccessoryItems(char letter) {
         break;
       case 'Q':
         d.box = {-230, 250, 230, 530};
-        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawHairband(cr, shape, c); };
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawHairband(cr, BandOf(i), c); };
         break;
       default: {
         const GlassesSpec g = GlassesOf(i);

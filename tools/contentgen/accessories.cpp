@@ -82,34 +82,120 @@ void DrawNecklace(cairo_t* cr, int shape, Rgb c) {
   }
 }
 
-void DrawEarrings(cairo_t* cr, int shape, Rgb c) {
-  const auto& l = L();
-  for (int side : {-1, 1}) {
-    double x = side * (l.earX + 3), y = l.earY - 24;
-    switch (shape) {
-      case 0: DrawUnion(cr, {CircleShape(x, y, 7)}, PaintOf(c)); break;
-      case 1:
-        StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, x, y - 14, 14, 0, 2 * M_PI); }, LineOf(kGold), 6);
-        StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, x, y - 14, 14, 0, 2 * M_PI); }, kGold, 3);
-        break;
-      case 2:
-        DrawUnion(cr, {CircleShape(x, y, 4), [=](cairo_t* k) {
-                         cairo_new_sub_path(k);
-                         cairo_move_to(k, x, y - 6);
-                         cairo_curve_to(k, x - 12, y - 22, x - 8, y - 34, x, y - 34);
-                         cairo_curve_to(k, x + 8, y - 34, x + 12, y - 22, x, y - 6);
-                         cairo_close_path(k);
-                       }},
-                  PaintOf(c));
-        break;
-      case 3: DrawUnion(cr, {Charm(1, x, y - 8, 10)}, PaintOf(c)); break;
-      case 4:
-        StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x, y); cairo_curve_to(k, x - 6, y - 10, x - 10, y - 16, x - 10, y - 22); cairo_move_to(k, x, y); cairo_line_to(k, x + 8, y - 22); }, Hex(0x5A8A3A), 2.6);
-        DrawUnion(cr, {CircleShape(x - 10, y - 28, 8), CircleShape(x + 9, y - 28, 8)}, PaintOf(Hex(0xE8505B)));
-        break;
-      default: DrawUnion(cr, {Charm(0, x, y - 10, 10)}, PaintOf(c)); break;
-    }
+// An earring: a stud or a charm, hanging on a short chain of some length.
+enum class Drop { Stud, Hoop, BigHoop, Tear, Star, Heart, Cherries, Flower, Pearl, Tassel, Moon, Triangle, Bolt,
+                  Feather, Butterfly, Bow, Strawberry, Diamond, Clover, Bell, Square, Leaf, Note, DoubleHoop };
+
+struct EarringSpec {
+  Drop kind;
+  double chain;  // length of the chain below the lobe (0: sits on the lobe)
+  double size;
+};
+
+void DrawEarring(cairo_t* cr, double x, double y, int side, const EarringSpec& e, Rgb c) {
+  const double r = e.size;
+  const Paint p = PaintOf(c);
+  auto ring = [&](double cx, double cy, double rr, double w) {
+    StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, cx, cy, rr, 0, 2 * M_PI); }, LineOf(kGold), w + 3);
+    StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, cx, cy, rr, 0, 2 * M_PI); }, kGold, w);
+  };
+  if (e.chain > 0) {
+    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x, y); cairo_line_to(k, x, y - e.chain); }, LineOf(kGold), 4);
+    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x, y); cairo_line_to(k, x, y - e.chain); }, kGold, 2);
+    DrawUnion(cr, {CircleShape(x, y, 3.5)}, PaintOf(kGold));
   }
+  const double cy = y - e.chain - r;  // centre of the charm
+  switch (e.kind) {
+    case Drop::Stud: DrawUnion(cr, {CircleShape(x, y, r)}, p, nullptr, [=](cairo_t* k) { Circle(k, x - r * 0.3, y + r * 0.3, r * 0.3); }); break;
+    case Drop::Square: DrawUnion(cr, {RoundRectShape(x - r, y - r, x + r, y + r, 2)}, p); break;
+    case Drop::Hoop: ring(x, y - r, r, 3); break;
+    case Drop::BigHoop: ring(x, y - r, r, 4); break;
+    case Drop::DoubleHoop: ring(x, y - r, r, 2.6); ring(x, y - r * 1.6, r * 0.6, 2.6); break;
+    case Drop::Tear:
+      DrawUnion(cr, {[=](cairo_t* k) {
+                      cairo_new_sub_path(k);
+                      cairo_move_to(k, x, cy + r * 1.4);
+                      cairo_curve_to(k, x - r * 1.2, cy - r * 0.2, x - r * 0.8, cy - r * 1.2, x, cy - r * 1.2);
+                      cairo_curve_to(k, x + r * 0.8, cy - r * 1.2, x + r * 1.2, cy - r * 0.2, x, cy + r * 1.4);
+                      cairo_close_path(k);
+                    }},
+                p, nullptr, [=](cairo_t* k) { Circle(k, x - r * 0.3, cy - r * 0.3, r * 0.25); });
+      break;
+    case Drop::Star: DrawUnion(cr, {[=](cairo_t* k) { Star(k, x, cy, r * 1.25, r * 0.55, 5); }}, p); break;
+    case Drop::Heart: DrawUnion(cr, {[=](cairo_t* k) { Heart(k, x, cy, r); }}, p); break;
+    case Drop::Cherries:
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x, y); cairo_curve_to(k, x - 6, y - 10, x - 10, y - 16, x - 10, y - 22); cairo_move_to(k, x, y); cairo_line_to(k, x + 8, y - 22); }, Hex(0x5A8A3A), 2.6);
+      DrawUnion(cr, {CircleShape(x - 10, y - 28, r * 0.8), CircleShape(x + 9, y - 28, r * 0.8)}, PaintOf(Hex(0xE8505B)));
+      break;
+    case Drop::Flower:
+      DrawUnion(cr, {[=](cairo_t* k) { Flower(k, x, cy, r * 1.5, 5); }}, p);
+      DrawUnion(cr, {CircleShape(x, cy, r * 0.35)}, PaintOf(Hex(0xFFE27A)));
+      break;
+    case Drop::Pearl: DrawUnion(cr, {CircleShape(x, cy, r)}, PaintOf(Hex(0xFFF8F0)), nullptr, [=](cairo_t* k) { Circle(k, x - r * 0.3, cy + r * 0.3, r * 0.3); }); break;
+    case Drop::Tassel:
+      DrawUnion(cr, {CircleShape(x, y - e.chain - 4, 5), PolyShape({{x - 4, y - e.chain - 6}, {x + 4, y - e.chain - 6}, {x + r * 0.8, y - e.chain - r * 3}, {x - r * 0.8, y - e.chain - r * 3}})}, p);
+      for (int q = -1; q <= 1; ++q) StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x + q * 2, y - e.chain - 10); cairo_line_to(k, x + q * r * 0.45, y - e.chain - r * 2.8); }, InnerLineOf(c), 1.4);
+      break;
+    case Drop::Moon:
+      DrawUnion(cr, {[=](cairo_t* k) {
+                      cairo_new_sub_path(k);
+                      cairo_arc(k, x, cy, r * 1.2, -side * 0.0 + 0.9, 2 * M_PI - 0.9);
+                      cairo_arc_negative(k, x + r * 0.7, cy, r, 2 * M_PI - 1.3, 1.3);
+                      cairo_close_path(k);
+                    }},
+                PaintOf(kGold));
+      break;
+    case Drop::Triangle: DrawUnion(cr, {PolyShape({{x, cy + r * 1.2}, {x - r * 1.1, cy - r * 0.9}, {x + r * 1.1, cy - r * 0.9}})}, p); break;
+    case Drop::Bolt: DrawUnion(cr, {PolyShape({{x + 2, cy + r * 1.4}, {x - r * 0.8, cy - r * 0.1}, {x, cy - r * 0.1}, {x - 3, cy - r * 1.5}, {x + r * 0.8, cy + r * 0.2}, {x, cy + r * 0.2}})}, PaintOf(Hex(0xFFE27A))); break;
+    case Drop::Feather:
+      DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{x, cy + r * 1.6}, {x - r * 0.7, cy}, {x, cy - r * 1.8}, {x + r * 0.7, cy}}); }}, p);
+      InnerLineSegment(cr, x, cy + r * 1.4, x, cy - r * 1.6);
+      break;
+    case Drop::Butterfly:
+      DrawUnion(cr, {EllipseShape(x - r * 0.6, cy + r * 0.3, r * 0.6, r * 0.7), EllipseShape(x + r * 0.6, cy + r * 0.3, r * 0.6, r * 0.7),
+                     EllipseShape(x - r * 0.45, cy - r * 0.6, r * 0.4, r * 0.45), EllipseShape(x + r * 0.45, cy - r * 0.6, r * 0.4, r * 0.45)},
+                p);
+      break;
+    case Drop::Bow: DrawUnion(cr, {BowShape(x, cy, r * 1.2, r * 0.8, r)}, p); break;
+    case Drop::Strawberry:
+      DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{x, cy - r * 1.3}, {x - r, cy + r * 0.3}, {x - r * 0.6, cy + r * 0.9}, {x + r * 0.6, cy + r * 0.9}, {x + r, cy + r * 0.3}}); }}, PaintOf(Hex(0xE8505B)));
+      DrawUnion(cr, {PolyShape({{x - r * 0.7, cy + r * 0.9}, {x, cy + r * 1.3}, {x + r * 0.7, cy + r * 0.9}, {x, cy + r * 0.6}})}, PaintOf(Hex(0x6AB04A)));
+      break;
+    case Drop::Diamond: DrawUnion(cr, {PolyShape({{x, cy + r}, {x - r * 0.9, cy + r * 0.3}, {x, cy - r * 1.3}, {x + r * 0.9, cy + r * 0.3}})}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.5))); break;
+    case Drop::Clover:
+      DrawUnion(cr, {CircleShape(x - r * 0.5, cy + r * 0.2, r * 0.55), CircleShape(x + r * 0.5, cy + r * 0.2, r * 0.55), CircleShape(x, cy - r * 0.45, r * 0.55)}, PaintOf(Hex(0x6AC46A)));
+      break;
+    case Drop::Bell:
+      DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{x, cy + r}, {x - r * 0.8, cy - r * 0.3}, {x - r * 1.1, cy - r * 0.9}, {x + r * 1.1, cy - r * 0.9}, {x + r * 0.8, cy - r * 0.3}}); }, CircleShape(x, cy - r * 1.1, r * 0.3)}, PaintOf(kGold));
+      break;
+    case Drop::Leaf:
+      DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{x, cy + r * 1.3}, {x - r * 0.9, cy}, {x, cy - r * 1.4}, {x + r * 0.9, cy}}); }}, PaintOf(Hex(0x7AC05A)));
+      break;
+    case Drop::Note:
+      DrawUnion(cr, {EllipseShape(x - r * 0.3, cy - r * 0.8, r * 0.6, r * 0.45), RoundRectShape(x + r * 0.15, cy - r * 0.8, x + r * 0.4, cy + r * 1.2, 1),
+                     PolyShape({{x + r * 0.3, cy + r * 1.2}, {x + r * 1.1, cy + r * 0.6}, {x + r * 1.1, cy + r * 0.3}, {x + r * 0.3, cy + r * 0.8}})},
+                PaintOf(Hex(0x3E3A44)));
+      break;
+  }
+}
+
+void DrawEarrings(cairo_t* cr, const EarringSpec& e, Rgb c) {
+  const auto& l = L();
+  for (int side : {-1, 1}) DrawEarring(cr, side * (l.earX + 3), l.earY - 24, side, e, c);
+}
+
+EarringSpec EarringOf(int i) {
+  using D = Drop;
+  const EarringSpec kRows[] = {
+      {D::Stud, 0, 7},      {D::Hoop, 0, 14},      {D::Tear, 4, 10},       {D::Star, 0, 8},       {D::Cherries, 0, 8},
+      {D::Heart, 6, 10},    {D::BigHoop, 0, 22},   {D::Flower, 0, 9},      {D::Pearl, 16, 7},     {D::Tassel, 6, 8},
+      {D::Moon, 8, 11},     {D::Triangle, 10, 9},  {D::Bolt, 4, 10},       {D::Feather, 8, 10},   {D::Butterfly, 4, 12},
+      {D::Bow, 0, 10},      {D::Strawberry, 6, 10}, {D::Diamond, 12, 9},   {D::Clover, 2, 10},    {D::Bell, 8, 9},
+      {D::Square, 0, 6},    {D::Leaf, 14, 9},      {D::Note, 6, 10},       {D::DoubleHoop, 0, 16}, {D::Star, 18, 9},
+      {D::Heart, 0, 7},     {D::Pearl, 0, 6},      {D::Stud, 0, 7},        {D::Hoop, 0, 14},      {D::Tear, 4, 10},
+      {D::Star, 0, 8},      {D::Cherries, 0, 8},   {D::Heart, 6, 10},      {D::BigHoop, 0, 22},   {D::Flower, 0, 9},
+      {D::Moon, 8, 11}};
+  return kRows[i % 36];
 }
 
 void DrawBag(cairo_t* cr, int shape, Rgb c) {
@@ -450,7 +536,7 @@ std::vector<ItemDef> AccessoryItems(char letter) {
       case 'O':
         d.box = {-200, 120, 200, 220};
         d.buttonClosesPair = true;
-        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawEarrings(cr, shape, c); };
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawEarrings(cr, EarringOf(i), c); };
         break;
       case 'P':
         d.box = {-220, -280, 220, 110};

@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
   so.fixedTimestep = o.fixedTimestep;
   so.throttle = o.throttle;
   so.vsync = o.throttle;
+  // Played by a person on the wall clock, the game sleeps while nothing changes; recordings,
+  // replays, screenshots and runs of a set number of frames step every frame as it comes.
+  so.sleepWhenIdle = o.frames < 0 && o.screenshot.empty() && o.record.empty() && o.replay.empty();
   so.fontDir = o.fontDir;
   // A soft plum beside the canvas sits quietly next to every backdrop of the game.
   so.barRed = 0xE6, so.barGreen = 0xD3, so.barBlue = 0xE0;

@@ -267,6 +267,7 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
 
 void GifRecorder::OnFrame() {
   if (!job_) return;
+  Engine::Get().WakeWithin(0);  // the encoder's progress is shown as it comes
   std::shared_ptr<Job> job = job_;
   bool done;
   {

@@ -1,7 +1,9 @@
 // The engine's frame loop, routine scheduler and deferred destruction.
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/physics2d/physics2d.h"
@@ -187,9 +189,30 @@ void Engine::RunFrame(bool late) {
   visit(scenes_->active());
 }
 
+double Engine::SecondsUntilDue() const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  if (tweens_.activeCount() > 0 || scenes_->busy() || resources_->decoding() || destroy_pending_) return 0;
+  double due = wakeWithin_;
+  for (const auto& r : routines_) {
+    if (r->stopped || !r->owner || r->stack.empty()) continue;
+    const auto& p = r->stack.back().promise();
+    switch (p.wait) {
+      case WaitKind::Seconds:
+        due = std::min(due, time_.timeScale > 0 ? std::max(0.0, static_cast<double>(p.seconds) / time_.timeScale) : kNever);
+        break;
+      case WaitKind::SecondsUnscaled: due = std::min(due, std::max(0.0, static_cast<double>(p.seconds))); break;
+      default: return 0;  // a frame, the end of a frame or a child: the next frame
+    }
+  }
+  return due;
+}
+
 void Engine::Step() {
   input_.Clear();
-  time_.BeginFrame(backend_.BeginFrame(input_));
+  const bool sleeps = backend_.SleepsWhenIdle();
+  const double slept = sleeps && idleSeconds_ > 0 ? backend_.WaitForWork(idleSeconds_) : 0;
+  time_.BeginFrame(backend_.BeginFrame(input_), slept);
+  wakeWithin_ = std::numeric_limits<double>::infinity();
   if (input_.closeRequested) {
     // The guard may be cleared by what it does; keep it alive while it runs.
     std::function<bool()> guard = closeGuard_;
@@ -205,11 +228,24 @@ void Engine::Step() {
   tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
   RunFrame(true);
   BuildDrawList(*this, drawList_);
+  drawList_.unchanged = sleeps && drawnOnce_ && SameDrawing(drawList_, lastDrawn_);
   backend_.Present(*this, drawList_);
+  if (drawList_.unchanged) {
+    ++framesUndrawn_;
+  } else {
+    ++framesDrawn_;
+    if (sleeps) {
+      lastDrawn_ = drawList_;
+      drawnOnce_ = true;
+    }
+  }
   AdvanceRoutines(Phase::EndOfFrame);
   FlushDestroyed();
   scenes_->ApplyPendingChange();
   time_.EndFrame();
+  // Input of this frame may have started what the next one shows, and a changed picture may go
+  // on changing: either way the next frame comes at once.
+  idleSeconds_ = drawList_.unchanged && input_.quiet() ? SecondsUntilDue() : 0;
 }
 
 void Engine::Run() {

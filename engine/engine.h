@@ -12,6 +12,13 @@
 //   8. the draw list is built from the scenes and the backend draws it
 //   9. routines waiting for the end of the frame
 //  10. deferred destruction, then a pending scene change
+//
+// Nothing to do, nothing drawn: on a backend that sleeps when idle (frames on the wall clock), a
+// frame that looks exactly like the last one drawn is left undrawn, and after such a frame the
+// next one waits until something is due: input or a window event, a routine's wait running out,
+// a tween, a scene load, a picture being decoded, or what a component asked for with WakeWithin
+// (an animation's next frame, a caret's blink). A frame that changed the picture is always
+// followed by another, since whatever moved may move on.
 #pragma once
 
 #include <filesystem>
@@ -63,6 +70,18 @@ class Engine {
 
   // Runs one frame.
   void Step();
+
+  // A component whose look changes by itself in `seconds` of real time (the next frame of an
+  // animation, a caret's blink) says so in its OnFrame; 0 asks for the next frame at once.
+  void WakeWithin(double seconds) {
+    if (seconds < wakeWithin_) wakeWithin_ = seconds < 0 ? 0 : seconds;
+  }
+  // Real seconds the next frame may wait, as known at the end of the last one (0: at once,
+  // infinity: until input). Only a backend that sleeps when idle waits.
+  double idleSeconds() const { return idleSeconds_; }
+  // Frames drawn, and frames run but left undrawn because they looked like the last one.
+  int64_t framesDrawn() const { return framesDrawn_; }
+  int64_t framesUndrawn() const { return framesUndrawn_; }
   // Runs frames until the backend asks to quit or Quit() was called.
   void Run();
   void RequestQuit() { quit_ = true; }
@@ -101,6 +120,9 @@ class Engine {
   void RunFirstRuns();
   void RunFrame(bool late);
   void FlushDestroyed();
+  // Real seconds until the routines, tweens, loads and components of the frame just run need the
+  // next one.
+  double SecondsUntilDue() const;
 
   Backend& backend_;
   FrameTime time_;
@@ -111,6 +133,12 @@ class Engine {
   std::unique_ptr<EventSystem> events_;
   TweenManager tweens_;
   DrawList drawList_;
+  DrawList lastDrawn_;  // what the screen shows, while frames may be left undrawn
+  bool drawnOnce_ = false;
+  double wakeWithin_ = 0;
+  double idleSeconds_ = 0;
+  int64_t framesDrawn_ = 0;
+  int64_t framesUndrawn_ = 0;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   bool destroy_pending_ = false;
   bool quit_ = false;

@@ -55,7 +55,11 @@ class ReviewStars : public Component {
   void OnFrame() override {
     elapsed_ += Engine::Get().time().unscaledDeltaTime;
     for (size_t i = 0; i < stars.size(); ++i) {
-      if (elapsed_ >= delay + step * static_cast<float>(i) && stars[i] && lit) stars[i]->sprite = lit;
+      const float at = delay + step * static_cast<float>(i);
+      if (elapsed_ >= at && stars[i] && lit)
+        stars[i]->sprite = lit;
+      else if (elapsed_ < at)
+        Engine::Get().WakeWithin(at - elapsed_);
     }
   }
 

@@ -44,8 +44,18 @@ class Backend : public ResourceLoader {
   // Gathers the input of the frame about to run into `input` (cleared by the engine before) and
   // returns the frame's length in seconds.
   virtual double BeginFrame(Input& input) = 0;
-  // Draws the finished frame: the commands the engine built from its scenes, in order.
+  // Draws the finished frame: the commands the engine built from its scenes, in order. With
+  // `frame.unchanged` the frame looks exactly like the last one drawn and the backend may leave
+  // it undrawn (it draws it all the same when its window needs it: exposed, resized, focus).
   virtual void Present(Engine& engine, const DrawList& frame) = 0;
+  // Frames follow the wall clock and may sleep: the engine then marks frames that look like the
+  // last one drawn, and lets the next frame wait for WaitForWork. Off (fixed time steps,
+  // recordings, replays, a set number of frames), every frame runs and is drawn.
+  virtual bool SleepsWhenIdle() const { return false; }
+  // Before a frame that has nothing to do for `seconds` of real time (infinity: until something
+  // happens), waits that long or until input or a window event arrives; returns the seconds it
+  // slept. Only called when SleepsWhenIdle().
+  virtual double WaitForWork(double /*seconds*/) { return 0; }
   // The user asked to close the program (window closed, quit called).
   virtual bool QuitRequested() const = 0;
   // Reads the game screen of the frame drawn last (8-bit RGBA rows, top row first, opaque).

@@ -20,11 +20,15 @@ struct FrameTime {
   // A frame longer than this counts as this long, so a stall does not jump animations.
   float maximumDeltaTime = 1.f / 3;
 
-  // Begins a frame that lasted `seconds` of wall time.
-  void BeginFrame(double seconds) {
-    float dt = static_cast<float>(seconds);
+  // Begins a frame that lasted `seconds` of wall time, `idle` of them asleep while nothing had
+  // to be done. The sleep counts whole (timers must not fall behind while the game sleeps);
+  // the rest is cut to maximumDeltaTime.
+  void BeginFrame(double seconds, double idle = 0) {
+    if (idle < 0 || idle > seconds) idle = idle < 0 ? 0 : seconds;
+    float dt = static_cast<float>(seconds - idle);
     if (dt > maximumDeltaTime) dt = maximumDeltaTime;
     if (dt < 0) dt = 0;
+    dt += static_cast<float>(idle);
     unscaledDeltaTime = dt;
     deltaTime = dt * timeScale;
     unscaledTime += unscaledDeltaTime;

@@ -146,6 +146,11 @@ class Walk {
     c.language = text.language >= 0 ? text.language : language_;
     c.origin = pos;
     c.scale = scale;
+    c.labelVersion = text.version();
+    c.fontSize = text.fontSize;
+    c.size = o.size();
+    c.labelStyle = static_cast<unsigned char>(static_cast<unsigned>(text.align) | (text.wrap ? 16u : 0u) |
+                                              (text.bold ? 32u : 0u) | (text.bestFit ? 64u : 0u));
   }
 
   DrawList& out_;
@@ -153,6 +158,10 @@ class Walk {
 };
 
 }  // namespace
+
+bool SameDrawing(const DrawList& a, const DrawList& b) {
+  return a.hasOverlays == b.hasOverlays && a.commands == b.commands && a.clips == b.clips;
+}
 
 void BuildDrawList(Engine& engine, DrawList& out) {
   out.Clear();

@@ -51,6 +51,12 @@ struct DrawCommand {
   const Texture* texture = nullptr;    // Picture only
   const Text* label = nullptr;         // Label only
   int language = 0;                    // Label: the language index it is drawn in
+  // Label: what its raster depends on besides the text (its version), so that two frames can be
+  // told apart without reading the label.
+  int labelVersion = 0;
+  float fontSize = 0;
+  Vec2 size;
+  unsigned char labelStyle = 0;  // alignment, wrap, bold, best fit
   // Picture and Colour: corner (x0, y0) shows texture point (u0, v0) and (x1, y1) shows (u1, v1),
   // in canvas units; x0 > x1 or y0 < y1 where the quad is mirrored.
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -59,6 +65,7 @@ struct DrawCommand {
   Color tint;
   int clip = -1;         // index into DrawList::clips; -1: only the canvas clips
   bool overlay = false;  // left out of pictures of the screen
+  friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 struct DrawList {
@@ -67,13 +74,19 @@ struct DrawList {
   std::vector<ClipRect> clips;
   // An overlay object was met (it may have drawn nothing).
   bool hasOverlays = false;
+  // Set by the engine: the frame looks exactly like the last one drawn (see Backend::Present).
+  bool unchanged = false;
 
   void Clear() {
     commands.clear();
     clips.clear();
     hasOverlays = false;
+    unchanged = false;
   }
 };
+
+// The two lists draw the same picture (same commands, clips and overlays).
+bool SameDrawing(const DrawList& a, const DrawList& b);
 
 // Walks the engine's scenes into `out` (cleared first; its storage is reused).
 void BuildDrawList(Engine& engine, DrawList& out);

@@ -35,6 +35,12 @@ struct Input {
   bool multiTouch = true;              // false: only the first finger counts
   std::vector<std::string> droppedFiles;  // files dropped onto the window this frame, in order
 
+  // Nothing came in this frame (what is being composed aside).
+  bool quiet() const {
+    return pointer.empty() && wheel == 0 && !backDown && !closeRequested && text.empty() && editKeys.empty() &&
+           shortcuts.empty() && droppedFiles.empty();
+  }
+
   void Clear() {
     pointer.clear();
     wheel = 0;

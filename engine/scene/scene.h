@@ -124,6 +124,8 @@ class SceneManager {
   void AdvanceLoads();         // async progress, once per frame
   void ApplyPendingChange();   // at the end of the frame
   void FlushDestroyed();
+  // A scene is loading or a change waits for the end of the frame.
+  bool busy() const { return !loads_.empty() || !pending_.empty(); }
 
  private:
   struct Entry {

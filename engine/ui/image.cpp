@@ -47,6 +47,13 @@ void Animator::OnFrame() {
   int f = static_cast<int>(elapsed_ * controller_->fps);
   frame_ = controller_->loop ? f % n : (f < n ? f : n - 1);
   ShowFrame();
+  // The next frame is due when the elapsed time reaches the next multiple of a frame's length.
+  Engine* e = Engine::Current();
+  const float rate = e ? e->time().timeScale * speed : 0;
+  if (e && rate > 0 && n > 1 && (controller_->loop || f < n - 1)) {
+    const double next = (static_cast<double>(f) + 1) / controller_->fps;
+    e->WakeWithin((next - static_cast<double>(elapsed_)) / rate);
+  }
 }
 
 void Animator::ShowFrame() {

@@ -445,6 +445,7 @@ void InputField::UpdateView() {
       if (Engine* e = Engine::Current()) t = e->time().unscaledTime - blinkStart_;
       double period = std::max(0.01, static_cast<double>(caretBlinkSeconds));
       on = refused || atLimit_ || std::fmod(t, 2 * period) < period;
+      if (Engine* e = Engine::Current(); e && !refused && !atLimit_) e->WakeWithin(period - std::fmod(t, period));
     }
     if (selectAll_) on = false;  // the selection shows instead
     c->SetActive(on);

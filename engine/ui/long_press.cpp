@@ -16,7 +16,10 @@ void LongPress::OnFrame() {
   }
   if (held_ < 0) return;  // this press has fired already
   held_ += Engine::Get().time().unscaledDeltaTime;
-  if (held_ < seconds) return;
+  if (held_ < seconds) {
+    Engine::Get().WakeWithin(seconds - held_);
+    return;
+  }
   held_ = -1;
   fired_ = true;
   if (onLongPress) onLongPress();

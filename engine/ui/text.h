@@ -39,14 +39,14 @@ struct TextLines {
 
 class Text : public Graphic {
  public:
-  Text() {
+  Text() : version_(NextVersion()) {
     color = {0.2f, 0.2f, 0.25f, 1};
     raycastTarget = false;
   }
   void SetText(std::string t) {
     if (t != text_) {
       text_ = std::move(t);
-      ++version_;
+      version_ = NextVersion();
     }
   }
   const std::string& text() const { return text_; }
@@ -58,7 +58,8 @@ class Text : public Graphic {
   bool bestFit = true;
   // Language index of the text (0..13), for the choice of CJK face; -1 follows the game language.
   int language = -1;
-  // Bumped on every change of the text, so renderers can cache.
+  // Changes with every change of the text, so renderers can cache; no two labels of a run share
+  // one, so a label made where another was destroyed never passes for it.
   int version() const { return version_; }
 
   // Lays `text` out at `font_size` wrapped at `width` canvas units (<= 0: breaks only at line
@@ -71,8 +72,12 @@ class Text : public Graphic {
   TextLines LayOut(float font_size) const;
 
  private:
+  static int NextVersion() {
+    static int last = 0;
+    return ++last;
+  }
   std::string text_;
-  int version_ = 0;
+  int version_;
 };
 
 // The rules and widths a paragraph is broken with, by character index of the text.

@@ -336,6 +336,37 @@ TEST_F(GameScreen, TeardownDropsReferencesAndReleasesArt) {
   for (const auto& d : fresh->LD_Data) EXPECT_TRUE(d);
 }
 
+
+// On the wall clock the screen at rest draws nothing and the game wakes only for what is due:
+// the full-screen advert's counter still counts its seconds.
+TEST_F(GameScreen, AtRestNothingIsDrawnWhileTheAdvertCounterCounts) {
+  backend.sleepWhenIdle = true;
+  Open();
+  auto run_for = [&](double seconds) {
+    const double end = engine->time().unscaledTime + seconds;
+    int frames = 0;
+    for (; engine->time().unscaledTime < end; ++frames) engine->Step();
+    return frames;
+  };
+  run_for(2);  // the opening slide and the first pictures settle
+  ASSERT_NE(Singleton::instance, nullptr);
+  const int counted = Singleton::instance->iAdFullCurrent;
+  const int drawn = backend.drawnFrames;
+  const int frames = run_for(20);
+  EXPECT_EQ(backend.drawnFrames, drawn);
+  EXPECT_LE(frames, 25);
+  EXPECT_NEAR(Singleton::instance->iAdFullCurrent - counted, 20, 1);
+
+  // A tap on a tab is drawn at once, and the screen comes to rest again.
+  TapOn(gc->Img_Category[2]->gameObject());
+  EXPECT_GT(backend.drawnFrames, drawn);
+  EXPECT_EQ(gc->iCurrentCategory, 2);
+  run_for(2);
+  const int after_tap = backend.drawnFrames;
+  EXPECT_LE(run_for(10), 12);
+  EXPECT_EQ(backend.drawnFrames, after_tap);
+}
+
 class GameScreenFirstRun : public GameSceneTest {
  protected:
   GameScreenFirstRun() : GameSceneTest(/*tutorial_seen=*/false) {}

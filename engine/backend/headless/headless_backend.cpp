@@ -58,11 +58,21 @@ double HeadlessBackend::BeginFrame(Input& input) {
     input.multiTouch = multi;
     script_.pop_front();
   }
-  return frameSeconds;
+  const double slept = sleep_;
+  sleep_ = 0;
+  return frameSeconds + slept;
+}
+
+double HeadlessBackend::WaitForWork(double seconds) {
+  if (!script_.empty()) return 0;
+  sleep_ = std::min(seconds, 1.0);
+  sleptSeconds += sleep_;
+  return sleep_;
 }
 
 void HeadlessBackend::Present(Engine&, const DrawList& frame) {
   ++presentedFrames;
+  if (!frame.unchanged) ++drawnFrames;
   lastFrame = frame;
 }
 

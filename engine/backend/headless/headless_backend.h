@@ -32,6 +32,10 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   // Animations show their first frame at once and get the others a frame later, as on a
   // drawing backend (off by default: animations are complete when loaded).
   bool streamAnimationFrames = false;
+  // Frames on a wall clock that sleeps while nothing changes (see Engine): a sleep lets the time
+  // asked for pass at once (at most a second, as the game's window does), unless scripted input
+  // is waiting, and the frame after it lasts that much longer.
+  bool sleepWhenIdle = false;
 
   // --- Scripted input: each call adds to the input of a coming frame (0 = the next frame) ---
   Input& InputAt(size_t frame_offset);
@@ -61,6 +65,10 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   int targetFrameRate = 0;
   bool screenNeverSleeps = false;
   int presentedFrames = 0;
+  // Frames presented that did not look like the last one drawn (with sleepWhenIdle), and the
+  // seconds slept between frames.
+  int drawnFrames = 0;
+  double sleptSeconds = 0;
   // The draw commands of the last frame presented. Their pointers name objects, labels and
   // textures of that frame: read them before the scene changes.
   DrawList lastFrame;
@@ -83,6 +91,8 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   AudioBackend& audio() override { return *this; }
   double BeginFrame(Input& input) override;
   void Present(Engine& engine, const DrawList& frame) override;
+  bool SleepsWhenIdle() const override { return sleepWhenIdle; }
+  double WaitForWork(double seconds) override;
   bool QuitRequested() const override { return quitCalls > 0; }
   bool CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
@@ -116,6 +126,7 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
  private:
   void Record(AudioEvent::Kind kind, const AudioSource& s);
   std::deque<Input> script_;
+  double sleep_ = 0;  // slept before the coming frame
   std::map<const AudioSource*, float> playing_;  // playing sources and their last volume
   std::map<const AudioSource*, float> paused_;
   int sink_ = 0;

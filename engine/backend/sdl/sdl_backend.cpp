@@ -208,6 +208,8 @@ struct SdlBackend::Impl {
   bool shotTaken = false;        // `shot` holds the frame drawn last
   ScreenShot shot;
   bool minimized = false;
+  bool redraw = false;     // the window must be drawn again (exposed, resized, focus)
+  bool drawnOnce = false;  // a frame has been drawn since the window opened
   bool textInput = false;
   bool mouseDown = false;
   Vec2 mouse;              // window points
@@ -376,6 +378,13 @@ struct SdlBackend::Impl {
     if (FollowTextInput(events) && !textInput) engine.input().composition.clear();
     if (!ctx->renderer || minimized || layout.scale <= 0) return;
     lastEngine = &engine;
+    // A frame like the last one drawn is left out: the window still shows it (presented at the
+    // start of the frame that drew it), unless the window needs drawing again or a picture of
+    // the screen is wanted from this frame.
+    if (list.unchanged && !redraw && drawnOnce && !shotWanted) return;
+    redraw = false;
+    drawnOnce = true;
+    ++stats.framesDrawn;
     Clear();
     if (recordDraws) {
       lastRecord = std::make_shared<DrawRecord>();
@@ -440,10 +449,37 @@ struct SdlBackend::Impl {
     return true;
   }
 
+  bool SleepsWhenIdle() const { return options.sleepWhenIdle && options.throttle && !options.fixedTimestep; }
+
+  // Shows the frame drawn last, then sleeps up to `seconds` or until an event comes.
+  double WaitForWork(double seconds) {
+    // Sleeps shorter than a frame are the pace's. A sleep never lasts more than a second, so
+    // the loop still looks at what the system tells it outside SDL's events (a hang-up).
+    constexpr double kLongest = 1.0;
+    const double period = 1.0 / std::max(1, system.fps);
+    if (seconds <= period) return 0;
+    if (drawn && ctx->renderer) SDL_RenderPresent(ctx->renderer);
+    drawn = false;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const int ms = static_cast<int>(std::ceil(std::min(seconds, kLongest) * 1000));
+    SDL_WaitEventTimeout(nullptr, ms);
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
+  }
+
   void Clear() {
     SDL_SetRenderDrawColor(ctx->renderer, options.barRed, options.barGreen, options.barBlue, 255);
     SDL_RenderSetClipRect(ctx->renderer, nullptr);
     SDL_RenderClear(ctx->renderer);
+  }
+
+  // A frame left undrawn (it looked like the last one) is drawn after all when it is read back:
+  // the renderer's buffer no longer holds the last picture once it was shown.
+  void DrawLeftOutFrame() {
+    if (drawn || !drawnOnce || !lastEngine || !ctx->renderer || minimized || layout.scale <= 0) return;
+    BuildDrawList(*lastEngine, captureList);
+    Redraw(captureList, /*overlays=*/true);
+    drawn = true;
   }
 
   // Draws the scenes as they are now again, with or without their ScreenOverlay objects.
@@ -495,10 +531,20 @@ struct SdlBackend::Impl {
           case SDL_WINDOWEVENT_MINIMIZED: SetMinimized(true); break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_SHOWN: SetMinimized(false); break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateLayout(); break;
+          case SDL_WINDOWEVENT_SHOWN:
+            SetMinimized(false);
+            redraw = true;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateLayout();
+            redraw = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_TAKE_FOCUS: redraw = true; break;
           case SDL_WINDOWEVENT_CLOSE: input.closeRequested = true; break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
+            redraw = true;
             // A press cannot end while the window is away: finish it where the pointer was.
             if (mouseDown) {
               mouseDown = false;
@@ -512,6 +558,7 @@ struct SdlBackend::Impl {
       case SDL_RENDER_DEVICE_RESET:
         ++ctx->generation;
         text->DropTextures();
+        redraw = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -631,6 +678,10 @@ double SdlBackend::BeginFrame(Input& input) { return impl_->BeginFrame(input, on
 
 void SdlBackend::Present(Engine& engine, const DrawList& frame) { impl_->Present(engine, frame, onFrameDrawn); }
 
+bool SdlBackend::SleepsWhenIdle() const { return impl_->SleepsWhenIdle(); }
+
+double SdlBackend::WaitForWork(double seconds) { return impl_->WaitForWork(seconds); }
+
 bool SdlBackend::QuitRequested() const { return impl_->system.quit; }
 
 std::shared_ptr<Texture> SdlBackend::LoadTexture(const std::filesystem::path& file) {
@@ -652,6 +703,7 @@ std::shared_ptr<AudioClip> SdlBackend::LoadAudio(const std::filesystem::path& fi
 
 bool SdlBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height, CaptureArea area) {
   Impl& m = *impl_;
+  m.DrawLeftOutFrame();
   if (!m.drawn || !m.ctx->renderer) return false;
   SDL_Rect r = area == CaptureArea::Canvas ? m.layout.canvas : SDL_Rect{0, 0, m.layout.outW, m.layout.outH};
   if (r.w <= 0 || r.h <= 0) return false;
@@ -670,6 +722,7 @@ bool SdlBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& heigh
 
 bool SdlBackend::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
   Impl& m = *impl_;
+  m.DrawLeftOutFrame();
   if (!m.drawn || !m.ctx->renderer || !m.lastHadOverlays || !m.lastEngine)
     return CaptureFrame(rgba, width, height, CaptureArea::Canvas);
   // Walked again: routines at the end of the frame may have changed the scene since it was drawn.

@@ -40,6 +40,9 @@ struct SdlOptions {
   // frames run as fast as the machine allows (tests, benchmarks).
   bool throttle = true;
   bool vsync = true;
+  // While nothing on screen changes, draws no frame and sleeps until input, a window event or
+  // whatever the engine has due (see Engine). Only with throttled frames on the wall clock.
+  bool sleepWhenIdle = false;
   // The colour of the bars beside or above the canvas when the window's shape differs from it.
   uint8_t barRed = 0, barGreen = 0, barBlue = 0;
   // Folder with the font files (NotoSans-Regular.ttf, NotoSansThai-Regular.ttf,
@@ -55,6 +58,7 @@ enum class CaptureArea { Window, Canvas };
 struct SdlStats {
   int64_t textRasterizations = 0;  // labels laid out and rasterised since start
   int64_t textureUploads = 0;      // sprite and label textures sent to the renderer
+  int64_t framesDrawn = 0;         // frames drawn (a frame left undrawn shows the last one)
   int drawCalls = 0;               // geometry submissions of the last frame drawn
   int quads = 0;                   // quads of the last frame drawn
 };
@@ -83,6 +87,8 @@ class SdlBackend : public Backend {
   AudioBackend& audio() override;
   double BeginFrame(Input& input) override;
   void Present(Engine& engine, const DrawList& frame) override;
+  bool SleepsWhenIdle() const override;
+  double WaitForWork(double seconds) override;
   bool QuitRequested() const override;
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
   // Decoding touches no renderer: textures upload when first drawn.

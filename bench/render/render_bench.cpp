@@ -25,6 +25,9 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text.h"
 #include "scenes/game_scene.h"
+#include "bench/support/game_screen.h"
+#include "catalogue/category.h"
+#include "game/game_controller.h"
 
 namespace {
 
@@ -187,5 +190,96 @@ void BM_GameScreenFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GameScreenFrame)->Args({540, 960})->Args({720, 1280})->Args({1440, 2560})->Unit(benchmark::kMillisecond);
+
+// The game screen in a 720 x 1280 window of the SDL backend (software renderer without a
+// display), opened and settled.
+struct DrawnGameScreen {
+  DrawnGameScreen() : backend(ld::bench::UnthrottledWindow(720, 1280)) {
+    ld::log::SetEcho(false);
+    engine = std::make_unique<ld::Engine>(backend, LD_BENCH_CONTENT_DIR, dir.path() / "prefs.sqlite3");
+    gc = ld::bench::OpenGameScreen(*engine);
+    if (!gc) std::abort();
+    for (int i = 0; i < 30; ++i) engine->Step();
+    engine->resources().FinishDecoding();
+  }
+  ~DrawnGameScreen() { engine.reset(); }
+  // One frame, shown before the clock stops; milliseconds.
+  double Frame() {
+    const auto t0 = Clock::now();
+    engine->Step();
+    backend.ShowFrame();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  }
+  int ItemCount(int c) const { return static_cast<int>(gc->LD_Data[static_cast<size_t>(c)]->Llist.size()); }
+
+  const ld::bench::TempFolder dir{"render-bench"};
+  ld::SdlBackend backend;
+  std::unique_ptr<ld::Engine> engine;
+  ld::GameController* gc = nullptr;
+};
+
+void ReportSpread(benchmark::State& state, const std::string& name, const std::vector<double>& ms) {
+  state.counters[name + "_median_ms"] = Median(ms);
+  state.counters[name + "_p99_ms"] = Percentile(ms, 0.99);
+  state.counters[name + "_max_ms"] = Percentile(ms, 1.0);
+}
+
+// A child dressing at a child's pace with the real renderer: every item of categories 0 to 17
+// tapped in turn, each tap followed by the frame that shows it and, after the pause in which the
+// child reaches for the next button (the decoder finishes then), one more frame (the rest of an
+// animation's pictures arrive in it). Reported: every frame drawn, the tap's own work, and the
+// tap with its frame.
+void BM_DressingFrames(benchmark::State& state) {
+  DrawnGameScreen s;
+  std::vector<double> frames, taps, tap_frames;
+  const int64_t uploads_before = s.backend.stats().textureUploads;
+  for (auto _ : state) {
+    for (int c = 0; c < ld::kSingleSlotCount; ++c) {
+      s.gc->OnClickCategory(c);
+      frames.push_back(s.Frame());
+      for (int i = 0; i < s.ItemCount(c); ++i) {
+        const auto t0 = Clock::now();
+        s.gc->OnClickItem(i);
+        const double tap = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double frame = s.Frame();
+        taps.push_back(tap);
+        frames.push_back(frame);
+        tap_frames.push_back(tap + frame);
+        s.engine->resources().FinishDecoding();
+        frames.push_back(s.Frame());
+      }
+    }
+  }
+  ReportSpread(state, "frame", frames);
+  ReportSpread(state, "tap", taps);
+  ReportSpread(state, "tap_and_frame", tap_frames);
+  state.counters["taps"] = static_cast<double>(taps.size());
+  state.counters["uploads_per_tap"] =
+      static_cast<double>(s.backend.stats().textureUploads - uploads_before) / static_cast<double>(std::max<size_t>(1, taps.size()));
+  state.SetLabel(s.backend.rendererName());
+}
+BENCHMARK(BM_DressingFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A full outfit: 300 items of every multi kind (decorations, wings, pets, speech bubbles,
+// letters: 1,500) on the screen, then frames of it at rest and with one item moving.
+void BM_FullOutfitFrame(benchmark::State& state) {
+  DrawnGameScreen s;
+  const int per_kind = static_cast<int>(state.range(0));
+  for (int c = ld::category::Decorations; c <= ld::category::Letters; ++c) {
+    s.gc->OnClickCategory(c);
+    const int n = s.ItemCount(c);
+    for (int k = 0; k < per_kind; ++k) s.gc->OnClickMultiItems(k % n);
+    s.engine->Step();
+  }
+  s.engine->resources().FinishDecoding();
+  for (int i = 0; i < 3; ++i) s.engine->Step();
+  std::vector<double> frames;
+  for (auto _ : state) frames.push_back(s.Frame());
+  ReportSpread(state, "frame", frames);
+  state.counters["draw_calls"] = s.backend.stats().drawCalls;
+  state.counters["quads"] = s.backend.stats().quads;
+  state.SetLabel(s.backend.rendererName());
+}
+BENCHMARK(BM_FullOutfitFrame)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

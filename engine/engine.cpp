@@ -242,6 +242,7 @@ void Engine::Step() {
   AdvanceRoutines(Phase::EndOfFrame);
   FlushDestroyed();
   scenes_->ApplyPendingChange();
+  resources_->EndFrame();  // the unused pictures beyond the budget go
   time_.EndFrame();
   // Input of this frame may have started what the next one shows, and a changed picture may go
   // on changing: either way the next frame comes at once.

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/resources/picture_decoder.h"
 #include "engine/resources/picture_file.h"
 
@@ -157,10 +158,22 @@ void Resources::DecodeAhead(std::initializer_list<std::string_view> paths) {
 }
 
 void Resources::Update() {
-  if (!decoder_) return;
-  for (auto& [file, tex] : decoder_->TakeFinished()) KeepDecoded(file, std::move(tex));
-  CompleteStreaming(/*wait=*/false);
-  if (bytes_since_trim_ > unusedPictureBudget / 8) TrimUnusedPictures();
+  if (decoder_) {
+    for (auto& [file, tex] : decoder_->TakeFinished()) KeepDecoded(file, std::move(tex));
+    CompleteStreaming(/*wait=*/false);
+  }
+}
+
+void Resources::EndFrame() {
+  // Pictures change hands in many ways (an item put on or taken off, an object destroyed, a grid
+  // row showing another button): they are counted again after every frame.
+  TrimUnusedPictures();
+  // The pages of pictures let go go back to the system, in batches.
+  if (++frames_since_release_ >= kFramesBetweenReleases && freed_since_release_ >= kBytesWorthReleasing) {
+    memory::ReleaseFreedPages();
+    freed_since_release_ = 0;
+    frames_since_release_ = 0;
+  }
 }
 
 bool Resources::KeepDecoded(const fs::path& file, std::shared_ptr<Texture> tex) {
@@ -172,6 +185,9 @@ bool Resources::KeepDecoded(const fs::path& file, std::shared_ptr<Texture> tex) 
   tex->lastUse = ++clock_;
   bytes_since_trim_ += tex->bytes();
   textures_[file.string()] = std::move(tex);
+  // A new picture is unused until someone takes it: when it could take the unused ones past the
+  // budget, the oldest go now rather than at the next frame.
+  if (unused_at_trim_ + bytes_since_trim_ > unusedPictureBudget) TrimUnusedPictures();
   return true;
 }
 
@@ -207,18 +223,33 @@ std::vector<Resources::UnusedPicture> Resources::UnusedPictures() const {
   return out;
 }
 
-size_t Resources::unusedPictureBytes() const {
+size_t Resources::CountUnusedBytes() const {
+  // The same rule as UnusedPictures, with the holds counted on the textures themselves.
+  for (auto& [key, tex] : textures_) tex->cacheHolds = 1;
+  for (auto& [path, sprite] : sprites_)
+    if (sprite.use_count() == 1 && sprite->texture) ++sprite->texture->cacheHolds;
+  for (auto& [path, anim] : animators_) {
+    if (anim.use_count() != 1) continue;
+    for (auto& frame : anim->frames)
+      if (frame && frame.use_count() == 1 && frame->texture) ++frame->texture->cacheHolds;
+  }
+  for (auto& st : streaming_)
+    for (auto& [name, file] : st.frames)
+      if (auto it = textures_.find(file.string()); it != textures_.end()) it->second->cacheHolds = 0;
   size_t n = 0;
-  for (auto& u : UnusedPictures()) n += u.texture->bytes();
+  for (auto& [key, tex] : textures_)
+    if (tex.use_count() == tex->cacheHolds) n += tex->bytes();
   return n;
 }
 
+size_t Resources::unusedPictureBytes() const { return CountUnusedBytes(); }
+
 void Resources::TrimUnusedPictures() {
   bytes_since_trim_ = 0;
-  std::vector<UnusedPicture> unused = UnusedPictures();
-  size_t total = 0;
-  for (auto& u : unused) total += u.texture->bytes();
+  size_t total = CountUnusedBytes();
+  unused_at_trim_ = total;
   if (total <= unusedPictureBudget) return;
+  std::vector<UnusedPicture> unused = UnusedPictures();
   std::sort(unused.begin(), unused.end(),
             [](const UnusedPicture& a, const UnusedPicture& b) { return a.texture->lastUse < b.texture->lastUse; });
   for (auto& u : unused) {
@@ -227,7 +258,9 @@ void Resources::TrimUnusedPictures() {
     for (auto& p : u.animators) animators_.erase(p);
     textures_.erase(u.texture->file.string());
     total -= u.texture->bytes();
+    freed_since_release_ += u.texture->bytes();
   }
+  unused_at_trim_ = total;
 }
 
 void Resources::CompleteStreaming(bool wait) {
@@ -491,6 +524,8 @@ size_t Resources::UnloadUnused() {
   // Containers first, so the sprites and textures they held become free in the same pass.
   size_t n = Prune(atlases_) + Prune(animators_) + Prune(templates_) + Prune(json_) + Prune(audio_) + Prune(sprites_);
   n += Prune(textures_);
+  unused_at_trim_ = 0;
+  memory::ReleaseFreedPages();  // a scene's worth of pictures was just let go
   missing_logged_.clear();
   undecodable_.clear();
   return n;

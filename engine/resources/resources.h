@@ -29,6 +29,7 @@ class Texture {
   int height = 0;
   std::filesystem::path file;
   uint64_t lastUse = 0;  // the resource cache's clock when this was last asked for
+  long cacheHolds = 0;   // scratch of the resource cache's count of unused pictures
   size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
 };
 
@@ -121,6 +122,9 @@ class Resources {
   // Takes in what the background decoder has finished and completes the animations whose
   // frames are all there. The engine calls it once a frame.
   void Update();
+  // Lets the unused pictures beyond the budget go, and the allocator hand back what they held.
+  // The engine calls it at the end of every frame.
+  void EndFrame();
   // Waits for the background decoder and takes everything in.
   void FinishDecoding();
   // True while pictures are queued or being decoded in the background.
@@ -137,8 +141,9 @@ class Resources {
   // Releases every cached resource that is referenced only by the cache. Returns how many.
   size_t UnloadUnused();
   // Decoded pictures that nothing shows any more stay cached, so putting an item on again is
-  // free, up to this many bytes; beyond it the least recently used are let go (checked once a
-  // frame after an eighth of it came in new). A child who tries every item would otherwise
+  // free, up to this many bytes (counted at the pictures' full size); beyond it the least
+  // recently used are let go, checked when a picture comes in and at the end of every frame, so
+  // the budget holds after every frame and every load. A child who tries every item would otherwise
   // keep all of them.
   size_t unusedPictureBudget = size_t{128} << 20;
   // Bytes of decoded pictures that only the cache holds.
@@ -218,8 +223,17 @@ class Resources {
     std::vector<std::string> sprites, animators;
   };
   std::vector<UnusedPicture> UnusedPictures() const;
+  // The bytes of the unused pictures, counted without building the list (once a frame: tens of
+  // microseconds with every item of the game tried).
+  size_t CountUnusedBytes() const;
   uint64_t clock_ = 0;
-  size_t bytes_since_trim_ = 0;
+  size_t bytes_since_trim_ = 0;  // pictures come in since the last count of the unused ones
+  size_t unused_at_trim_ = 0;    // bytes of unused pictures at that count
+  // Pictures let go since the allocator was last asked to hand free pages back, and frames since.
+  static constexpr size_t kBytesWorthReleasing = size_t{16} << 20;
+  static constexpr int kFramesBetweenReleases = 30;
+  size_t freed_since_release_ = 0;
+  int frames_since_release_ = 0;
   // The sprite of a texture already in the cache, or nullptr.
   std::shared_ptr<Sprite> CachedSprite(const std::filesystem::path& file, std::string name) const;
 };

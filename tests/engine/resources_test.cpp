@@ -261,6 +261,30 @@ TEST_F(ResourcesTest, UnusedPicturesBeyondTheBudgetGoLeastRecentlyUsedFirst) {
   EXPECT_EQ(res().fileReads(), reads + 4);  // its table and both frames again
 }
 
+// Pictures become unused without anything being loaded (items taken off, objects destroyed),
+// and many arrive within one frame: the budget holds after every frame and every load.
+TEST_F(ResourcesTest, TheUnusedPictureBudgetHoldsAfterEveryFrameAndEveryLoad) {
+  const size_t picture = 100 * 100 * 4;
+  res().unusedPictureBudget = 2 * picture;
+  std::vector<std::shared_ptr<Sprite>> worn;
+  for (int i = 0; i < 6; ++i) {
+    const std::string path = "Images/A/A00" + std::to_string(i) + "0";
+    AddSprite(path, 100, 100);
+    worn.push_back(res().LoadSprite(path));
+  }
+  Step();
+  EXPECT_EQ(res().unusedPictureBytes(), 0u);
+  worn.clear();  // all taken off at once, nothing loaded
+  Step();
+  EXPECT_EQ(res().unusedPictureBytes(), 2 * picture);
+  for (int i = 0; i < 4; ++i) {
+    const std::string path = "Images/B/B00" + std::to_string(i) + "0";
+    AddSprite(path, 100, 100);
+    res().LoadSprite(path);  // tried and let go within the frame
+    EXPECT_LE(res().unusedPictureBytes(), 2 * picture) << path;
+  }
+}
+
 // Restarts the animation of one object and puts it on a second one that has no animator yet,
 // early in a frame (before the first one's animator runs), as a tap on a colour does for a
 // hair's base and line.

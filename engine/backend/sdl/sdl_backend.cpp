@@ -691,7 +691,12 @@ std::shared_ptr<Texture> SdlBackend::LoadTexture(const std::filesystem::path& fi
     log::Warn("sdl", "cannot decode image '" + file.string() + "': " + error);
     return nullptr;
   }
-  return std::make_shared<SdlTexture>(impl_->ctx, s);
+  // Only the pixels the renderer will get are kept from here on.
+  const int w = s->w, h = s->h, halvings = impl_->ctx->PictureHalvings();
+  bool premultiplied = false;
+  s = impl_->ctx->Shrink(s, halvings, premultiplied);
+  if (!s) return nullptr;
+  return std::make_shared<SdlTexture>(impl_->ctx, s, w, h, halvings, premultiplied);
 }
 
 bool SdlBackend::StreamAnimationFrames() const { return !impl_->options.fixedTimestep; }

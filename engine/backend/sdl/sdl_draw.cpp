@@ -47,31 +47,62 @@ SDL_Surface* Halve(SDL_Surface* s) {
 
 }  // namespace
 
-SDL_Texture* RenderContext::Upload(SDL_Surface* surface, int halvings) {
+namespace {
+
+// `s` converted to premultiplied ARGB8888 (SDL premultiplies only that; in place is fine: each
+// pixel is read before it is written). Frees `s` when `owned`; nullptr (logged) on failure.
+SDL_Surface* Premultiplied(SDL_Surface* s, bool owned) {
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (owned) SDL_FreeSurface(s);
+  if (!converted || SDL_PremultiplyAlpha(converted->w, converted->h, SDL_PIXELFORMAT_ARGB8888, converted->pixels,
+                                         converted->pitch, SDL_PIXELFORMAT_ARGB8888, converted->pixels,
+                                         converted->pitch) != 0) {
+    log::Warn("sdl", std::string("cannot premultiply a texture: ") + SDL_GetError());
+    if (converted) SDL_FreeSurface(converted);
+    return nullptr;
+  }
+  return converted;
+}
+
+// `s` halved `halvings` times (after premultiplying, so transparent pixels lend no colour to
+// their neighbours). Frees `s` when a new surface is returned and `owned`.
+SDL_Surface* Halved(SDL_Surface* s, int halvings, bool owned) {
+  for (int i = 0; i < halvings && s->w > 1 && s->h > 1; ++i) {
+    SDL_Surface* half = Halve(s);
+    if (!half) break;
+    if (owned) SDL_FreeSurface(s);
+    s = half;
+    owned = true;
+  }
+  return s;
+}
+
+}  // namespace
+
+SDL_Surface* RenderContext::Shrink(SDL_Surface* decoded, int halvings, bool& premultipliedOut) const {
+  premultipliedOut = false;
+  if (halvings <= 0 || !decoded) return decoded;  // premultiplied at upload, as ever
+  SDL_Surface* s = decoded;
+  if (premultiplied) {
+    s = Premultiplied(decoded, /*owned=*/true);
+    if (!s) return nullptr;
+    premultipliedOut = true;
+  }
+  return Halved(s, halvings, /*owned=*/true);
+}
+
+SDL_Texture* RenderContext::Upload(SDL_Surface* surface, int halvings, bool premultipliedAlready) {
   if (!renderer || !surface) return nullptr;
   SDL_Surface* src = surface;
-  SDL_Surface* converted = nullptr;
-  if (premultiplied) {
-    // SDL premultiplies only ARGB8888 (in place is fine: each pixel is read before it is written).
-    converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!converted || SDL_PremultiplyAlpha(converted->w, converted->h, SDL_PIXELFORMAT_ARGB8888, converted->pixels,
-                                           converted->pitch, SDL_PIXELFORMAT_ARGB8888, converted->pixels,
-                                           converted->pitch) != 0) {
-      log::Warn("sdl", std::string("cannot premultiply a texture: ") + SDL_GetError());
-      if (converted) SDL_FreeSurface(converted);
-      return nullptr;
-    }
-    src = converted;
+  bool owned = false;
+  if (premultiplied && !premultipliedAlready) {
+    src = Premultiplied(surface, /*owned=*/false);
+    if (!src) return nullptr;
+    owned = true;
   }
-  // Halved after premultiplying, so transparent pixels lend no colour to their neighbours.
-  for (int i = 0; i < halvings && src->w > 1 && src->h > 1; ++i) {
-    SDL_Surface* half = Halve(src);
-    if (!half) break;
-    if (converted) SDL_FreeSurface(converted);
-    src = converted = half;
-  }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, src);
-  if (converted) SDL_FreeSurface(converted);
+  SDL_Surface* ready = Halved(src, halvings, owned);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, ready);
+  if (ready != surface) SDL_FreeSurface(ready);
   if (!t) {
     log::Warn("sdl", std::string("cannot create a texture: ") + SDL_GetError());
     return nullptr;
@@ -102,12 +133,11 @@ SDL_Surface* DecodeImage(const std::filesystem::path& file, std::string& error) 
   return s;
 }
 
-SdlTexture::SdlTexture(std::shared_ptr<RenderContext> ctx, SDL_Surface* decoded)
-    : ctx_(std::move(ctx)), surface_(decoded) {
-  if (surface_) {
-    width = surface_->w;
-    height = surface_->h;
-  }
+SdlTexture::SdlTexture(std::shared_ptr<RenderContext> ctx, SDL_Surface* pixels, int w, int h, int halvings,
+                       bool premultiplied)
+    : ctx_(std::move(ctx)), surface_(pixels), surfaceHalvings_(halvings), surfacePremultiplied_(premultiplied) {
+  width = w;
+  height = h;
 }
 
 SdlTexture::~SdlTexture() {
@@ -124,17 +154,25 @@ SDL_Texture* SdlTexture::Get() {
   }
   texture_ = nullptr;
   if (!ctx_->renderer || failed_) return nullptr;
+  if (surface_ && surfaceHalvings_ > halvings) {
+    // The window grew since the picture was decoded: the pixels kept are too few now.
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
   if (!surface_) {
-    // The renderer lost the texture after its pixels were freed: read the file again.
+    // The renderer lost the texture after its pixels were freed, or needs more of them: read the
+    // file again.
     std::string error;
     surface_ = DecodeImage(file, error);
+    surfaceHalvings_ = 0;
+    surfacePremultiplied_ = false;
     if (!surface_) {
       failed_ = true;
       log::Warn("sdl", "cannot decode '" + file.string() + "' again: " + error);
       return nullptr;
     }
   }
-  texture_ = ctx_->Upload(surface_, halvings);
+  texture_ = ctx_->Upload(surface_, halvings - surfaceHalvings_, surfacePremultiplied_);
   generation_ = ctx_->generation;
   halvings_ = halvings;
   if (!texture_) {

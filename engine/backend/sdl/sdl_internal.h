@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,14 +40,21 @@ struct RenderContext {
   SDL_BlendMode textureBlend = SDL_BLENDMODE_BLEND;
   SdlStats* stats = nullptr;
   // The share of their pixels pictures are kept at on the renderer: the art has 2 pixels per
-  // canvas unit, so a window showing fewer gets pictures halved (once, at upload) until they are
-  // no more than twice the size they are drawn at, instead of having the renderer scale every
-  // picture down on every frame. 1, 1/2, 1/4 or 1/8; pictures upload again when it changes.
-  float pictureScale = 1;
+  // canvas unit, so a window showing fewer gets pictures halved (once, as soon as they are
+  // decoded) until they are no more than twice the size they are drawn at, instead of having the
+  // renderer scale every picture down on every frame. 1, 1/2, 1/4 or 1/8; pictures upload again
+  // when it changes. Read by the decoding threads.
+  std::atomic<float> pictureScale{1};
 
-  // A static texture from a 32-bit surface (premultiplied first when the context is), with linear
-  // filtering, halved `halvings` times. nullptr (logged) on failure.
-  SDL_Texture* Upload(SDL_Surface* surface, int halvings = 0);
+  // A static texture from a 32-bit surface (premultiplied first when the context is and the
+  // surface is not yet), with linear filtering, halved `halvings` times. nullptr (logged) on
+  // failure.
+  SDL_Texture* Upload(SDL_Surface* surface, int halvings = 0, bool premultipliedAlready = false);
+  // A decoded picture made ready for Upload on any thread: premultiplied (when the context is)
+  // and halved `halvings` times, so that only the pixels the renderer will get are kept. Takes
+  // `decoded` (freed when a new surface is returned); sets `premultipliedOut`. nullptr (logged)
+  // on failure.
+  SDL_Surface* Shrink(SDL_Surface* decoded, int halvings, bool& premultipliedOut) const;
   // The halvings of pictureScale.
   int PictureHalvings() const;
   // The colour a vertex carries for tint `c` under this context's blending.
@@ -60,7 +68,8 @@ SDL_Surface* DecodeImage(const std::filesystem::path& file, std::string& error);
 
 class SdlTexture final : public Texture {
  public:
-  SdlTexture(std::shared_ptr<RenderContext> ctx, SDL_Surface* decoded);
+  // `pixels` is the picture of `w` x `h` pixels after `halvings` halvings (premultiplied or not).
+  SdlTexture(std::shared_ptr<RenderContext> ctx, SDL_Surface* pixels, int w, int h, int halvings, bool premultiplied);
   ~SdlTexture() override;
   // The renderer's texture, uploaded on first use (decoding the file again if the renderer lost
   // it). nullptr when there is no renderer or the pixels cannot be had.
@@ -68,7 +77,9 @@ class SdlTexture final : public Texture {
 
  private:
   std::shared_ptr<RenderContext> ctx_;
-  SDL_Surface* surface_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // until uploaded
+  int surfaceHalvings_ = 0;
+  bool surfacePremultiplied_ = false;
   SDL_Texture* texture_ = nullptr;
   uint64_t generation_ = 0;
   int halvings_ = 0;  // of the texture uploaded

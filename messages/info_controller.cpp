@@ -221,6 +221,23 @@ void InfoController::Ask(std::string_view text_id, std::string_view answer_id, C
   }
 }
 
+void InfoController::BackupDone(const std::string& folder) {
+  ShowMessage({Sound::Click, true, kOkay}, "info_backup_done", BreakablePath(HomeRelativePath(folder)));
+}
+void InfoController::BackupFailed() { ShowMessage({Sound::Warning, true, kOkay}, "info_backup_failed"); }
+void InfoController::NoBackups(const std::string& folder) {
+  ShowMessage({Sound::Click, true, kOkay}, "info_backup_none", BreakablePath(HomeRelativePath(folder)));
+}
+void InfoController::BackupUnusable(int iWhy) {
+  ShowMessage({Sound::Warning, true, kOkay}, iWhy == kBackupNewer     ? "info_backup_newer"
+                                             : iWhy == kBackupForeign ? "info_backup_foreign"
+                                                                      : "info_backup_damaged");
+}
+void InfoController::RestoreDone(int outfits) {
+  ShowMessage({Sound::Click, true, kOkay}, "info_restore_done", std::to_string(outfits));
+}
+void InfoController::RestoreFailed() { ShowMessage({Sound::Warning, true, kOkay}, "info_restore_failed"); }
+
 // --- Buttons and closing ---
 
 void InfoController::OnClickClose() {

@@ -160,6 +160,20 @@ class InfoController : public PopupWindow {
   // destroys something.
   const std::string& shownPicture() const { return picture_; }
   bool answerDestroys() const { return destroys_; }
+  // The backups of the saved outfits (the settings window's buttons). A backup was written into
+  // `folder` / could not be written; there is no backup in `folder` yet; a backup that cannot be
+  // used (damaged, another program's or not a backup at all, made by a newer game) and nothing
+  // was changed; `outfits` outfits were brought back; the restore could not be written and
+  // nothing was changed.
+  static constexpr int kBackupDamaged = 0;
+  static constexpr int kBackupForeign = 1;
+  static constexpr int kBackupNewer = 2;
+  void BackupDone(const std::string& folder);      // (click, pause)
+  void BackupFailed();                             // (warning, pause)
+  void NoBackups(const std::string& folder);       // (click, pause)
+  void BackupUnusable(int iWhy);                   // (warning, pause)
+  void RestoreDone(int outfits);                   // (click, pause)
+  void RestoreFailed();                            // (warning, pause)
 
   // --- Buttons ---
   // Okay, Cancel and the back key: closes; any pending warning is dropped.

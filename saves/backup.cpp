@@ -220,7 +220,7 @@ std::optional<fs::path> Write(const fs::path& folder, const Content& content, co
   return file;
 }
 
-ReadResult Read(const fs::path& file, bool (*isSlotText)(const std::string&)) {
+ReadResult Read(const fs::path& file, bool (*isSlotText)(const std::string&), int slotCount) {
   ReadResult r;
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
@@ -263,7 +263,8 @@ ReadResult Read(const fs::path& file, bool (*isSlotText)(const std::string&)) {
     while (s && (rc = sqlite3_step(s.s)) == SQLITE_ROW) {
       const int slot = sqlite3_column_int(s.s, 0);
       std::string text = s.Text(1);
-      if (s.Text(2) != HexOf(Checksum({std::to_string(slot), text})) || slot < 0 || (isSlotText && !isSlotText(text))) {
+      if (s.Text(2) != HexOf(Checksum({std::to_string(slot), text})) || slot < 0 || slot >= slotCount ||
+          (isSlotText && !isSlotText(text))) {
         rc = SQLITE_CORRUPT;
         break;
       }
@@ -320,20 +321,72 @@ Plan PlanRestore(const PreferenceStore& prefs, const Content& content, Mode mode
   return p;
 }
 
+namespace {
+
+void Set(PreferenceStore& prefs, const std::string& key, const SettingValue& value) {
+  switch (value.index()) {
+    case 0: prefs.SetInt(key, std::get<int>(value)); break;
+    case 1: prefs.SetFloat(key, std::get<float>(value)); break;
+    case 2: prefs.SetBool(key, std::get<bool>(value)); break;
+    default: prefs.SetString(key, std::get<std::string>(value)); break;
+  }
+}
+
+// The value `key` holds now, read as the type of `like`; nullopt when absent.
+std::optional<SettingValue> Current(const PreferenceStore& prefs, const std::string& key, const SettingValue& like) {
+  if (!prefs.HasKey(key)) return std::nullopt;
+  switch (like.index()) {
+    case 0: return prefs.GetInt(key);
+    case 1: return prefs.GetFloat(key);
+    case 2: return prefs.GetBool(key);
+    default: return prefs.GetString(key);
+  }
+}
+
+}  // namespace
+
 bool Restore(PreferenceStore& prefs, const Content& content, Mode mode) {
+  std::vector<std::pair<std::string, std::optional<SettingValue>>> before;
+  auto change = [&](const std::string& key, const SettingValue& value) {
+    before.emplace_back(key, Current(prefs, key, value));
+    Set(prefs, key, value);
+  };
   for (const auto& [slot, text] : content.slots) {
     const bool used = prefs.GetString(SlotKey(slot), kEmptySlotText) != kEmptySlotText;
-    if (!used || mode == Mode::ReplaceSlots) prefs.SetString(SlotKey(slot), text);
+    if (!used || mode == Mode::ReplaceSlots) change(SlotKey(slot), text);
   }
-  for (const auto& [key, value] : content.settings) {
-    switch (value.index()) {
-      case 0: prefs.SetInt(key, std::get<int>(value)); break;
-      case 1: prefs.SetFloat(key, std::get<float>(value)); break;
-      case 2: prefs.SetBool(key, std::get<bool>(value)); break;
-      default: prefs.SetString(key, std::get<std::string>(value)); break;
-    }
+  for (const auto& [key, value] : content.settings) change(key, value);
+  if (prefs.Save(PreferenceStore::Durability::Synced)) return true;
+  for (auto it = before.rbegin(); it != before.rend(); ++it) {
+    if (it->second) Set(prefs, it->first, *it->second);
+    else prefs.DeleteKey(it->first);
   }
-  return prefs.Save();
+  return false;
+}
+
+std::optional<int> CountOutfits(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  Database d;
+  if (sqlite3_open_v2(file.string().c_str(), &d.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return std::nullopt;
+  Statement format(d.db, "SELECT value FROM meta WHERE key = 'format'");
+  if (!format || sqlite3_step(format.s) != SQLITE_ROW || format.Text(0) != kFormat) return std::nullopt;
+  Statement count(d.db, "SELECT count(*) FROM slots");
+  if (!count || sqlite3_step(count.s) != SQLITE_ROW) return std::nullopt;
+  return sqlite3_column_int(count.s, 0);
+}
+
+std::optional<std::tm> TimeOfName(const fs::path& file) {
+  const std::string name = file.stem().string();
+  std::tm t{};
+  char rest = 0;
+  if (std::sscanf(name.c_str(), "%4d-%2d-%2d %2d.%2d.%2d%c", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+                  &t.tm_sec, &rest) < 6)
+    return std::nullopt;
+  if (rest != 0 && rest != ' ') return std::nullopt;
+  t.tm_year -= 1900;
+  t.tm_mon -= 1;
+  return t;
 }
 
 }  // namespace ld::backup

@@ -55,10 +55,19 @@ struct ReadResult {
   ReadError error = ReadError::None;
 };
 // Reads a backup; `isSlotText` tells whether a slot's text is a readable record.
-ReadResult Read(const std::filesystem::path& file, bool (*isSlotText)(const std::string&) = nullptr);
+// Slot numbers at or past `slotCount` make the file damaged.
+ReadResult Read(const std::filesystem::path& file, bool (*isSlotText)(const std::string&) = nullptr,
+                int slotCount = 2997);
 
 // The backups in `folder`, newest first.
 std::vector<std::filesystem::path> List(const std::filesystem::path& folder);
+
+// What the list of backups shows of a file without reading it whole: how many outfits it holds,
+// or nullopt when it is no backup of ours that can be opened.
+std::optional<int> CountOutfits(const std::filesystem::path& file);
+// The local time a backup's name was made from ("2026-12-26 14.05.33", maybe with " (2)"
+// behind), or nullopt for a name of another shape.
+std::optional<std::tm> TimeOfName(const std::filesystem::path& file);
 
 enum class Mode { FillFreeSlots, ReplaceSlots };
 // What a restore would change, for the question asked first.
@@ -68,8 +77,9 @@ struct Plan {
   int skipped = 0;   // outfits of the backup not brought back (their slot is used; FillFreeSlots)
 };
 Plan PlanRestore(const PreferenceStore& prefs, const Content& content, Mode mode);
-// Brings the backup back into the store and saves it in one transaction. False when the save
-// failed (the store keeps the changes in memory, as every failed save does).
+// Brings the backup back into the store and saves it in one transaction, flushed to the device.
+// False when the save failed: then every key it set is put back as it was, so nothing of the
+// backup is left in the store, in memory or on disk.
 bool Restore(PreferenceStore& prefs, const Content& content, Mode mode);
 
 // The checksum of one record: FNV-1a (64 bits) over its fields, each followed by a zero byte.

@@ -164,6 +164,11 @@ void SaveLoadController::ReadSlotTexts() {
   for (int i = 0; i < iSaveDataMax; ++i) sSaveData[static_cast<size_t>(i)] = prefs.GetString(SlotKey(i), kEmptySlotText);
 }
 
+void SaveLoadController::ReloadSlots() {
+  ReadSlotTexts();
+  if (GO_SaveLoad && GO_SaveLoad->activeSelf()) RefreshSlot();
+}
+
 void SaveLoadController::RefreshData() {
   auto& prefs = Prefs();
   const int limit = ItemLimit();

@@ -73,6 +73,9 @@ class SaveLoadController : public Component, public SaveSlotConfirmations, publi
   // when the slot is free or its text cannot be read; an unreadable text stays as it is, in
   // sSaveData and in the store, until the player saves over it or deletes it.
   bool DecodeSlot(int iSlot);
+  // Reads every slot's text from the store again (after a backup was brought back) and redraws
+  // the window's page when it is open.
+  void ReloadSlots();
   // Whether slot `iSlot` holds a text (not "empty") that cannot be read as a record.
   bool SlotUnreadable(int iSlot) const;
 

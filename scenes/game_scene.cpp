@@ -17,6 +17,7 @@
 #include "catalogue/item_picker.h"
 #include "catalogue/naming.h"
 #include "editing/drag_drop.h"
+#include "saves/backup_window.h"
 #include "saves/save_load_controller.h"
 #include "engine/engine.h"
 #include "engine/physics2d/physics2d.h"
@@ -35,6 +36,7 @@
 #include "messages/info_controller.h"
 #include "scenes/window_widgets.h"
 #include "scenes/windows.h"
+#include "shell/setting_controller.h"
 #include "shell/singleton.h"
 #include "shell/sounds_controller.h"
 
@@ -505,8 +507,12 @@ void BuildGameScene(Scene& scene) {
   gc.GO_WindowSetting = BuildSettingsWindow(ctx).handle();
   gc.GO_WindowTutorial = BuildTutorialWindow(ctx).handle();
   gc.GO_WindowMoreApps = BuildMoreAppsWindow(ctx).handle();
-  AttachSaveLoad(gc.gameObject(), gc);  // saved outfits: the slots' controller beside the screen's
+  SaveLoadController& saves = AttachSaveLoad(gc.gameObject(), gc);  // the slots' controller beside the screen's
   BuildSaveLoadWindow(ctx);
+  // The backups of the saved outfits, opened from the settings window's buttons.
+  GameObject& backups = BuildBackupWindow(ctx, &saves);
+  if (auto* sc = gc.GO_WindowSetting->GetComponent<SettingController>())
+    sc->BK_Controller = backups.GetComponent<BackupController>()->HandleAs<Component>();
   GameObject& info = BuildInfoWindow(ctx);
   gc.GO_WindowInfo = info.handle();
   if (auto* ic = info.GetComponent<InfoController>()) gc.IC_Info = ic->HandleAs<InfoController>();

@@ -10,6 +10,7 @@
 
 namespace ld {
 
+class SaveLoadController;
 class Scene;
 class SoundsController;
 
@@ -39,6 +40,8 @@ GameObject& BuildAgeWindow(WindowContext& ctx);
 // The save/load window (a band over the clothes menu's place, no backdrop), wired into the
 // save/load controller of the game screen (AttachSaveLoad first).
 GameObject& BuildSaveLoadWindow(WindowContext& ctx);
+// The backups window over the settings window (BackupController), restoring into `saves`' slots.
+GameObject& BuildBackupWindow(WindowContext& ctx, SaveLoadController* saves);
 // The grown-up check every link out goes through (GrownUpGate), once per screen: builds it unless
 // the screen has one, and returns it. The windows that send players out build it after themselves.
 GameObject& EnsureGrownUpGate(WindowContext& ctx);

@@ -1,6 +1,7 @@
 // The settings window of the game screen: a framed window over a dim backdrop with its title in
 // the frame's header and the close button on its corner, then three rows, each an icon on the
-// left with a caption over its control: music volume, sound-effect volume, language.
+// left with a caption over its control: music volume, sound-effect volume, language; then two
+// rows whose icon and wide button both act: back up every saved outfit, and restore a backup.
 //
 // The captions are sized for their longest texts ("Efectos de sonido", "Effets sonores"); the
 // language names in the dropdown are each written in their own language.
@@ -21,10 +22,13 @@ namespace {
 
 using namespace window_widgets;
 
-constexpr Vec2 kWindowSize{640, 820};
+constexpr Vec2 kWindowSize{640, 1080};
 constexpr float kTop = kWindowSize.y / 2;
 constexpr float kTitleY = FrameTitleY(kWindowSize);
-constexpr float kRowY[3] = {165, -45, -255};
+constexpr float kRowY[3] = {295, 105, -85};
+constexpr float kBackupRowY = -265;
+constexpr float kRestoreRowY = -405;
+constexpr Vec2 kRowButtonSize{380, 110};
 constexpr float kIconX = -205;
 constexpr Vec2 kIconSize{110, 110};
 constexpr float kControlX = 65;
@@ -69,6 +73,17 @@ Slider& VolumeRow(GameObject& w, const char* name, float row_y, const char* icon
   vi.on = res.LoadSprite(icon_on);
   vi.off = res.LoadSprite(icon_off);
   return s;
+}
+
+// A row of an icon and a wide button with its caption inside, both calling `on_click`.
+Text& ActionRow(GameObject& w, const char* name, float row_y, const char* icon, const char* button, Color stand_in,
+                const std::function<void()>& on_click) {
+  ArtButton(w, std::string(name) + "Icon", {kIconX, row_y}, kIconSize, icon, stand_in, on_click);
+  GameObject& b = ArtButton(w, name, {kControlX, row_y}, kRowButtonSize, button, stand_in, on_click);
+  GameObject& label = Child(b, "Caption", {0, 2}, {kRowButtonSize.x - 36, kRowButtonSize.y - 22});
+  Text& t = Caption(label, 31, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  t.raycastTarget = false;
+  return t;
 }
 
 }  // namespace
@@ -123,6 +138,13 @@ GameObject& BuildSettingsWindow(WindowContext& ctx) {
     label->bold = true;
   }
   sc.D_Language = dd.HandleAs<Dropdown>();
+
+  sc.Txt_Backup = ActionRow(w, "ButtonBackup", kBackupRowY, "UI/Settings/Backup", "UI/Settings/ButtonBackup",
+                            HtmlColor("#8FB8F0"), call(&SettingController::OnClickBackup))
+                      .HandleAs<Text>();
+  sc.Txt_Restore = ActionRow(w, "ButtonRestore", kRestoreRowY, "UI/Settings/Restore", "UI/Settings/ButtonRestore",
+                             HtmlColor("#FFB86E"), call(&SettingController::OnClickRestore))
+                       .HandleAs<Text>();
   return w;
 }
 

@@ -75,10 +75,10 @@ void PopupWindow::CancelClose() {
 
 void PopupWindow::CallbackShowOff() {
   closing_ = false;
-  Engine::Get().time().timeScale = 1;
+  if (!OverAnotherWindow()) Engine::Get().time().timeScale = 1;
   SetPopupFlag(false);
   (GO_Window ? *GO_Window : gameObject()).SetActive(false);
-  ShowBannerOfGameScreen();
+  if (!OverAnotherWindow()) ShowBannerOfGameScreen();
 }
 
 int PopupWindow::TextLanguageOf(int language) { return language >= 0 && language < kLanguageCount ? language : kEnglish; }

@@ -52,6 +52,9 @@ class PopupWindow : public Component {
   virtual void SetPopupFlag(bool open) = 0;
   // Whether the back key may close the window now (besides the flag being set).
   virtual bool BackKeyAllowed() const { return true; }
+  // A window opened over another window (which keeps the game paused and the banner away): its
+  // end of closing leaves the time scale and the banner to that window.
+  virtual bool OverAnotherWindow() const { return false; }
 
   // Takes the global state into S_Singleton when it is not there yet (a window built in the same
   // batch as the global-state object sees it only once that object has been created).

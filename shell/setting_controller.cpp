@@ -15,7 +15,9 @@ bool SettingController::PopupFlag() const { return S_Singleton && S_Singleton->G
 void SettingController::SetPopupFlag(bool open) {
   if (S_Singleton) S_Singleton->SetShowSettingPopup(open);
 }
-bool SettingController::BackKeyAllowed() const { return !(S_Singleton && S_Singleton->GetShowInfoPopup()); }
+bool SettingController::BackKeyAllowed() const {
+  return !(S_Singleton && (S_Singleton->GetShowInfoPopup() || S_Singleton->GetShowBackupPopup()));
+}
 
 void SettingController::OnCreate() {
   PopupWindow::OnCreate();
@@ -42,7 +44,9 @@ void SettingController::SetLanguage() {
   WriteTexts({{&Txt_Music, "settings_music"},
               {&Txt_Sound, "settings_sound"},
               {&Txt_Language, "settings_language"},
-              {&Txt_Title, "menu_settings"}},
+              {&Txt_Title, "menu_settings"},
+              {&Txt_Backup, "settings_backup"},
+              {&Txt_Restore, "settings_restore"}},
              language);
 }
 
@@ -59,6 +63,16 @@ void SettingController::Slider_MusicVolume() {
 void SettingController::Slider_SoundVolume() {
   if (Slider* s = S_SoundVolume.get()) fSoundVolume = s->value();
   if (S_Singleton) S_Singleton->SetSoundVolume(fSoundVolume);
+}
+
+void SettingController::OnClickBackup() {
+  PlayClick();
+  if (auto* b = dynamic_cast<OutfitBackups*>(BK_Controller.get())) b->BackUpOutfits();
+}
+
+void SettingController::OnClickRestore() {
+  PlayClick();
+  if (auto* b = dynamic_cast<OutfitBackups*>(BK_Controller.get())) b->OpenRestore();
 }
 
 void SettingController::OnClickClose() {

@@ -1,4 +1,5 @@
-// The settings window of the game screen: music volume, sound-effect volume and language.
+// The settings window of the game screen: music volume, sound-effect volume and language, and
+// the two buttons that back up every saved outfit and bring a backup back.
 //
 // The controls are filled from the global state once per visit of the game screen, when the
 // window is first shown; afterwards they keep whatever the player set. Moving a slider or picking
@@ -16,6 +17,17 @@ class Dropdown;
 class Slider;
 class Text;
 
+// What the backup buttons do: implemented by the saved outfits' backups window (saves/), wired
+// into BK_Controller.
+class OutfitBackups {
+ public:
+  virtual ~OutfitBackups() = default;
+  // Writes every used slot and the settings into a new backup file and tells the child how it went.
+  virtual void BackUpOutfits() = 0;
+  // Opens the list of backups to bring one back.
+  virtual void OpenRestore() = 0;
+};
+
 class SettingController : public PopupWindow {
  public:
   // S_Singleton, SC_Sounds, GO_Panel, GO_Window and GC_Controller (the GameController) come from
@@ -30,6 +42,10 @@ class SettingController : public PopupWindow {
   Handle<Dropdown> D_Language;
   // The window's title (written with the captions).
   Handle<Text> Txt_Title;
+  // Captions of the "Back up my outfits" and "Restore" buttons.
+  Handle<Text> Txt_Backup, Txt_Restore;
+  // The backups window (an OutfitBackups); without one the two buttons only click.
+  Handle<Component> BK_Controller;
 
   // Fills the controls from the global state without writing anything back, then the captions.
   // A stored language outside 0..13 shows English, so the dropdown selects English.
@@ -41,13 +57,16 @@ class SettingController : public PopupWindow {
   // Slider value changes: take the slider's value into the global state.
   void Slider_MusicVolume();
   void Slider_SoundVolume();
+  // The backup buttons: click sound, then the backups window's operation.
+  void OnClickBackup();
+  void OnClickRestore();
   // Close button and back key: click sound, save the preference store, close animation.
   void OnClickClose() override;
 
  protected:
   bool PopupFlag() const override;
   void SetPopupFlag(bool open) override;
-  // An info popup over this window takes the back key alone.
+  // An info popup or the backups window over this window takes the back key alone.
   bool BackKeyAllowed() const override;
   void OnCreate() override;
 };

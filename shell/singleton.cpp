@@ -56,7 +56,7 @@ void Singleton::fInit() {
     prefs.SetString(kDamagedStoreNotice, prefs.damagedCopy().string());
     prefs.Save();
   }
-  bShowSettingPopup = bShowInfoPopup = bShowTutorialPopup = bShowMoreAppsPopup = bShowReviewPopup = false;
+  bShowSettingPopup = bShowInfoPopup = bShowTutorialPopup = bShowMoreAppsPopup = bShowReviewPopup = bShowBackupPopup = false;
   AS_Music = GetComponent<AudioSource>();
   if (AS_Music) AS_Music->ignoreListenerVolume = true;
   AudioSource::SetMasterVolume(fSoundVolume);

@@ -69,6 +69,8 @@ class Singleton : public Component {
   bool bShowTutorialPopup = false;
   bool bShowMoreAppsPopup = false;
   bool bShowReviewPopup = false;
+  // The backups window (the list of backups to restore, over the settings window) is open.
+  bool bShowBackupPopup = false;
   bool bInfoPopup = false;
 
   // Loads the stored settings and sets up the audio. Runs once, from the first run.
@@ -116,6 +118,8 @@ class Singleton : public Component {
 
   void SetShowSettingPopup(bool v) { bShowSettingPopup = v; }
   bool GetShowSettingPopup() const { return bShowSettingPopup; }
+  void SetShowBackupPopup(bool v) { bShowBackupPopup = v; }
+  bool GetShowBackupPopup() const { return bShowBackupPopup; }
   void SetShowInfoPopup(bool v) { bShowInfoPopup = v; }
   bool GetShowInfoPopup() const { return bShowInfoPopup; }
   void SetShowTutorialPopup(bool v) { bShowTutorialPopup = v; }

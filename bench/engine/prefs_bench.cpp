@@ -1,6 +1,7 @@
 // The preference store at the sizes the game reaches: 2,997 saved outfits of 22 KB each.
 // Start-up read (open + load) against a bare SQLite SELECT of the same rows, and the save of one
 // changed outfit. The file sits in the page cache, as it does on any start after the first.
+#include "bench/support/median.h"
 #include "bench/support/temp_folder.h"
 #include "engine/prefs/preference_store.h"
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -59,10 +61,14 @@ const Dataset& Data() {
   return data;
 }
 
-// What SQLite itself costs: open the file and step through every row, touching each value.
+// What SQLite itself costs: open the file and step through every row, touching each value. It
+// reads through a memory map as large as the file, as the store does while it loads.
 std::size_t BareSelect(const fs::path& file) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::error_code ec;
+  const std::uintmax_t file_bytes = fs::file_size(file, ec);
+  sqlite3_exec(db, ("PRAGMA mmap_size = " + std::to_string(ec ? 0 : file_bytes)).c_str(), nullptr, nullptr, nullptr);
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s, nullptr);
   std::size_t bytes = 0;
@@ -78,6 +84,7 @@ std::size_t BareSelect(const fs::path& file) {
 }
 
 using Clock = std::chrono::steady_clock;
+
 
 // The store is destroyed outside the timed part: freeing 66 MB of strings is not start-up.
 void BM_StartupRead(benchmark::State& state) {
@@ -101,10 +108,11 @@ void BM_BareSelect(benchmark::State& state) {
 BENCHMARK(BM_BareSelect)->Unit(benchmark::kMillisecond);
 
 // Both reads taken in turn in one loop, so the ratio is not skewed by the machine's load drifting
-// between two separate benchmarks. Counters: mean milliseconds of each, and store / select.
+// between two separate benchmarks. Counters: median milliseconds of each, and the median of the
+// per-pair ratios store / select.
 void BM_StartupReadVsBareSelect(benchmark::State& state) {
   const fs::path& file = Data().file();
-  double store_s = 0, select_s = 0;
+  std::vector<double> store_ms, select_ms, ratios;
   for (auto _ : state) {
     auto t0 = Clock::now();
     auto store = std::make_unique<ld::PreferenceStore>(file);
@@ -114,13 +122,13 @@ void BM_StartupReadVsBareSelect(benchmark::State& state) {
     auto t2 = Clock::now();
     benchmark::DoNotOptimize(BareSelect(file));
     auto t3 = Clock::now();
-    store_s += std::chrono::duration<double>(t1 - t0).count();
-    select_s += std::chrono::duration<double>(t3 - t2).count();
+    store_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    select_ms.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+    ratios.push_back(store_ms.back() / select_ms.back());
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["store_ms"] = store_s / n * 1e3;
-  state.counters["select_ms"] = select_s / n * 1e3;
-  state.counters["ratio"] = store_s / select_s;
+  state.counters["store_ms"] = ld::bench::Median(store_ms);
+  state.counters["select_ms"] = ld::bench::Median(select_ms);
+  state.counters["ratio"] = ld::bench::Median(ratios);
 }
 BENCHMARK(BM_StartupReadVsBareSelect)->Unit(benchmark::kMillisecond)->Iterations(30);
 

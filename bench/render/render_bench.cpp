@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/median.h"
 #include "bench/support/sdl_window.h"
 #include "bench/support/temp_folder.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -116,12 +117,7 @@ void BM_BareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using ld::bench::Median;
 
 // Our frame and the bare frame alternated in one loop, each shown before the clock stops (the
 // software renderer draws at the present): each iteration times one of each, and the

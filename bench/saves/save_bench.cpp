@@ -1,13 +1,22 @@
 // Save records at the sizes the game reaches: the encode and decode of one record (as a save,
-// a preview and a load do), and the save/load controller's start-up with 2,997 used slots, which
-// reads every slot text once, and its one-time upgrade of all of them.
+// a preview and a load do), the same against Mono's BinaryFormatter in one loop, and the
+// save/load controller's start-up with 2,997 used slots, which reads every slot text once, and its
+// one-time upgrade of all of them.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "bench/support/median.h"
 
 #include "bench/support/game_screen.h"
 #include "bench/support/temp_folder.h"
@@ -100,6 +109,133 @@ void BM_DecodeTypicalRecord(benchmark::State& state) {
   state.counters["text_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_DecodeTypicalRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeTypicalRecord(benchmark::State& state) {
+  const SaveData r = TypicalRecord();
+  for (auto _ : state) {
+    std::string text = ld::EncodeSaveText(r);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_EncodeTypicalRecord)->Unit(benchmark::kMicrosecond);
+
+// Mono's BinaryFormatter as a measuring peer: a resident Mono process running our small C# program
+// (bench/saves/mono), fed the same record texts, asked for batches of decodes or encodes that it
+// times itself on its Stopwatch, so the pipe costs nothing of the figure.
+class MonoPeer {
+ public:
+  MonoPeer() {
+#ifdef LD_MONO_PEER
+    int to_peer[2], from_peer[2];
+    if (pipe(to_peer) != 0 || pipe(from_peer) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_peer[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, from_peer[1], 1);
+    posix_spawn_file_actions_addclose(&actions, to_peer[1]);
+    posix_spawn_file_actions_addclose(&actions, from_peer[0]);
+    std::string mono = LD_MONO_RUNTIME, peer = LD_MONO_PEER;
+    char* argv[] = {mono.data(), peer.data(), nullptr};
+    const int rc = posix_spawn(&pid_, mono.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(to_peer[0]);
+    close(from_peer[1]);
+    if (rc != 0) {
+      pid_ = -1;
+      close(to_peer[1]);
+      close(from_peer[0]);
+      return;
+    }
+    in_ = fdopen(to_peer[1], "w");
+    out_ = fdopen(from_peer[0], "r");
+#endif
+  }
+  ~MonoPeer() {
+    if (in_) fclose(in_);
+    if (out_) fclose(out_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  MonoPeer(const MonoPeer&) = delete;
+  MonoPeer& operator=(const MonoPeer&) = delete;
+
+  bool running() const { return in_ && out_; }
+
+  // One request, one answer line; empty when the peer has gone.
+  std::string Ask(const std::string& request) {
+    if (!running() || fputs((request + "\n").c_str(), in_) < 0 || fflush(in_) != 0) return {};
+    std::string answer;
+    for (int ch; (ch = fgetc(out_)) != EOF && ch != '\n';) answer += static_cast<char>(ch);
+    return answer;
+  }
+  // The peer's number for a record text, or -1.
+  int Keep(const std::string& text) {
+    const std::string n = Ask("record " + text);
+    return !n.empty() && n.find_first_not_of("0123456789") == std::string::npos ? std::stoi(n) : -1;
+  }
+  // Seconds the peer took for `count` decodes or encodes of record n, or a negative number.
+  double Timed(const char* what, int n, int count) {
+    const std::string ns = Ask(std::string(what) + " " + std::to_string(n) + " " + std::to_string(count));
+    return !ns.empty() && ns.find_first_not_of("0123456789") == std::string::npos ? std::stod(ns) * 1e-9 : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* in_ = nullptr;
+  FILE* out_ = nullptr;
+};
+
+// Ours against Mono's on the same record, alternated in one loop: each pair is a batch of the
+// peer's (timed by the peer) and a batch of ours; the figure is the median of the per-pair ratios
+// Mono / ours. Argument: 0 the typical record, 1 the full one. Before timing, both read the
+// other's text and must find the same record.
+void RaceAgainstMono(benchmark::State& state, bool encode) {
+  const SaveData record = state.range(0) ? FullRecord() : TypicalRecord();
+  const std::string text = ld::EncodeSaveText(record);
+  MonoPeer mono;
+  const int n = mono.Keep(text);
+  if (n < 0) return state.SkipWithError("no Mono peer (install mono-runtime and mono-mcs, then configure again)");
+  // Mono read our text (Keep) into a record whose text we read back: the same record both ways.
+  // (The bytes may differ: Mono writes a text once per string object, we once per value.)
+  if (ld::DecodeSaveText(mono.Ask("text " + std::to_string(n)), 300) != record)
+    return state.SkipWithError("Mono and we do not read the same record");
+  // Enough per batch that a batch takes a few milliseconds on either side.
+  const int batch = state.range(0) ? 10 : 40;
+  using Clock = std::chrono::steady_clock;
+  auto ours_once = [&] {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < batch; ++i) {
+      if (encode) {
+        std::string t = ld::EncodeSaveText(record);
+        benchmark::DoNotOptimize(t);
+      } else {
+        auto r = ld::DecodeSaveText(text, 300);
+        benchmark::DoNotOptimize(r);
+      }
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  const char* what = encode ? "encode" : "decode";
+  for (int warm = 0; warm < 20; ++warm) mono.Timed(what, n, batch), ours_once();  // the JIT, caches
+  std::vector<double> ratios, ours_us, mono_us;
+  for (auto _ : state) {
+    const double theirs = mono.Timed(what, n, batch);
+    const double ours = ours_once();
+    if (theirs <= 0) return state.SkipWithError("the Mono peer stopped answering");
+    ratios.push_back(theirs / ours);
+    ours_us.push_back(ours / batch * 1e6);
+    mono_us.push_back(theirs / batch * 1e6);
+  }
+  state.counters["ours_us"] = ld::bench::Median(ours_us);
+  state.counters["mono_us"] = ld::bench::Median(mono_us);
+  state.counters["mono_over_ours"] = ld::bench::Median(ratios);
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+
+void BM_DecodeAgainstMono(benchmark::State& state) { RaceAgainstMono(state, false); }
+BENCHMARK(BM_DecodeAgainstMono)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeAgainstMono(benchmark::State& state) { RaceAgainstMono(state, true); }
+BENCHMARK(BM_EncodeAgainstMono)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // A headless engine whose store holds 2,997 used slots of the given record.
 class SlotsEngine {

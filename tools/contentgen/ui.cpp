@@ -246,6 +246,34 @@ void Icon(cairo_t* cr, int kind, Rgb ink) {
       DrawUnion(cr, {CircleShape(0, 0, 28)}, PaintOf(Hex(0x8FD0F5)));
       StrokeLine(cr, [](cairo_t* k) { Ellipse(k, 0, 0, 12, 28); cairo_move_to(k, -28, 0); cairo_line_to(k, 28, 0); }, Hex(0xFFFFFF), 3);
       break;
+    case 80:    // back up: an arrow going down into the heart box
+    case 81: {  // restore: an arrow coming up out of it
+      DrawUnion(cr, {RoundRectShape(-28, -34, 28, 4, 7)}, w);
+      DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -16, 9); }}, PaintOf(kAccent));
+      if (kind == 80)
+        DrawUnion(cr, {RoundRectShape(-6, 14, 6, 38, 3), PolyShape({{-17, 18}, {17, 18}, {0, 0}})}, w);
+      else
+        DrawUnion(cr, {RoundRectShape(-6, 8, 6, 26, 3), PolyShape({{-17, 22}, {17, 22}, {0, 40}})}, w);
+      break;
+    }
+    case 82:  // an outfit: a little dress
+      DrawUnion(cr, {PolyShape({{-10, 30}, {10, 30}, {13, 10}, {30, -30}, {-30, -30}, {-13, 10}})}, p);
+      DrawUnion(cr, {RoundRectShape(-14, 6, 14, 12, 3)}, w);
+      break;
+    case 83:  // fill the free slots: two slots holding outfits and a free one getting its own
+      for (int q = 0; q < 3; ++q) {
+        const double x = -28 + q * 28;
+        DrawUnion(cr, {RoundRectShape(x - 12, -16, x + 12, 16, 5)}, q < 2 ? w : PaintOf(Mix(ink, Rgb{1, 1, 1}, 0.55)));
+        if (q < 2) DrawUnion(cr, {[x](cairo_t* k) { Heart(k, x, -1, 6); }}, PaintOf(kAccent));
+      }
+      StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, 28, -8); cairo_line_to(k, 28, 8); cairo_move_to(k, 20, 0); cairo_line_to(k, 36, 0); }, Hex(0xFFFFFF), 5);
+      break;
+    case 84:  // replace: two arrows going round, old outfit out and new one in
+      StrokeLine(cr, [](cairo_t* k) { cairo_arc(k, 0, 0, 24, 0.35, M_PI - 0.35); }, Hex(0xFFFFFF), 8);
+      StrokeLine(cr, [](cairo_t* k) { cairo_arc(k, 0, 0, 24, M_PI + 0.35, 2 * M_PI - 0.35); }, Hex(0xFFFFFF), 8);
+      DrawUnion(cr, {PolyShape({{-36, 6}, {-12, 6}, {-24, -12}}), PolyShape({{36, -6}, {12, -6}, {24, 12}})}, w);
+      DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -2, 9); }}, PaintOf(Hex(0xFFFFFF)));
+      break;
     default:
       break;
   }
@@ -655,6 +683,17 @@ void SceneArt(const fs::path& out) {
   Save(out, "UI/Settings/MusicOn", RoundButton(110, Hex(0x6CCB8E), 59));
   Save(out, "UI/Settings/MusicOff", RoundButton(110, Hex(0xB0A8B8), 60));
   Save(out, "UI/Settings/Language", RoundButton(110, Hex(0x8FD0F5), 61));
+  Save(out, "UI/Settings/Backup", RoundButton(110, Hex(0x8FB8F0), 80));
+  Save(out, "UI/Settings/Restore", RoundButton(110, Hex(0xFFB86E), 81));
+  Save(out, "UI/Settings/ButtonBackup", LabelButton(380, 110, Hex(0x8FB8F0), "", -1));
+  Save(out, "UI/Settings/ButtonRestore", LabelButton(380, 110, Hex(0xFFB86E), "", -1));
+  // The backups window: a row per backup (its file, date and time, a dress and the count of
+  // outfits), and the two answers of its question, the one that overwrites outfits in red.
+  Save(out, "UI/Backup/Row", Panel(560, 124, Hex(0xFFFFFF), Hex(0xF3C3DA), 30));
+  Save(out, "UI/Backup/File", RoundButton(92, Hex(0xFFB86E), 81));
+  Save(out, "UI/Backup/Outfits", RoundButton(72, Hex(0xFF9EC4), 82));
+  Save(out, "UI/Backup/ButtonFill", LabelButton(560, 180, Hex(0x6CCB8E), "", 83));
+  Save(out, "UI/Backup/ButtonReplace", LabelButton(560, 180, Hex(0xE8606E), "", 84));
   // Review.
   Save(out, "UI/Review/Star", Sprite(90, 90, [](cairo_t* cr) { Icon(cr, 53, Hex(0xFFD04E)); }));
   Save(out, "UI/Review/StarEmpty", Sprite(90, 90, [](cairo_t* cr) { DrawUnion(cr, {[](cairo_t* q) { Star(q, 0, 0, 34, 15, 5); }}, PaintOf(Hex(0xE8E0EC))); }));

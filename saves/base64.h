@@ -2,6 +2,7 @@
 // line breaks in; the reader takes whitespace as .NET does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,7 +12,9 @@
 
 namespace ld::base64 {
 
-std::string Encode(std::span<const uint8_t> bytes);
+// `zeros_from`: where the bytes are known to be zero up to the end (the whole stream buffer of a
+// save), which are then written without being read.
+std::string Encode(std::span<const uint8_t> bytes, size_t zeros_from = SIZE_MAX);
 
 // Reads what .NET's Convert.FromBase64String reads, which the stored texts come from: alphabet
 // characters in groups of four, the last group possibly ending in one or two "=", with tabs, line
@@ -19,5 +22,10 @@ std::string Encode(std::span<const uint8_t> bytes);
 // are ignored too. Anything else (another character, a group cut short, "=" before the end, a
 // third "=") yields nullopt.
 std::optional<std::vector<uint8_t>> Decode(std::string_view text);
+
+// The text without its trailing groups of zero bytes ("AAAA", and a padded "AA==" or "AAA=" at the
+// end): decoding it gives the same bytes less some trailing zeros, and accepts exactly when the
+// whole text would. The text itself when there is nothing to cut.
+std::string_view WithoutZeroTail(std::string_view text);
 
 }  // namespace ld::base64

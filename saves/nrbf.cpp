@@ -6,12 +6,16 @@
 #include "saves/nrbf.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <variant>
 
 namespace ld::nrbf {
+
+static_assert(std::endian::native == std::endian::little, "the byte form is little-endian, read and written as it lies");
+static_assert(sizeof(int) == sizeof(int32_t));
 
 // ---------------------------------------------------------------------------------------------
 // 1. Codes
@@ -75,8 +79,9 @@ class Writer {
 
   void U8(uint8_t v) { out.push_back(v); }
   void I32(int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
+    uint8_t b[4];
+    std::memcpy(b, &v, 4);  // little-endian, as the format is
+    out.insert(out.end(), b, b + 4);
   }
   // LengthPrefixedString: the UTF-8 byte count in 7-bit groups, low first, then the bytes.
   void Text(std::string_view s) {
@@ -92,12 +97,12 @@ class Writer {
   // A text value: null, a reference to the same text written before, or a new string record.
   void StringValue(const NullableString& s) {
     if (!s) return U8(kObjectNull);
-    if (auto it = string_ids_.find(*s); it != string_ids_.end()) {
+    int32_t& id = string_ids_.IdOf(*s);
+    if (id) {
       U8(kMemberReference);
-      return I32(it->second);
+      return I32(id);
     }
-    const int32_t id = next_id_++;
-    string_ids_.emplace(*s, id);
+    id = next_id_++;
     U8(kBinaryObjectString);
     I32(id);
     Text(*s);
@@ -145,11 +150,15 @@ class Writer {
   }
   void ArrayRecord(int32_t id, const IntArray& a) {
     PrimitiveArrayHead(id, a.size(), kInt32);
-    for (int v : a) I32(v);
+    const auto* p = reinterpret_cast<const uint8_t*>(a.data());
+    out.insert(out.end(), p, p + a.size() * sizeof(int32_t));
   }
   void ArrayRecord(int32_t id, const BoolArray& a) {
     PrimitiveArrayHead(id, a.size(), kBoolean);
-    for (bool v : a) U8(v ? 1 : 0);
+    const size_t at = out.size();
+    out.resize(at + a.size(), 0);
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i]) out[at + i] = 1;
   }
   void PrimitiveArrayHead(int32_t id, size_t size, PrimitiveType type) {
     U8(kArraySinglePrimitive);
@@ -158,14 +167,107 @@ class Writer {
     U8(type);
   }
 
+  // The object id of each text written so far, by value: open addressing over views of the
+  // record's own strings (the record outlives the writer), grown at half full.
+  class TextIds {
+   public:
+    // The id slot of `text`: 0 when the text is new (the caller then sets it).
+    int32_t& IdOf(std::string_view text) {
+      if ((used_ + 1) * 2 > slots_.size()) Grow();
+      const uint64_t h = Hash(text);
+      for (size_t i = Start(h);; i = (i + 1) & (slots_.size() - 1)) {
+        Slot& s = slots_[i];
+        if (!s.text.data()) {
+          s.hash = h;
+          s.text = text;
+          ++used_;
+          return s.id;
+        }
+        if (s.hash == h && Same(s.text, text)) return s.id;
+      }
+    }
+
+   private:
+    struct Slot {
+      uint64_t hash = 0;
+      std::string_view text;
+      int32_t id = 0;
+    };
+    // Equal texts, compared in place: they are short, and nearly every call finds them equal.
+    static bool Same(std::string_view a, std::string_view b) {
+      if (a.size() != b.size()) return false;
+      size_t i = 0;
+      for (; i + 8 <= a.size(); i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+      }
+      for (; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+      return true;
+    }
+    // Eight bytes a step: the texts are short item codes and bubble texts.
+    static uint64_t Hash(std::string_view t) {
+      constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+      uint64_t h = t.size() * kMix;
+      size_t i = 0;
+      for (; i + 8 <= t.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, t.data() + i, 8);
+        h = (h ^ w) * kMix;
+        h ^= h >> 29;
+      }
+      if (i < t.size()) {
+        // Byte by byte into a register (a short copy through memory would stall the load).
+        uint64_t w = 0;
+        for (size_t k = 0; i + k < t.size(); ++k) w |= uint64_t{static_cast<unsigned char>(t[i + k])} << (8 * k);
+        h = (h ^ w) * kMix;
+        h ^= h >> 29;
+      }
+      return h | 1;
+    }
+    // The high bits: the lowest is always set.
+    size_t Start(uint64_t h) const { return static_cast<size_t>(h >> 40) & (slots_.size() - 1); }
+    void Grow() {
+      std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+      old.swap(slots_);
+      for (const Slot& s : old) {
+        if (!s.text.data()) continue;
+        size_t i = Start(s.hash);
+        while (slots_[i].text.data()) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = s;
+      }
+    }
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+  };
+
   int32_t next_id_ = kFirstFreeId;
-  std::unordered_map<std::string, int32_t> string_ids_;
+  TextIds string_ids_;
   struct Pending {
     int32_t id;
     std::variant<const StringArray*, const IntArray*, const BoolArray*> array;
   };
   std::vector<Pending> pending_;
 };
+
+// The class record's member names, then their binary types, then the primitive types of those
+// that have one: the same bytes in every record, made once.
+const std::vector<uint8_t>& MemberDeclarations() {
+  static const std::vector<uint8_t> bytes = [] {
+    Writer w;
+    const SaveData record;
+    ForEachSaveDataField(record, [&](const char* name, const auto&) { w.Text(name); });
+    ForEachSaveDataField(record, [&](const char*, const auto& f) { w.U8(DeclaredAs<Plain<decltype(f)>>().binary); });
+    ForEachSaveDataField(record, [&](const char*, const auto& f) {
+      constexpr PrimitiveType p = DeclaredAs<Plain<decltype(f)>>().primitive;
+      if constexpr (p != kNoPrimitive) w.U8(p);
+    });
+    return std::move(w.out);
+  }();
+  return bytes;
+}
 
 }  // namespace
 
@@ -186,12 +288,8 @@ std::vector<uint8_t> WriteMessage(const SaveData& record) {
   w.I32(kRootId);
   w.Text(kClassName);
   w.I32(kSaveDataFieldCount);
-  ForEachSaveDataField(record, [&](const char* name, const auto&) { w.Text(name); });
-  ForEachSaveDataField(record, [&](const char*, const auto& f) { w.U8(DeclaredAs<Plain<decltype(f)>>().binary); });
-  ForEachSaveDataField(record, [&](const char*, const auto& f) {
-    constexpr PrimitiveType p = DeclaredAs<Plain<decltype(f)>>().primitive;
-    if constexpr (p != kNoPrimitive) w.U8(p);
-  });
+  const auto& declarations = MemberDeclarations();
+  w.out.insert(w.out.end(), declarations.begin(), declarations.end());
   w.I32(kLibraryId);
 
   ForEachSaveDataField(record, [&](const char*, const auto& f) {
@@ -265,9 +363,24 @@ class Cursor {
   }
   int32_t I32() {
     if (remaining() < 4) return Fail(), 0;
-    uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= uint32_t{bytes_[pos_++]} << (8 * k);
-    return static_cast<int32_t>(v);
+    int32_t v;
+    std::memcpy(&v, bytes_.data() + pos_, 4);
+    pos_ += 4;
+    return v;
+  }
+  // Moves past `expected` when the next bytes are exactly it; otherwise stays.
+  bool SkipIfNext(const std::vector<uint8_t>& expected) {
+    if (remaining() < expected.size() || std::memcmp(bytes_.data() + pos_, expected.data(), expected.size()) != 0)
+      return false;
+    pos_ += expected.size();
+    return true;
+  }
+  // The next `n` bytes, or nullptr (and failed) when fewer are left.
+  const uint8_t* Take(size_t n) {
+    if (remaining() < n) return Fail(), nullptr;
+    const uint8_t* p = bytes_.data() + pos_;
+    pos_ += n;
+    return p;
   }
   // A Boolean is one byte, 0 or 1.
   bool Bool() {
@@ -373,6 +486,10 @@ class Reader {
     IntArray ints;
     BoolArray bools;
     bool referenced = false;
+    // The record field its values were moved into by the first reference; a later reference copies
+    // from there.
+    const IntArray* ints_at = nullptr;
+    const BoolArray* bools_at = nullptr;
   };
   // A member whose value is an object that may only follow later in the message.
   struct Fixup {
@@ -408,14 +525,19 @@ class Reader {
     if (!c_.ok() || id != root_id_) return false;
     if (c_.Text() != kClassName || c_.I32() != kSaveDataFieldCount) return false;
     bool fine = true;
-    ForEachSaveDataField(record_, [&](const char* name, const auto&) { fine = fine && c_.Text() == name; });
-    ForEachSaveDataField(record_, [&](const char*, const auto& f) {
-      fine = fine && c_.U8() == DeclaredAs<Plain<decltype(f)>>().binary;
-    });
-    ForEachSaveDataField(record_, [&](const char*, const auto& f) {
-      constexpr PrimitiveType p = DeclaredAs<Plain<decltype(f)>>().primitive;
-      if constexpr (p != kNoPrimitive) fine = fine && c_.U8() == p;
-    });
+    // Every writer declares the members with the same bytes (a name's length could be written
+    // with more 7-bit groups than it needs, which the careful way still takes).
+    const auto& declarations = MemberDeclarations();
+    if (!c_.SkipIfNext(declarations)) {
+      ForEachSaveDataField(record_, [&](const char* name, const auto&) { fine = fine && c_.Text() == name; });
+      ForEachSaveDataField(record_, [&](const char*, const auto& f) {
+        fine = fine && c_.U8() == DeclaredAs<Plain<decltype(f)>>().binary;
+      });
+      ForEachSaveDataField(record_, [&](const char*, const auto& f) {
+        constexpr PrimitiveType p = DeclaredAs<Plain<decltype(f)>>().primitive;
+        if constexpr (p != kNoPrimitive) fine = fine && c_.U8() == p;
+      });
+    }
     if (!fine || !c_.ok() || !KnownLibrary(c_.I32())) return false;
 
     ForEachSaveDataField(record_, [&](const char*, auto& f) {
@@ -501,11 +623,16 @@ class Reader {
     if (a.primitive == kInt32) {
       if (c_.remaining() / 4 < n || !budget_.Charge(n * sizeof(int))) return false;
       a.ints.resize(n);
-      for (auto& v : a.ints) v = c_.I32();
+      if (n) std::memcpy(a.ints.data(), c_.Take(n * 4), n * 4);
     } else if (a.primitive == kBoolean) {
       if (c_.remaining() < n || !budget_.Charge(BoolBytes(n))) return false;
-      a.bools.resize(n);
-      for (size_t i = 0; i < n; ++i) a.bools[i] = c_.Bool();
+      const uint8_t* b = c_.Take(n);
+      uint8_t above = 0;  // a Boolean is one byte, 0 or 1
+      for (size_t i = 0; i < n; ++i) above |= b[i];
+      if (above > 1) return false;
+      a.bools.assign(n, false);
+      for (size_t i = 0; i < n; ++i)
+        if (b[i]) a.bools[i] = true;
     } else {
       return false;
     }
@@ -549,10 +676,23 @@ class Reader {
     return c_.ok() && PrimitiveElements(*a, length);
   }
 
-  // Texts are sorted by id once the message is complete.
+  // Texts are sorted by id once the message is complete, and then, when their ids are dense
+  // enough (as every writer numbers them), also indexed by id.
   const TextRecord* FindText(int32_t id) const {
+    if (!text_index_.empty()) {
+      if (id < 0 || static_cast<size_t>(id) >= text_index_.size()) return nullptr;
+      const int32_t at = text_index_[static_cast<size_t>(id)];
+      return at < 0 ? nullptr : &texts_[static_cast<size_t>(at)];
+    }
     auto it = std::lower_bound(texts_.begin(), texts_.end(), id, [](const TextRecord& t, int32_t v) { return t.id < v; });
     return it != texts_.end() && it->id == id ? &*it : nullptr;
+  }
+  void IndexTexts() {
+    if (texts_.empty()) return;
+    const auto top = static_cast<size_t>(texts_.back().id);
+    if (top > 4 * texts_.size() + 256 || !budget_.Charge((top + 1) * sizeof(int32_t))) return;
+    text_index_.assign(top + 1, -1);
+    for (size_t i = 0; i < texts_.size(); ++i) text_index_[static_cast<size_t>(texts_[i].id)] = static_cast<int32_t>(i);
   }
   Array* FindArray(int32_t id) {
     for (auto& a : arrays_)
@@ -589,14 +729,17 @@ class Reader {
     Array* a = Referenced(ref);
     if (!a || a->element != kPrimitive || a->primitive != kInt32) return false;
     if (!budget_.Charge(a->ints.size() * sizeof(int))) return false;
-    out = a->ints;
+    // The first reference takes the array itself; a later one to the same array, a copy.
+    if (a->ints_at) out = *a->ints_at;
+    else out = std::move(a->ints), a->ints_at = &out;
     return true;
   }
   bool ResolveArray(int32_t ref, BoolArray& out) {
     Array* a = Referenced(ref);
     if (!a || a->element != kPrimitive || a->primitive != kBoolean) return false;
     if (!budget_.Charge(BoolBytes(a->bools.size()))) return false;
-    out = a->bools;
+    if (a->bools_at) out = *a->bools_at;
+    else out = std::move(a->bools), a->bools_at = &out;
     return true;
   }
 
@@ -605,6 +748,7 @@ class Reader {
     std::sort(texts_.begin(), texts_.end(), [](const TextRecord& a, const TextRecord& b) { return a.id < b.id; });
     for (size_t i = 1; i < texts_.size(); ++i)
       if (texts_[i].id == texts_[i - 1].id) return false;
+    IndexTexts();
     if (FindText(root_id_)) return false;
     for (size_t i = 0; i < arrays_.size(); ++i) {
       const int32_t id = arrays_[i].id;
@@ -635,6 +779,7 @@ class Reader {
   SaveData record_;
   std::vector<int32_t> libraries_;
   std::vector<TextRecord> texts_;
+  std::vector<int32_t> text_index_;  // position in texts_ by id, -1 for none; empty: search
   std::vector<Array> arrays_;
   std::vector<Fixup> fixups_;
 };

@@ -17,7 +17,9 @@ std::optional<SaveData> SaveDataSerializer::Deserialize(std::span<const uint8_t>
 }
 
 std::string EncodeSaveText(const SaveData& record) {
-  return base64::Encode(SaveDataSerializer().Serialize(record));
+  std::vector<uint8_t> message = nrbf::WriteMessage(record);
+  const size_t written = message.size();
+  return base64::Encode(nrbf::WholeStreamBuffer(std::move(message)), written);
 }
 
 namespace {
@@ -55,7 +57,8 @@ std::optional<SaveData> DecodeSaveText(std::string_view text, int itemLimit) {
   if (text == kEmptySlotText || text.size() > kMaxSaveTextLength) return std::nullopt;
   std::optional<SaveData> record;
   {
-    const auto bytes = base64::Decode(text);
+    // The zeros that fill the stream buffer after the message are never read.
+    const auto bytes = base64::Decode(base64::WithoutZeroTail(text));
     if (!bytes) return std::nullopt;
     record = SaveDataSerializer().Deserialize(*bytes);
   }

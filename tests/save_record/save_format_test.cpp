@@ -2,6 +2,7 @@
 // a hand-written message), the whole-buffer padding, round trips and the strict reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,52 @@ TEST(SaveBase64, ReadsWhatDotNetReads) {
     const std::string plain = c.plain;
     EXPECT_EQ(bytes, Bytes(plain.begin(), plain.end())) << c.text;
   }
+}
+
+// Long texts go through the 32-character blocks: every length and every place of a character
+// outside the alphabet (or of whitespace, which only the careful way takes) must come out as
+// the careful way reads it.
+TEST(SaveBase64, LongTextsReadAsTheyDoByteByByte) {
+  std::mt19937 random(17);
+  for (size_t n : {size_t{23}, size_t{24}, size_t{25}, size_t{48}, size_t{71}, size_t{72}, size_t{200}, size_t{1001}}) {
+    Bytes bytes(n);
+    for (auto& b : bytes) b = static_cast<uint8_t>(random());
+    const std::string text = base64::Encode(bytes);
+    EXPECT_EQ(base64::Decode(text), bytes) << n;
+    for (size_t at = 0; at < text.size(); at += 7) {
+      SCOPED_TRACE(std::to_string(n) + " bytes, character " + std::to_string(at));
+      for (char bad : {'-', '\x80', '=', '\0'}) {
+        if (bad == '=' && at + 2 >= text.size()) continue;  // padding may stand there
+        std::string broken = text;
+        broken[at] = bad;
+        EXPECT_FALSE(base64::Decode(broken));
+      }
+      std::string spaced = text;
+      spaced.insert(at, "\n");
+      EXPECT_EQ(base64::Decode(spaced), bytes);
+    }
+  }
+}
+
+// A stream buffer's zeros after the message: written without being read, and cut before reading
+// only where the whole text would read the same.
+TEST(SaveBase64, ZerosAtTheEndAreWrittenAndSkippedAsTheWholeText) {
+  for (size_t message : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{40}, size_t{41}, size_t{42}}) {
+    for (size_t size : {message, message + 1, message + 2, message + 3, message + 64, size_t{256}}) {
+      if (size < message) continue;
+      Bytes bytes(size, 0);
+      for (size_t i = 0; i < message; ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 1);
+      const std::string text = base64::Encode(bytes, message);
+      ASSERT_EQ(text, base64::Encode(bytes)) << message << " of " << size;
+      const auto cut = base64::Decode(base64::WithoutZeroTail(text));
+      ASSERT_TRUE(cut);
+      ASSERT_GE(cut->size(), message);
+      EXPECT_TRUE(std::equal(cut->begin(), cut->end(), bytes.begin())) << message << " of " << size;
+    }
+  }
+  // Tails the whole text refuses are not cut into something readable.
+  for (const char* text : {"Zm9vAAAAA===", "Zm9vAAA=AAAA", "Zm9vAAAA====", "Zm9vA===", "Zm9vAAAAAAA"})
+    EXPECT_EQ(base64::Decode(base64::WithoutZeroTail(text)).has_value(), base64::Decode(text).has_value()) << text;
 }
 
 // --- Hand-written message of a small record ------------------------------------------------------

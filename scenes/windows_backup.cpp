@@ -17,13 +17,14 @@ namespace {
 
 using namespace window_widgets;
 
-constexpr Vec2 kWindowSize{640, 1000};
+// The settings window's size, so that it covers it exactly.
+constexpr Vec2 kWindowSize{640, 1080};
 constexpr float kTop = kWindowSize.y / 2;
 constexpr float kTitleY = FrameTitleY(kWindowSize);
 constexpr Vec2 kRowSize{560, 124};
-constexpr float kFirstRowY = 272;
+constexpr float kFirstRowY = 300;
 constexpr float kRowStep = 132;
-constexpr float kArrowsY = -400;
+constexpr float kArrowsY = -420;
 constexpr Vec2 kAnswerSize{560, 180};
 
 // The inside of a backup's row: the file picture, date over time, a dress and the count.
@@ -105,17 +106,17 @@ GameObject& BuildBackupWindow(WindowContext& ctx, SaveLoadController* saves) {
                     Handle<Text>& caption, Handle<Text>& count) {
     GameObject& b = ArtButton(question, name, {0, y}, kAnswerSize, art, stand_in, call(fn));
     // Right of the picture at the button's left end.
-    Text& t = Caption(Child(b, "Caption", {56, 26}, {400, 70}), 34, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+    Text& t = Caption(Child(b, "Caption", {72, 26}, {370, 70}), 34, HtmlColor("#FFFFFF"), TextAlign::Center, true);
     t.raycastTarget = false;
     caption = t.HandleAs<Text>();
-    Text& n = Caption(Child(b, "Changes", {56, -38}, {400, 50}), 30, HtmlColor("#FFFFFF"), TextAlign::Center, false);
+    Text& n = Caption(Child(b, "Changes", {72, -38}, {370, 50}), 30, HtmlColor("#FFFFFF"), TextAlign::Center, false);
     n.raycastTarget = false;
     count = n.HandleAs<Text>();
     return b.handle();
   };
-  bc.GO_ButtonFill = answer("ButtonFill", 60, "UI/Backup/ButtonFill", HtmlColor("#6CCB8E"), &BackupController::OnClickFill,
+  bc.GO_ButtonFill = answer("ButtonFill", 90, "UI/Backup/ButtonFill", HtmlColor("#6CCB8E"), &BackupController::OnClickFill,
                             bc.Txt_Fill, bc.Txt_FillCount);
-  bc.GO_ButtonReplace = answer("ButtonReplace", -160, "UI/Backup/ButtonReplace", HtmlColor("#E8606E"),
+  bc.GO_ButtonReplace = answer("ButtonReplace", -135, "UI/Backup/ButtonReplace", HtmlColor("#E8606E"),
                                &BackupController::OnClickReplace, bc.Txt_Replace, bc.Txt_ReplaceCount);
   ArtButton(question, "ButtonBack", {0, kArrowsY}, {96, 96}, "UI/Window/ArrowLeft", HtmlColor("#8FB8F0"),
             call(&BackupController::OnClickBackToList));

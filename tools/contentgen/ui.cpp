@@ -256,9 +256,9 @@ void Icon(cairo_t* cr, int kind, Rgb ink) {
         DrawUnion(cr, {RoundRectShape(-6, 8, 6, 26, 3), PolyShape({{-17, 22}, {17, 22}, {0, 40}})}, w);
       break;
     }
-    case 82:  // an outfit: a little dress
-      DrawUnion(cr, {PolyShape({{-10, 30}, {10, 30}, {13, 10}, {30, -30}, {-30, -30}, {-13, 10}})}, p);
-      DrawUnion(cr, {RoundRectShape(-14, 6, 14, 12, 3)}, w);
+    case 82:  // an outfit: a little dress with short sleeves and a belt
+      DrawUnion(cr, {PolyShape({{-9, 30}, {9, 30}, {22, 22}, {15, 8}, {30, -30}, {-30, -30}, {-15, 8}, {-22, 22}})}, w);
+      DrawUnion(cr, {RoundRectShape(-15, 4, 15, 11, 3)}, PaintOf(kAccent));
       break;
     case 83:  // fill the free slots: two slots holding outfits and a free one getting its own
       for (int q = 0; q < 3; ++q) {
@@ -268,11 +268,9 @@ void Icon(cairo_t* cr, int kind, Rgb ink) {
       }
       StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, 28, -8); cairo_line_to(k, 28, 8); cairo_move_to(k, 20, 0); cairo_line_to(k, 36, 0); }, Hex(0xFFFFFF), 5);
       break;
-    case 84:  // replace: two arrows going round, old outfit out and new one in
-      StrokeLine(cr, [](cairo_t* k) { cairo_arc(k, 0, 0, 24, 0.35, M_PI - 0.35); }, Hex(0xFFFFFF), 8);
-      StrokeLine(cr, [](cairo_t* k) { cairo_arc(k, 0, 0, 24, M_PI + 0.35, 2 * M_PI - 0.35); }, Hex(0xFFFFFF), 8);
-      DrawUnion(cr, {PolyShape({{-36, 6}, {-12, 6}, {-24, -12}}), PolyShape({{36, -6}, {12, -6}, {24, 12}})}, w);
-      DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -2, 9); }}, PaintOf(Hex(0xFFFFFF)));
+    case 84:  // replace: one arrow out to the right over one coming back in from the right
+      DrawUnion(cr, {RoundRectShape(-30, 9, 12, 21, 5), PolyShape({{10, 0}, {10, 30}, {34, 15}})}, w);
+      DrawUnion(cr, {RoundRectShape(-12, -21, 30, -9, 5), PolyShape({{-10, 0}, {-10, -30}, {-34, -15}})}, w);
       break;
     default:
       break;

@@ -211,8 +211,8 @@ void InfoController::DamagedStore(const std::string& damaged_copy) {
 }
 
 void InfoController::Ask(std::string_view text_id, std::string_view answer_id, Confirmation look,
-                         std::function<void()> on_yes, bool click) {
-  ShowMessage({click ? Sound::Click : Sound::None, true, kYes | kCancel, look}, text_id);
+                         std::function<void()> on_yes, bool click, std::string_view argument) {
+  ShowMessage({click ? Sound::Click : Sound::None, true, kYes | kCancel, look}, text_id, argument);
   on_yes_ = std::move(on_yes);
   const int language = S_Singleton ? S_Singleton->GetLanguage() : Engine::Get().uiLanguage;
   if (Text* t = Txt_ButtonYes.get()) {
@@ -237,6 +237,9 @@ void InfoController::RestoreDone(int outfits) {
   ShowMessage({Sound::Click, true, kOkay}, "info_restore_done", std::to_string(outfits));
 }
 void InfoController::RestoreFailed() { ShowMessage({Sound::Warning, true, kOkay}, "info_restore_failed"); }
+void InfoController::RestoreReplace(int outfits, std::function<void()> on_yes) {
+  Ask("info_restore_replace", "restore_replace_answer", kOverwriteLook, std::move(on_yes), false, std::to_string(outfits));
+}
 
 // --- Buttons and closing ---
 

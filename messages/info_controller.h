@@ -154,8 +154,9 @@ class InfoController : public PopupWindow {
   // its picture and whether the answer destroys something; `sound` plays as it opens (click
   // or none). The game pauses under it. `on_yes` runs once the player answered yes and the window
   // is hidden; Cancel and the back key drop it, and so does a message shown over the question.
+  // `argument`, when given, takes the place of "{0}" in the question.
   void Ask(std::string_view text_id, std::string_view answer_id, Confirmation look, std::function<void()> on_yes,
-           bool click = false);
+           bool click = false, std::string_view argument = {});
   // The picture a question shows beside its text ("" on a notice), and whether its answer
   // destroys something.
   const std::string& shownPicture() const { return picture_; }
@@ -174,6 +175,9 @@ class InfoController : public PopupWindow {
   void BackupUnusable(int iWhy);                   // (warning, pause)
   void RestoreDone(int outfits);                   // (click, pause)
   void RestoreFailed();                            // (warning, pause)
+  // Replace `outfits` saved outfits with the backup's? (no sound, pause, the red Overwrite
+  // answer + Keep); `on_yes` runs once the popup is hidden.
+  void RestoreReplace(int outfits, std::function<void()> on_yes);
 
   // --- Buttons ---
   // Okay, Cancel and the back key: closes; any pending warning is dropped.

@@ -211,7 +211,17 @@ void BackupController::OnClickRow(int iRow) {
 // --- The answers ---
 
 void BackupController::OnClickFill() { Apply(backup::Mode::FillFreeSlots); }
-void BackupController::OnClickReplace() { Apply(backup::Mode::ReplaceSlots); }
+// Replacing overwrites outfits: the info popup asks first, with its red answer, how many.
+void BackupController::OnClickReplace() {
+  if (planReplace.replaced == 0) return Apply(backup::Mode::ReplaceSlots);
+  PlayClick();
+  InfoController* info = Info();
+  if (!info) return Apply(backup::Mode::ReplaceSlots);
+  info->RestoreReplace(planReplace.replaced, [h = HandleAs<BackupController>()] {
+    if (h) h->Apply(backup::Mode::ReplaceSlots);
+  });
+  info->bTimeScale = false;
+}
 
 void BackupController::Apply(backup::Mode mode) {
   PlayClick();

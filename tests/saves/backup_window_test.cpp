@@ -136,10 +136,21 @@ TEST_F(BackupWindow, BackUpWipeAndRestoreEitherWayGivesEveryFieldBack) {
   Store(1, Outfit(77));
   StoreText(4, "empty");
   prefs().Save();
+  // Replacing asks first, with the red answer: keeping changes nothing.
   RestoreNewest("ButtonReplace");
   EXPECT_EQ(bc->planReplace.added, 1);
   EXPECT_EQ(bc->planReplace.replaced, 4);
   EXPECT_EQ(bc->Txt_ReplaceCount->text(), "1 new, 4 replaced");
+  ASSERT_TRUE(PopupShown());
+  EXPECT_EQ(PopupText(), "4 of your saved outfits will be replaced by the ones in this backup. Replace them?");
+  EXPECT_TRUE(ic->answerDestroys());
+  Answer(ic->GO_ButtonCancel);
+  EXPECT_EQ(Differences(Stored(1), Outfit(77)), std::vector<std::string>());
+  TapBackups("ButtonReplace");
+  ic->GO_ButtonYes->GetComponent<Button>()->Click();
+  Run(0.6f);  // the question closes, then the restore runs and says how it went
+  ASSERT_TRUE(PopupShown());
+  EXPECT_EQ(PopupText(), "Done! 5 outfits are back.");
   CloseNotice();
   PreferenceStore disk(prefsFile);  // read as the next start would
   for (int s : slots) {

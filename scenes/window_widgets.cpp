@@ -73,6 +73,14 @@ void WireWindowHead(PopupWindow& c, WindowContext& ctx, GameObject& panel) {
   WireWindowController(c, ctx, c.gameObject(), panel);
 }
 
+Text& TitleAndCloseButton(PopupWindow& controller, Vec2 size) {
+  GameObject& w = controller.gameObject();
+  GameObject& title = Child(w, "Title", {0, FrameTitleY(size)}, {420, 72});
+  ArtButton(w, "ButtonClose", {size.x / 2 - 40, size.y / 2 - 40}, {96, 96}, "UI/Window/ButtonClose",
+            HtmlColor("#E8707E"), Calls(controller, &PopupWindow::OnClickClose));
+  return Caption(title, 40, TitleInk(), TextAlign::Center, true);
+}
+
 Color Ink() { return HtmlColor("#4A3A52"); }
 Color TitleInk() { return HtmlColor("#8A2E5A"); }
 

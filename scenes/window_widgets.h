@@ -57,12 +57,27 @@ T& FramedWindowWith(WindowContext& ctx, const std::string& name, Vec2 size) {
   return controller;
 }
 
+// A controller's operation as a button's action: it runs while the controller lives.
+template <class T>
+std::function<void()> Calls(T& controller, void (T::*fn)()) {
+  return [h = controller.template HandleAs<T>(), fn] {
+    if (h) (h.get()->*fn)();
+  };
+}
+
+// The title label in the frame's header band of a window of `size` (returned, written by the
+// controller) and the close button on its corner, which calls the controller's OnClickClose.
+Text& TitleAndCloseButton(PopupWindow& controller, Vec2 size);
+
 // The window frame art (FramedWindow): its header band is the top 13.5 % of the window.
 constexpr float FrameHeaderHeight(Vec2 window) { return 0.135f * window.y; }
 // The height, from the window's centre, where a title sits in the header band.
 constexpr float FrameTitleY(Vec2 window) { return window.y / 2 - FrameHeaderHeight(window) / 2 - 4; }
 // The top of the window's body, just below the header band.
 constexpr float FrameBodyTop(Vec2 window) { return window.y / 2 - FrameHeaderHeight(window); }
+
+// The settings window's size; the backups window over it has the same, so that it covers it.
+inline constexpr Vec2 kSettingsWindowSize{640, 1080};
 
 // The ink of window texts and titles.
 Color Ink();

@@ -17,10 +17,7 @@ namespace {
 
 using namespace window_widgets;
 
-// The settings window's size, so that it covers it exactly.
-constexpr Vec2 kWindowSize{640, 1080};
-constexpr float kTop = kWindowSize.y / 2;
-constexpr float kTitleY = FrameTitleY(kWindowSize);
+constexpr Vec2 kWindowSize = kSettingsWindowSize;
 constexpr Vec2 kRowSize{560, 124};
 constexpr float kFirstRowY = 300;
 constexpr float kRowStep = 132;
@@ -55,16 +52,8 @@ GameObject& BuildBackupWindow(WindowContext& ctx, SaveLoadController* saves) {
   auto& bc = FramedWindowWith<BackupController>(ctx, "WindowBackup", kWindowSize);
   GameObject& w = bc.gameObject();
   if (saves) bc.SL_Controller = saves->HandleAs<SaveLoadController>();
-  auto call = [h = bc.HandleAs<BackupController>()](void (BackupController::*fn)()) {
-    return [h, fn] {
-      if (h) (h.get()->*fn)();
-    };
-  };
-
-  GameObject& title = Child(w, "Title", {0, kTitleY}, {420, 72});
-  bc.Txt_Title = Caption(title, 40, TitleInk(), TextAlign::Center, true).HandleAs<Text>();
-  ArtButton(w, "ButtonClose", {kWindowSize.x / 2 - 40, kTop - 40}, {96, 96}, "UI/Window/ButtonClose",
-            HtmlColor("#E8707E"), call(&BackupController::OnClickClose));
+  auto call = [&bc](void (BackupController::*fn)()) { return Calls(bc, fn); };
+  bc.Txt_Title = TitleAndCloseButton(bc, kWindowSize).HandleAs<Text>();
 
   // --- The list ---
   GameObject& list = Child(w, "List", {0, 0}, kWindowSize);

@@ -22,9 +22,7 @@ namespace {
 
 using namespace window_widgets;
 
-constexpr Vec2 kWindowSize{640, 1080};
-constexpr float kTop = kWindowSize.y / 2;
-constexpr float kTitleY = FrameTitleY(kWindowSize);
+constexpr Vec2 kWindowSize = kSettingsWindowSize;
 constexpr float kRowY[3] = {283, 78, -127};
 constexpr float kBackupRowY = -302;
 constexpr float kRestoreRowY = -432;
@@ -91,16 +89,8 @@ Text& ActionRow(GameObject& w, const char* name, float row_y, const char* icon, 
 GameObject& BuildSettingsWindow(WindowContext& ctx) {
   auto& sc = FramedWindowWith<SettingController>(ctx, "WindowSetting", kWindowSize);
   GameObject& w = sc.gameObject();
-  auto call = [h = sc.HandleAs<SettingController>()](void (SettingController::*fn)()) {
-    return [h, fn] {
-      if (h) (h.get()->*fn)();
-    };
-  };
-
-  GameObject& title = Child(w, "Title", {0, kTitleY}, {420, 72});
-  sc.Txt_Title = Caption(title, 40, TitleInk(), TextAlign::Center, true).HandleAs<Text>();
-  ArtButton(w, "ButtonClose", {kWindowSize.x / 2 - 40, kTop - 40}, {96, 96}, "UI/Window/ButtonClose",
-            HtmlColor("#E8707E"), call(&SettingController::OnClickClose));
+  auto call = [&sc](void (SettingController::*fn)()) { return Calls(sc, fn); };
+  sc.Txt_Title = TitleAndCloseButton(sc, kWindowSize).HandleAs<Text>();
 
   sc.Txt_Music = RowCaption(w, "TextMusic", kRowY[0]).HandleAs<Text>();
   sc.S_MusicVolume = VolumeRow(w, "MusicVolume", kRowY[0], "UI/Settings/MusicOn", "UI/Settings/MusicOff",

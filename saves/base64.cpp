@@ -132,13 +132,17 @@ bool HasAvx2() {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> Decode(std::string_view text) {
+namespace {
+std::optional<std::vector<uint8_t>> DecodeCarefully(std::string_view text);
+}  // namespace
+
+bool DecodeInto(std::string_view text, std::vector<uint8_t>& out) {
   // The common text: no whitespace, whole groups. Every group but a padded last one is decoded
   // 32 or four characters at once; anything unusual goes the careful way below.
   if (text.size() % 4 == 0 && !text.empty()) {
     const size_t pad = text.back() != '=' ? 0 : text[text.size() - 2] == '=' ? 2 : 1;
     const size_t groups = text.size() / 4 - (pad ? 1 : 0);
-    std::vector<uint8_t> out(text.size() / 4 * 3 - pad);
+    out.resize(text.size() / 4 * 3 - pad);  // every byte is written below
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     uint8_t* o = out.data();
     uint32_t seen = 0;
@@ -158,15 +162,31 @@ std::optional<std::vector<uint8_t>> Decode(std::string_view text) {
       o[2] = static_cast<uint8_t>(v);
     }
     if (!(seen & kNotAlphabet)) {
-      if (!pad) return out;
+      if (!pad) return true;
       const uint32_t v = kAt0[p[0]] | kAt1[p[1]] | (pad == 1 ? kAt2[p[2]] : 0);
       if (!(v & kNotAlphabet)) {
         o[0] = static_cast<uint8_t>(v >> 16);
         if (pad == 1) o[1] = static_cast<uint8_t>(v >> 8);
-        return out;
+        return true;
       }
     }
   }
+  auto careful = DecodeCarefully(text);
+  if (!careful) return false;
+  out = std::move(*careful);
+  return true;
+}
+
+std::optional<std::vector<uint8_t>> Decode(std::string_view text) {
+  std::vector<uint8_t> out;
+  if (!DecodeInto(text, out)) return std::nullopt;
+  return out;
+}
+
+namespace {
+
+// Any text .NET reads: whitespace anywhere, groups checked one character at a time.
+std::optional<std::vector<uint8_t>> DecodeCarefully(std::string_view text) {
   std::vector<uint8_t> out;
   out.reserve(text.size() / 4 * 3);
   uint32_t group = 0;  // the values of the group's characters so far, 6 bits each
@@ -197,6 +217,8 @@ std::optional<std::vector<uint8_t>> Decode(std::string_view text) {
   if (in_group == 3) out.push_back(static_cast<uint8_t>(group >> 8));
   return out;
 }
+
+}  // namespace
 
 std::string_view WithoutZeroTail(std::string_view text) {
   // The tail must be whole groups of "A" with at most "==" at the very end, as the full text's

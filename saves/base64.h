@@ -22,6 +22,9 @@ std::string Encode(std::span<const uint8_t> bytes, size_t zeros_from = SIZE_MAX)
 // are ignored too. Anything else (another character, a group cut short, "=" before the end, a
 // third "=") yields nullopt.
 std::optional<std::vector<uint8_t>> Decode(std::string_view text);
+// The same into `out`, whose buffer is reused (its size becomes the bytes read); false, with `out`
+// in any state, where Decode yields nullopt.
+bool DecodeInto(std::string_view text, std::vector<uint8_t>& out);
 
 // The text without its trailing groups of zero bytes ("AAAA", and a padded "AA==" or "AAA=" at the
 // end): decoding it gives the same bytes less some trailing zeros, and accepts exactly when the

@@ -272,7 +272,15 @@ const std::vector<uint8_t>& MemberDeclarations() {
 }  // namespace
 
 std::vector<uint8_t> WriteMessage(const SaveData& record) {
+  std::vector<uint8_t> out;
+  WriteMessageInto(record, out);
+  return out;
+}
+
+void WriteMessageInto(const SaveData& record, std::vector<uint8_t>& out) {
   Writer w;
+  w.out = std::move(out);
+  w.out.clear();
   w.out.reserve(StreamCapacity(16000));
   w.U8(kSerializedStreamHeader);
   w.I32(kRootId);
@@ -306,7 +314,7 @@ std::vector<uint8_t> WriteMessage(const SaveData& record) {
   });
   w.PendingArrays();
   w.U8(kMessageEnd);
-  return std::move(w.out);
+  out = std::move(w.out);
 }
 
 size_t StreamCapacity(size_t size) {

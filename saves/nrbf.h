@@ -29,6 +29,8 @@ inline constexpr int32_t kMaxArrayLength = 1 << 14;
 
 // The message alone, from the header to the message-end record.
 std::vector<uint8_t> WriteMessage(const SaveData& record);
+// The same into `out`, replacing what it held and reusing its buffer.
+void WriteMessageInto(const SaveData& record, std::vector<uint8_t>& out);
 
 // The whole in-memory stream buffer a message of `size` bytes ends up in: the buffer starts at
 // 256 bytes and doubles as it fills, so this is the smallest 256 * 2^k that holds it.

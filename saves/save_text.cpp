@@ -16,10 +16,25 @@ std::optional<SaveData> SaveDataSerializer::Deserialize(std::span<const uint8_t>
   return nrbf::ReadMessage(bytes);
 }
 
+namespace {
+
+// Each thread keeps the buffers of its last record (a save's stream buffer, a decode's bytes)
+// instead of asking for them afresh every time; one grown by an outsized text is let go.
+constexpr size_t kKeptBuffer = size_t{1} << 20;
+void LetGoIfOutsized(std::vector<uint8_t>& buffer) {
+  if (buffer.capacity() > kKeptBuffer) std::vector<uint8_t>().swap(buffer);
+}
+
+}  // namespace
+
 std::string EncodeSaveText(const SaveData& record) {
-  std::vector<uint8_t> message = nrbf::WriteMessage(record);
-  const size_t written = message.size();
-  return base64::Encode(nrbf::WholeStreamBuffer(std::move(message)), written);
+  thread_local std::vector<uint8_t> stream;
+  nrbf::WriteMessageInto(record, stream);
+  const size_t written = stream.size();
+  stream.resize(nrbf::StreamCapacity(written), 0);  // the zeros up to the buffer's capacity
+  std::string text = base64::Encode(stream, written);
+  LetGoIfOutsized(stream);
+  return text;
 }
 
 namespace {
@@ -58,9 +73,11 @@ std::optional<SaveData> DecodeSaveText(std::string_view text, int itemLimit) {
   std::optional<SaveData> record;
   {
     // The zeros that fill the stream buffer after the message are never read.
-    const auto bytes = base64::Decode(base64::WithoutZeroTail(text));
-    if (!bytes) return std::nullopt;
-    record = SaveDataSerializer().Deserialize(*bytes);
+    thread_local std::vector<uint8_t> bytes;
+    const bool read = base64::DecodeInto(base64::WithoutZeroTail(text), bytes);
+    if (read) record = SaveDataSerializer().Deserialize(bytes);
+    LetGoIfOutsized(bytes);
+    if (!read) return std::nullopt;
   }
   if (record) FitItemLimit(*record, itemLimit);
   return record;

@@ -179,6 +179,42 @@ TEST_F(Backup, BackupsAreListedNewestFirstAndNeverOverwritten) {
   EXPECT_EQ(list.back(), *a);
 }
 
+// The connection SQLite opened last in this process, to make a store's file full.
+sqlite3* g_lastConnection = nullptr;
+int RememberLastConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+  g_lastConnection = db;
+  return SQLITE_OK;
+}
+
+TEST_F(Backup, ARestoreTheDiskRefusesLeavesNothingOfItInTheStore) {
+  for (int slot = 0; slot < 40; ++slot) prefs.SetString(Key(slot), SlotText(slot));
+  prefs.SetFloat("MusicVolume", 0.25f);
+  ASSERT_TRUE(prefs.Save());
+  const auto read = ReadBack(WriteOne());
+  ASSERT_TRUE(read.content);
+
+  ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<void (*)()>(&RememberLastConnection)), SQLITE_OK);
+  PreferenceStore store(dir.path() / "small.sqlite3");
+  sqlite3* db = g_lastConnection;
+  ASSERT_NE(db, nullptr);
+  store.SetString(Key(3), SlotText(333));
+  store.SetFloat("MusicVolume", 0.75f);
+  ASSERT_TRUE(store.Save());
+  // The file may not grow: the restore's 39 new outfits find the disk full.
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  const std::string full = "PRAGMA max_page_count = " + std::to_string(sqlite3_column_int(s, 0));
+  sqlite3_finalize(s);
+  ASSERT_EQ(sqlite3_exec(db, full.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+
+  EXPECT_FALSE(backup::Restore(store, *read.content, backup::Mode::ReplaceSlots));
+  EXPECT_EQ(store.GetString(Key(3)), SlotText(333));
+  EXPECT_FLOAT_EQ(store.GetFloat("MusicVolume"), 0.75f);
+  for (int slot : {0, 1, 39}) EXPECT_FALSE(store.HasKey(Key(slot))) << slot;
+  sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&RememberLastConnection));
+}
+
 TEST(BackupFolder, FollowsTheDocumentsFolderOfTheDesktop) {
   TempDir dir;
   const char* old_home = std::getenv("HOME");

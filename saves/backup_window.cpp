@@ -168,6 +168,13 @@ void BackupController::OnClickBefore() {
   if (iPage > 0) ShowListPage(iPage - 1);
 }
 
+bool BackupController::TakesScroll() const { return GO_List && GO_List->activeSelf() && PageCount() > 1; }
+
+void BackupController::OnScroll(float steps, Vec2) {
+  if (steps > 0 && iPage > 0) ShowListPage(iPage - 1);
+  if (steps < 0 && iPage + 1 < PageCount()) ShowListPage(iPage + 1);
+}
+
 void BackupController::OnClickBackToList() {
   PlayClick();
   ShowListPage(iPage);

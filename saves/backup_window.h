@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/ui/event_system.h"
 #include "saves/backup.h"
 #include "shell/popup_window.h"
 #include "shell/setting_controller.h"
@@ -25,7 +26,7 @@ class InfoController;
 class SaveLoadController;
 class Text;
 
-class BackupController : public PopupWindow, public OutfitBackups {
+class BackupController : public PopupWindow, public OutfitBackups, public PointerHandler {
  public:
   static constexpr int kRowsPerPage = 5;
   template <class T>
@@ -70,6 +71,11 @@ class BackupController : public PopupWindow, public OutfitBackups {
   void OnClickReplace();
   // Back from the question to the list.
   void OnClickBackToList();
+  // The mouse wheel over the window turns the list's pages, as it scrolls the game's other lists:
+  // towards the top, the newer backups.
+  bool TakesPress() const override { return false; }
+  bool TakesScroll() const override;
+  void OnScroll(float steps, Vec2 position) override;
 
   // The backups folder in use.
   const std::filesystem::path& Folder();

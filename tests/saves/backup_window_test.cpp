@@ -202,6 +202,18 @@ TEST_F(BackupWindow, TheListGoesNewestFirstFivePerPage) {
   EXPECT_FALSE(Shown(bc->GO_ButtonNext));
   TapBackups("ButtonBefore");
   EXPECT_EQ(bc->Txt_Page->text(), "1 / 2");
+  // The mouse wheel over the list turns the pages too.
+  auto wheel = [&](float steps) {
+    backend.InputAt(0).wheel = steps;
+    backend.InputAt(0).wheelPosition = bc->GO_Row[3]->WorldPosition();
+    Step(2);
+  };
+  wheel(-1);
+  EXPECT_EQ(bc->Txt_Page->text(), "2 / 2");
+  wheel(-1);
+  EXPECT_EQ(bc->Txt_Page->text(), "2 / 2");
+  wheel(1);
+  EXPECT_EQ(bc->Txt_Page->text(), "1 / 2");
 }
 
 TEST_F(BackupWindow, NoBackupYetSaysWhereTheyWouldBe) {

@@ -24,7 +24,7 @@ class TutorialController : public PopupWindow {
   static constexpr int kPageCount = 11;
 
   Handle<Image> Img_Capture;  // the page's screenshot
-  Handle<GameObject> GO_2;    // the sticker over the screenshot, hidden on pages 2 and 11
+  Handle<GameObject> GO_2;    // the frame around the screenshot, hidden on pages 2 and 11
   Handle<Text> Txt_Title;
   Handle<Text> Txt_Page;       // "n / 11"
   Handle<Text> Txt_Tutorial1;  // first paragraph

@@ -1,7 +1,8 @@
 // The tutorial window of the game screen: a tall framed window over a dim backdrop. Top to bottom:
 // the page title in the frame's header with the close button on its corner, the page's screenshot
-// with a star sticker on its corner (GO_2), the two paragraphs, and the previous button, page
-// counter and next button along the bottom.
+// in a pink frame (GO_2) with a star sticker beside its top corner (on every page, clear of the
+// picture), the two paragraphs, and the previous button, page counter and next button along the
+// bottom.
 //
 // Sizes are chosen for the longest pages (German, Italian and French page 7 run to about 370
 // characters over both paragraphs): at the paragraphs' font size the first box holds five lines
@@ -21,6 +22,8 @@ constexpr Vec2 kWindowSize{660, 1180};
 // The screenshots are 4:3.
 constexpr Vec2 kCaptureSize{464, 348};
 constexpr float kCaptureY = 239;
+constexpr float kCaptureFrame = 6;
+constexpr float kStickerSize = 64, kStickerGap = 6;
 constexpr float kTextWidth = 590;
 constexpr float kParagraphFont = 27;
 constexpr float kNavY = -530;
@@ -54,17 +57,27 @@ GameObject& BuildTutorialWindow(WindowContext& ctx) {
   RoundButton(w, "ButtonClose", {kWindowSize.x / 2 - 40, top - 40}, "UI/Window/ButtonClose", tc,
               &TutorialController::OnClickClose);
 
+  // The frame behind the screenshot shows as a border around it.
+  GameObject& frame = Child(w, "CaptureFrame", {0, kCaptureY}, {kCaptureSize.x + 2 * kCaptureFrame, kCaptureSize.y + 2 * kCaptureFrame});
+  auto& frame_img = frame.AddComponent<Image>();
+  frame_img.drawMode = DrawMode::Filled;
+  frame_img.color = HtmlColor("#F3C3DA");
+  frame_img.raycastTarget = false;
+  tc.GO_2 = frame.handle();
+
   GameObject& capture = Child(w, "Capture", {0, kCaptureY}, kCaptureSize);
   auto& capture_img = capture.AddComponent<Image>();
   capture_img.preserveAspect = true;
   capture_img.raycastTarget = false;
   tc.Img_Capture = capture_img.HandleAs<Image>();
 
-  GameObject& sticker = Child(w, "Sticker", {-kCaptureSize.x / 2 + 18, kCaptureY + kCaptureSize.y / 2 - 14}, {78, 78});
+  // In the window's margin left of the screenshot's top corner, never over the picture.
+  const float sticker_x = -kCaptureSize.x / 2 - kCaptureFrame - kStickerGap - kStickerSize / 2;
+  GameObject& sticker = Child(w, "Sticker", {sticker_x, kCaptureY + kCaptureSize.y / 2 - kStickerSize / 2},
+                              {kStickerSize, kStickerSize});
   auto& sticker_img = Art(sticker, "UI/Loading/Icon", HtmlColor("#FFD66E"));
   sticker_img.preserveAspect = true;
   sticker_img.raycastTarget = false;
-  tc.GO_2 = sticker.handle();
 
   // The first paragraph sits under the screenshot, the second below it; both read from the top.
   const float text_top = kCaptureY - kCaptureSize.y / 2 - 16;

@@ -66,8 +66,9 @@ class TutorialFirstGame : public TutorialWindow {
   TutorialFirstGame() : TutorialWindow(/*tutorial_seen=*/false) {}
 };
 
-// Every page paged to from page 1: its screenshot, counter, title and paragraphs, and the sticker
-// GO_2, which pages 4 to 9 leave as the page before set it.
+// Every page paged to from page 1: its screenshot, counter, title and paragraphs, the picture's
+// frame GO_2, which pages 4 to 9 leave as the page before set it, and the star sticker, shown on
+// every page beside the picture and never over it.
 TEST_F(TutorialWindow, EveryPageShowsItsPictureCounterTitleAndParagraphs) {
   struct Case {
     int page;
@@ -103,6 +104,10 @@ TEST_F(TutorialWindow, EveryPageShowsItsPictureCounterTitleAndParagraphs) {
       EXPECT_EQ(tc.Txt_Tutorial2->text(), English("tutorial_text_" + n + "_2"));
     }
     EXPECT_EQ(Shown(tc.GO_2), k.sticker);
+    GameObject* star = gc->GO_WindowTutorial->FindDescendant("Sticker");
+    ASSERT_NE(star, nullptr);
+    EXPECT_TRUE(star->activeInHierarchy());
+    EXPECT_FALSE(star->WorldRect().Overlaps(tc.Img_Capture->gameObject().WorldRect())) << "the star covers the picture";
   }
 }
 

@@ -123,8 +123,13 @@ GameObject* NewItem(GameController& gc, const MultiKind& k) {
   if (k.category == category::SpeechBubbles)
     if (GameObject* field = TextFieldOf(item)) {
       // The field is shown so its text stays on the bubble, and takes input only while typing.
-      field->GetComponent<InputField>()->SetEnabled(false);
+      auto* input = field->GetComponent<InputField>();
+      input->SetEnabled(false);
       field->SetActive(true);
+      // A full bubble refuses more typing with a shake and the warning sound.
+      input->onRefused = [sounds = gc.SC_Sounds] {
+        if (SoundsController* s = sounds.get()) s->PlayWarning();
+      };
     }
   return &item;
 }

@@ -12,6 +12,9 @@
 namespace ld {
 namespace {
 
+// How long refused typing shakes the text.
+constexpr double kRefusedSeconds = 0.4;
+
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 int CountCodePoints(std::string_view s) {
@@ -263,8 +266,15 @@ void InputField::Insert(std::string_view typed) {
   for (int n = CountCodePoints(add); wrapLines && n > 0 && !Fits(text_.substr(0, at) + add + text_.substr(at));)
     add = std::string(Head(add, --n));
   atLimit_ = CountCodePoints(add) < wanted;
-  if (atLimit_)
-    if (Engine* e = Engine::Current()) refusedAt_ = e->time().unscaledTime;
+  if (atLimit_) {
+    const double now = Engine::Current() ? Engine::Current()->time().unscaledTime : 0;
+    const bool new_shake = now - refusedAt_ >= kRefusedSeconds;
+    refusedAt_ = now;
+    if (new_shake && onRefused) {
+      auto fn = onRefused;
+      fn();
+    }
+  }
   if (add.empty()) return;
   text_.insert(at, add);
   caret_ += CountCodePoints(add);
@@ -397,9 +407,8 @@ void InputField::UpdateView() {
   // Refused typing shakes the text for a moment; the caret stays on and red while the field is full.
   double since = 1e9;
   if (Engine* e = Engine::Current()) since = e->time().unscaledTime - refusedAt_;
-  constexpr double kRefusedSeconds = 0.4;
   const bool refused = since >= 0 && since < kRefusedSeconds;
-  const float shake = refused ? 5.f * static_cast<float>(std::sin(since * 50) * (1 - since / kRefusedSeconds)) : 0.f;
+  const float shake = refused ? 8.f * static_cast<float>(std::sin(since * 50) * (1 - since / kRefusedSeconds)) : 0.f;
   float caretX, y, size = fontSize;
   if (wrapLines) {
     // Centred lines in the box, the caret on the line that holds it.

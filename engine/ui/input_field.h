@@ -63,6 +63,9 @@ class InputField : public Component, public PointerHandler {
   float caretBlinkSeconds = 0.5f;
   std::function<void(const std::string&)> onValueChanged;
   std::function<void(const std::string&)> onEndEdit;
+  // Called when typing is refused because the text is full (the text shakes then): once per
+  // shake, so a held key does not call it on every repeat.
+  std::function<void()> onRefused;
 
   // Width of `text` drawn at `fontSize`, for placing the caret and the composition underline. The
   // default guesses from the code points (wide for CJK); a renderer with fonts may replace it.

@@ -120,6 +120,37 @@ TEST_F(MultiItems, ASpeechBubbleDressesItsTextFieldFromTheOddEntry) {
   EXPECT_FALSE(field->focused());
 }
 
+// A full bubble gives a sign when it refuses more: its text shakes and the warning sounds, once
+// for each refusal rather than for every repeat of a held key.
+TEST_F(MultiItems, AFullSpeechBubbleRefusesMoreTypingWithTheWarningSound) {
+  GameObject* bubble = Place(category::SpeechBubbles, 0);
+  ASSERT_NE(bubble, nullptr);
+  InputField* field = FieldOf(*bubble);
+  ASSERT_NE(field, nullptr);
+  field->SetEnabled(true);
+  field->Focus();
+  Step();
+  const int warnings = Count("Warning");
+  backend.InputAt(0).text = "Hello";
+  Step();
+  EXPECT_EQ(Count("Warning"), warnings) << "room for it all";
+  backend.InputAt(0).text = std::string(400, 'w');
+  Step();
+  ASSERT_TRUE(field->atLimit());
+  EXPECT_EQ(Count("Warning"), warnings + 1);
+  const float before = field->textLabel()->gameObject().localPosition().x;
+  Step(2);
+  EXPECT_NE(field->textLabel()->gameObject().localPosition().x, before) << "the text shakes";
+  backend.InputAt(0).text = "w";
+  Step();
+  EXPECT_EQ(Count("Warning"), warnings + 1) << "a held key while it shakes: no new sound";
+  Step(40);
+  EXPECT_FLOAT_EQ(field->textLabel()->gameObject().localPosition().x, 0) << "the shake ends";
+  backend.InputAt(0).text = "w";
+  Step();
+  EXPECT_EQ(Count("Warning"), warnings + 2) << "a new refusal later sounds again";
+}
+
 TEST_F(MultiItems, TheLimitCountsEachKindAndWarnsWithoutAddingOrClicking) {
   for (int i = 0; i < gc->GetMaxItemCount() - 1; ++i) ASSERT_NE(Place(category::Pets, i % 3), nullptr);
   ASSERT_EQ(Items(category::Pets).size(), 299u);

@@ -29,57 +29,100 @@ Shape Charm(int kind, double x, double y, double r) {
   };
 }
 
-void DrawNecklace(cairo_t* cr, int shape, Rgb c) {
-  Rgb metal = (shape % 2) ? kSilver : kGold;
-  auto chain = [&](double drop) {
-    StrokeLine(cr, [&](cairo_t* k) {
-      cairo_move_to(k, -24, 80);
-      cairo_curve_to(k, -24, 80 - drop, 24, 80 - drop, 24, 80);
-    }, LineOf(metal), 5);
-    StrokeLine(cr, [&](cairo_t* k) {
-      cairo_move_to(k, -24, 80);
-      cairo_curve_to(k, -24, 80 - drop, 24, 80 - drop, 24, 80);
-    }, metal, 2.6);
+// A necklace: how it is strung (a chain, pearls, beads, a choker, a collar...), how low it hangs and
+// the pendant it carries.
+enum class Strand { Chain, Pearls, Beads, Choker, BowChoker, Collar, Lei, DoubleChain, Tie, BowTie, Scarf, Medal };
+
+struct NecklaceSpec {
+  Strand strand;
+  double drop;   // how far below the collar the lowest point hangs
+  int charm;     // -1 none, else a Charm kind (heart, star, round, flower) or 4 locket, 5 key, 6 gem
+  double size;
+};
+
+void DrawNecklace(cairo_t* cr, const NecklaceSpec& n, Rgb c) {
+  const Rgb metal = (n.charm % 2) ? kSilver : kGold;
+  auto curve = [&](cairo_t* k, double drop, double half) {
+    cairo_move_to(k, -half, 80);
+    cairo_curve_to(k, -half, 80 - drop, half, 80 - drop, half, 80);
   };
-  switch (shape) {
-    case 0:
-    case 3:
-      chain(44);
-      DrawUnion(cr, {Charm(shape == 0 ? 0 : 1, 0, 40, 11)}, PaintOf(c));
-      break;
-    case 1:  // pearls
-      for (int k = 0; k <= 12; ++k) {
-        double t = k / 12.0;
-        double x = -26 + 52 * t, y = 80 - 40 * 4 * t * (1 - t) * 0.9;
-        DrawUnion(cr, {CircleShape(x, y, 5.5)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.7)));
-      }
-      break;
-    case 2: {  // choker with a charm
-      DrawUnion(cr, {RoundRectShape(-23, 86, 23, 98, 5)}, PaintOf(c));
-      DrawUnion(cr, {Charm(2, 0, 80, 7)}, PaintOf(metal));
-      break;
+  auto chain = [&](double drop, double half) {
+    StrokeLine(cr, [&](cairo_t* k) { curve(k, drop, half); }, LineOf(metal), 5);
+    StrokeLine(cr, [&](cairo_t* k) { curve(k, drop, half); }, metal, 2.6);
+  };
+  auto beadsAlong = [&](double drop, int count, double r, bool colourful) {
+    for (int k = 0; k <= count; ++k) {
+      const double t = double(k) / count;
+      const double x = -26 + 52 * t, y = 80 - drop * 4 * t * (1 - t) * 0.75;
+      const Rgb bc = colourful ? ClothesColor(k * 3 + static_cast<int>(c.r * 10)) : Mix(c, Rgb{1, 1, 1}, 0.7);
+      DrawUnion(cr, {CircleShape(x, y, r)}, PaintOf(bc));
     }
-    case 4:  // beads
-      for (int k = 0; k <= 10; ++k) {
-        double t = k / 10.0;
-        double x = -28 + 56 * t, y = 80 - 34 * 4 * t * (1 - t);
-        DrawUnion(cr, {CircleShape(x, y, 6.5)}, PaintOf(ClothesColor(k * 3 + static_cast<int>(c.r * 10))));
-      }
-      break;
-    default: {  // ribbon bow choker
+  };
+  const double bottom = 80 - n.drop * 0.75;  // where a pendant hangs
+  switch (n.strand) {
+    case Strand::Chain: chain(n.drop, 24); break;
+    case Strand::DoubleChain: chain(n.drop * 0.6, 22); chain(n.drop, 26); break;
+    case Strand::Pearls: beadsAlong(n.drop, 12, n.size > 6 ? 6.5 : 5, false); break;
+    case Strand::Beads: beadsAlong(n.drop, 10, 6.5, true); break;
+    case Strand::Choker: DrawUnion(cr, {RoundRectShape(-23, 86, 23, 86 + n.size, 5)}, PaintOf(c)); break;
+    case Strand::BowChoker:
       DrawUnion(cr, {RoundRectShape(-23, 86, 23, 96, 4)}, PaintOf(c));
-      DrawUnion(cr, {[](cairo_t* k) {
-                      cairo_new_sub_path(k);
-                      cairo_move_to(k, 0, 84);
-                      cairo_curve_to(k, -26, 104, -30, 64, 0, 84);
-                      cairo_curve_to(k, 30, 64, 26, 104, 0, 84);
-                      cairo_close_path(k);
-                      Circle(k, 0, 84, 6);
-                    }},
-                PaintOf(c));
+      DrawUnion(cr, {BowShape(0, 88, 22, 13, 16)}, PaintOf(c));
       break;
-    }
+    case Strand::Collar:
+      // A round peter-pan collar in two halves.
+      for (int side : {-1, 1})
+        DrawUnion(cr, {[side](cairo_t* k) { SmoothClosed(k, {{side * 2.0, 76}, {side * 26.0, 88}, {side * 52.0, 76}, {side * 40.0, 54}, {side * 12.0, 56}}); }},
+                  PaintOf(Mix(c, Rgb{1, 1, 1}, 0.6)));
+      break;
+    case Strand::Lei:
+      for (int k = 0; k <= 8; ++k) {
+        const double t = double(k) / 8, x = -34 + 68 * t, y = 82 - n.drop * 4 * t * (1 - t) * 0.75;
+        DrawUnion(cr, {[=](cairo_t* q) { Flower(q, x, y, 13, 5); }}, PaintOf(k % 2 ? c : Mix(c, Rgb{1, 1, 1}, 0.5)));
+      }
+      break;
+    case Strand::Tie:
+      DrawUnion(cr, {PolyShape({{-8, 80}, {8, 80}, {5, 70}, {-5, 70}}), PolyShape({{-5, 70}, {5, 70}, {12, 18}, {0, 6}, {-12, 18}})}, PaintOf(c));
+      break;
+    case Strand::BowTie: DrawUnion(cr, {BowShape(0, 76, 26, 14)}, PaintOf(c)); break;
+    case Strand::Scarf:
+      DrawUnion(cr, {PolyShape({{-36, 84}, {36, 84}, {0, 30}}), [](cairo_t* k) { Ellipse(k, 18, 80, 10, 8); }}, PaintOf(c));
+      DrawUnion(cr, {PolyShape({{14, 78}, {22, 78}, {34, 50}, {24, 48}})}, PaintOf(Mix(c, LineOf(c), 0.2)));
+      break;
+    case Strand::Medal:
+      for (int side : {-1, 1}) DrawUnion(cr, {PolyShape({{side * 24.0, 82}, {side * 14.0, 84}, {side * 2.0, 44}, {side * 10.0, 40}})}, PaintOf(side < 0 ? c : Mix(c, Rgb{1, 1, 1}, 0.5)));
+      DrawUnion(cr, {CircleShape(0, 32, 15)}, PaintOf(kGold), nullptr, [](cairo_t* k) { Star(k, 0, 32, 9, 4, 5); });
+      break;
   }
+  if (n.charm < 0) return;
+  const bool onChoker = n.strand == Strand::Choker;
+  const double cy = onChoker ? 80 - n.size * 0.4 : bottom - n.size * 0.7;
+  const Paint cp = PaintOf(n.charm < 4 ? c : metal);
+  switch (n.charm) {
+    case 4: DrawUnion(cr, {EllipseShape(0, cy - 2, n.size * 0.8, n.size)}, cp, nullptr, [&](cairo_t* k) { Heart(k, 0, cy - 2, n.size * 0.45); }); break;
+    case 5:
+      DrawUnion(cr, {CircleShape(0, cy + n.size * 0.4, n.size * 0.5), RoundRectShape(-2.5, cy - n.size * 1.3, 2.5, cy, 1),
+                     RoundRectShape(0, cy - n.size * 1.3, n.size * 0.5, cy - n.size * 1.0, 1)},
+                cp);
+      break;
+    case 6: DrawUnion(cr, {PolyShape({{0, cy - n.size}, {-n.size * 0.8, cy + n.size * 0.2}, {-n.size * 0.4, cy + n.size * 0.6}, {n.size * 0.4, cy + n.size * 0.6}, {n.size * 0.8, cy + n.size * 0.2}})}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.4))); break;
+    default: DrawUnion(cr, {Charm(n.charm, 0, cy, n.size)}, cp);
+  }
+}
+
+NecklaceSpec NecklaceOf(int i) {
+  using S = Strand;
+  const NecklaceSpec kRows[] = {
+      {S::Chain, 44, 0, 11},      {S::Pearls, 40, -1, 5},    {S::Choker, 0, 2, 7},       {S::Chain, 44, 1, 11},
+      {S::Beads, 34, -1, 6},      {S::BowChoker, 0, -1, 0},  {S::Chain, 70, 4, 12},      {S::Collar, 0, -1, 0},
+      {S::Lei, 40, -1, 0},        {S::DoubleChain, 56, 3, 9}, {S::Tie, 0, -1, 0},        {S::BowTie, 0, -1, 0},
+      {S::Scarf, 0, -1, 0},       {S::Medal, 0, -1, 0},      {S::Chain, 24, 0, 8},       {S::Chain, 60, 5, 10},
+      {S::Pearls, 64, -1, 7},     {S::Choker, 0, -1, 14},    {S::Chain, 50, 6, 12},      {S::Beads, 60, -1, 6},
+      {S::Chain, 34, 3, 14},      {S::DoubleChain, 40, -1, 0}, {S::Pearls, 30, 0, 8},    {S::Chain, 64, 1, 16},
+      {S::Lei, 64, -1, 0},        {S::Choker, 0, 0, 10},     {S::Chain, 44, 0, 11},      {S::Pearls, 40, -1, 5},
+      {S::Choker, 0, 2, 7},       {S::Chain, 44, 1, 11},     {S::Beads, 34, -1, 6},      {S::BowChoker, 0, -1, 0},
+      {S::Chain, 70, 4, 12},      {S::Collar, 0, -1, 0},     {S::Tie, 0, -1, 0},         {S::Medal, 0, -1, 0}};
+  return kRows[i % 36];
 }
 
 // An earring: a stud or a charm, hanging on a short chain of some length.
@@ -531,7 +574,7 @@ std::vector<ItemDef> AccessoryItems(char letter) {
     switch (letter) {
       case 'N':
         d.box = {-90, 0, 90, 120};
-        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawNecklace(cr, shape, c); };
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawNecklace(cr, NecklaceOf(i), c); };
         break;
       case 'O':
         d.box = {-200, 120, 200, 220};

@@ -241,52 +241,159 @@ EarringSpec EarringOf(int i) {
   return kRows[i % 36];
 }
 
-void DrawBag(cairo_t* cr, int shape, Rgb c) {
+// A bag: the shape of its body, its size and how it is carried.
+enum class BagBody { Satchel, Round, Heart, Star, Tote, Bucket, HalfMoon, Cat, Strawberry, Bear, Clutch, Basket,
+                     Shell, Bunny, Cloud, Duffel, Lunchbox, Flower, Backpack };
+enum class Carry { CrossBody, Hand, Shoulder, LeftHip, Belt, Back };
+
+struct BagSpec {
+  BagBody body;
+  Carry carry;
+  double size;  // half size of the body
+};
+
+Shape BagShape(BagBody b, double x, double y, double r) {
+  switch (b) {
+    case BagBody::Round: return CircleShape(x, y, r);
+    case BagBody::Heart: return [=](cairo_t* k) { Heart(k, x, y, r); };
+    case BagBody::Star: return [=](cairo_t* k) { Star(k, x, y, r * 1.15, r * 0.55, 5); };
+    case BagBody::Tote: return PolyShape({{x - r * 0.8, y + r * 0.8}, {x + r * 0.8, y + r * 0.8}, {x + r * 1.05, y - r * 0.9}, {x - r * 1.05, y - r * 0.9}});
+    case BagBody::Bucket: return RoundRectShape(x - r * 0.7, y - r * 1.1, x + r * 0.7, y + r * 0.8, r * 0.35);
+    case BagBody::HalfMoon:
+      return [=](cairo_t* k) {
+        cairo_new_sub_path(k);
+        cairo_move_to(k, x - r, y + r * 0.4);
+        cairo_line_to(k, x + r, y + r * 0.4);
+        cairo_curve_to(k, x + r, y - r * 1.1, x - r, y - r * 1.1, x - r, y + r * 0.4);
+        cairo_close_path(k);
+      };
+    case BagBody::Cat:
+      return [=](cairo_t* k) {
+        Circle(k, x, y, r);
+        cairo_new_sub_path(k);
+        cairo_move_to(k, x - r * 0.9, y + r * 0.3);
+        cairo_line_to(k, x - r * 0.75, y + r * 1.35);
+        cairo_line_to(k, x - r * 0.15, y + r * 0.85);
+        cairo_close_path(k);
+        cairo_new_sub_path(k);
+        cairo_move_to(k, x + r * 0.9, y + r * 0.3);
+        cairo_line_to(k, x + r * 0.75, y + r * 1.35);
+        cairo_line_to(k, x + r * 0.15, y + r * 0.85);
+        cairo_close_path(k);
+      };
+    case BagBody::Strawberry:
+      return [=](cairo_t* k) { SmoothClosed(k, {{x, y - r * 1.2}, {x - r, y + r * 0.1}, {x - r * 0.7, y + r * 0.8}, {x + r * 0.7, y + r * 0.8}, {x + r, y + r * 0.1}}); };
+    case BagBody::Bear:
+      return [=](cairo_t* k) { Circle(k, x, y, r); Circle(k, x - r * 0.72, y + r * 0.78, r * 0.38); Circle(k, x + r * 0.72, y + r * 0.78, r * 0.38); };
+    case BagBody::Clutch: return RoundRectShape(x - r * 1.3, y - r * 0.45, x + r * 1.3, y + r * 0.45, 6);
+    case BagBody::Basket:
+      return [=](cairo_t* k) {
+        cairo_new_sub_path(k);
+        cairo_move_to(k, x - r, y + r * 0.3);
+        cairo_line_to(k, x + r, y + r * 0.3);
+        cairo_curve_to(k, x + r * 0.9, y - r * 0.9, x - r * 0.9, y - r * 0.9, x - r, y + r * 0.3);
+        cairo_close_path(k);
+      };
+    case BagBody::Shell:
+      return [=](cairo_t* k) {
+        cairo_new_sub_path(k);
+        cairo_move_to(k, x, y - r);
+        for (int q = 0; q <= 6; ++q) {
+          const double a = M_PI * (0.05 + 0.9 * q / 6);
+          cairo_line_to(k, x - r * std::cos(a), y - r * 0.1 + r * std::sin(a) * (q % 2 ? 1.0 : 0.9));
+        }
+        cairo_close_path(k);
+      };
+    case BagBody::Bunny:
+      return [=](cairo_t* k) { Circle(k, x, y, r); Ellipse(k, x - r * 0.4, y + r * 1.3, r * 0.25, r * 0.7); Ellipse(k, x + r * 0.4, y + r * 1.3, r * 0.25, r * 0.7); };
+    case BagBody::Cloud:
+      return [=](cairo_t* k) { Circle(k, x - r * 0.55, y, r * 0.55); Circle(k, x + r * 0.1, y + r * 0.3, r * 0.7); Circle(k, x + r * 0.7, y, r * 0.5); RoundRect(k, x - r * 1.1, y - r * 0.55, x + r * 1.2, y + r * 0.1, r * 0.3); };
+    case BagBody::Duffel: return RoundRectShape(x - r * 1.4, y - r * 0.6, x + r * 1.4, y + r * 0.6, r * 0.6);
+    case BagBody::Lunchbox: return RoundRectShape(x - r, y - r * 0.75, x + r, y + r * 0.75, 4);
+    case BagBody::Flower: return [=](cairo_t* k) { Flower(k, x, y, r * 1.3, 6); };
+    default: return RoundRectShape(x - r, y - r * 0.9, x + r, y + r * 0.9, r * 0.35);  // satchel
+  }
+}
+
+void DrawBag(cairo_t* cr, const BagSpec& b, Rgb c) {
   const auto& l = L();
-  Paint p = PaintOf(c, shape == 4 ? Pattern::Dots : Pattern::Plain, Mix(c, Rgb{1, 1, 1}, 0.6));
-  Rgb strap = Mix(c, LineOf(c), 0.35);
+  const Paint p = PaintOf(c);
+  const Rgb strap = Mix(c, LineOf(c), 0.35);
   auto strapLine = [&](double x0, double y0, double x1, double y1, double sag) {
-    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_curve_to(k, (x0 + x1) / 2, (y0 + y1) / 2 - sag, (x0 + x1) / 2, (y0 + y1) / 2 - sag, x1, y1); }, LineOf(strap), 9);
-    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_curve_to(k, (x0 + x1) / 2, (y0 + y1) / 2 - sag, (x0 + x1) / 2, (y0 + y1) / 2 - sag, x1, y1); }, strap, 4);
+    auto path = [&](cairo_t* k) { cairo_move_to(k, x0, y0); cairo_curve_to(k, (x0 + x1) / 2, (y0 + y1) / 2 - sag, (x0 + x1) / 2, (y0 + y1) / 2 - sag, x1, y1); };
+    StrokeLine(cr, path, LineOf(strap), 9);
+    StrokeLine(cr, path, strap, 4);
   };
-  switch (shape) {
-    case 0:  // cross-body satchel
-      strapLine(-46, 72, 84, -90, 0);
-      DrawUnion(cr, {RoundRectShape(64, -150, 136, -86, 14)}, p, [](cairo_t* k) { cairo_rectangle(k, 64, -150, 80, 18); });
-      DrawUnion(cr, {RoundRectShape(64, -112, 136, -86, 12)}, PaintOf(Mix(c, LineOf(c), 0.18)));
-      DrawUnion(cr, {CircleShape(100, -112, 5)}, PaintOf(kGold));
-      break;
-    case 1: {  // handbag hanging from the right hand
-      double hx = l.hand.x + 2, hy = l.hand.y;
-      StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, hx, hy - 22, 20, M_PI * 0.05, M_PI * 0.95); }, LineOf(strap), 8);
-      StrokeLine(cr, [&](cairo_t* k) { cairo_arc(k, hx, hy - 22, 20, M_PI * 0.05, M_PI * 0.95); }, strap, 4);
-      DrawUnion(cr, {RoundRectShape(hx - 36, hy - 86, hx + 36, hy - 26, 14)}, p, [](cairo_t* k) { cairo_rectangle(k, -400, -400, 800, 200); });
-      break;
-    }
-    case 2:  // round pochette on the left hip
-      strapLine(46, 72, -74, -100, 0);
-      DrawUnion(cr, {CircleShape(-86, -120, 30)}, p);
-      DrawUnion(cr, {Charm(0, -86, -120, 10)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.55)));
-      break;
-    case 3: {  // heart bag in the right hand
-      double hx = l.hand.x, hy = l.hand.y - 48;
-      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, hx - 2, hy + 26); cairo_line_to(k, hx, l.hand.y); }, strap, 4);
-      DrawUnion(cr, {Charm(0, hx, hy, 30)}, p);
-      break;
-    }
-    case 4: {  // backpack straps and the pack peeking out on both sides
-      for (int side : {-1, 1}) {
-        DrawUnion(cr, {RoundRectShape(side > 0 ? 66 : -86, -40, side > 0 ? 86 : -66, 40, 8)}, p);
-        strapLine(side * 34, 78, side * 48, -30, 6);
-      }
-      break;
-    }
-    default: {  // star purse on a long strap
-      strapLine(-40, 74, 96, -120, 0);
-      DrawUnion(cr, {Charm(1, 104, -140, 32)}, p);
+  const double r = b.size;
+  Pt at;
+  switch (b.carry) {
+    case Carry::CrossBody: at = {100, -118}; strapLine(-46, 72, at.x - 8, at.y + r * 0.6, 0); break;
+    case Carry::Shoulder: at = {92, -40}; strapLine(34, 76, at.x - r * 0.5, at.y + r * 0.6, -10); strapLine(34, 76, at.x + r * 0.5, at.y + r * 0.6, -20); break;
+    case Carry::LeftHip: at = {-88, -116}; strapLine(46, 72, at.x + 6, at.y + r * 0.6, 0); break;
+    case Carry::Belt: at = {0, -58}; strapLine(-TorsoHalf(-52) - 4, -50, TorsoHalf(-52) + 4, -50, 6); break;
+    case Carry::Back: at = {0, 0}; break;
+    default: {  // in the right hand
+      at = {l.hand.x + 2, l.hand.y - 24 - r * 0.9};
+      const double top = at.y + r * 0.8;
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, at.x - r * 0.5, top); cairo_curve_to(k, at.x - r * 0.4, l.hand.y + 14, at.x + r * 0.4, l.hand.y + 14, at.x + r * 0.5, top); }, LineOf(strap), 8);
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, at.x - r * 0.5, top); cairo_curve_to(k, at.x - r * 0.4, l.hand.y + 14, at.x + r * 0.4, l.hand.y + 14, at.x + r * 0.5, top); }, strap, 4);
       break;
     }
   }
+  if (b.carry == Carry::Back) {
+    // A backpack: straps over the shoulders and the pack peeking out on both sides.
+    for (int side : {-1, 1}) {
+      DrawUnion(cr, {RoundRectShape(side > 0 ? 66 : -86 - r * 0.3, -40, side > 0 ? 86 + r * 0.3 : -66, 40, 8)}, p);
+      strapLine(side * 34, 78, side * 48, -30, 6);
+    }
+    if (b.body == BagBody::Bunny || b.body == BagBody::Bear)
+      for (int side : {-1, 1}) DrawUnion(cr, {EllipseShape(side * 86, 48, 10, b.body == BagBody::Bunny ? 28 : 12)}, p);
+    return;
+  }
+  DrawUnion(cr, {BagShape(b.body, at.x, at.y, r)}, p, nullptr, [=](cairo_t* k) { Ellipse(k, at.x - r * 0.4, at.y + r * 0.35, r * 0.3, r * 0.16); });
+  // Details: a flap, a clasp, faces.
+  switch (b.body) {
+    case BagBody::Satchel:
+      DrawUnion(cr, {RoundRectShape(at.x - r, at.y + r * 0.05, at.x + r, at.y + r * 0.9, r * 0.3)}, PaintOf(Mix(c, LineOf(c), 0.18)));
+      DrawUnion(cr, {CircleShape(at.x, at.y + r * 0.05, 5)}, PaintOf(kGold));
+      break;
+    case BagBody::Cat: case BagBody::Bear: case BagBody::Bunny:
+      for (int side : {-1, 1}) {
+        SetRgb(cr, Hex(0x2A2030));
+        Circle(cr, at.x + side * r * 0.35, at.y + r * 0.1, r * 0.1);
+        cairo_fill(cr);
+      }
+      DrawUnion(cr, {EllipseShape(at.x, at.y - r * 0.2, r * 0.16, r * 0.1)}, PaintOf(Hex(0xFF8FA8)));
+      break;
+    case BagBody::Strawberry:
+      DrawUnion(cr, {PolyShape({{at.x - r * 0.6, at.y + r * 0.75}, {at.x, at.y + r * 1.1}, {at.x + r * 0.6, at.y + r * 0.75}, {at.x, at.y + r * 0.5}})}, PaintOf(Hex(0x6AB04A)));
+      break;
+    case BagBody::Basket:
+      for (int q = -2; q <= 2; ++q) InnerLineSegment(cr, at.x + q * r * 0.3, at.y + r * 0.2, at.x + q * r * 0.25, at.y - r * 0.6);
+      break;
+    case BagBody::Lunchbox: case BagBody::Duffel: case BagBody::Tote:
+      InnerLineSegment(cr, at.x - r * 0.8, at.y + r * 0.3, at.x + r * 0.8, at.y + r * 0.3);
+      break;
+    case BagBody::Flower: DrawUnion(cr, {CircleShape(at.x, at.y, r * 0.35)}, PaintOf(Hex(0xFFE27A))); break;
+    case BagBody::Clutch: DrawUnion(cr, {BowShape(at.x, at.y + r * 0.1, r * 0.5, r * 0.3)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.5))); break;
+    default: break;
+  }
+}
+
+BagSpec BagOf(int i) {
+  using B = BagBody;
+  using C = Carry;
+  const BagSpec kRows[] = {
+      {B::Satchel, C::CrossBody, 36}, {B::Satchel, C::Hand, 34},     {B::Round, C::LeftHip, 30},   {B::Heart, C::Hand, 30},
+      {B::Backpack, C::Back, 0},      {B::Star, C::CrossBody, 30},   {B::Tote, C::Shoulder, 40},   {B::Bucket, C::Hand, 30},
+      {B::HalfMoon, C::CrossBody, 34}, {B::Cat, C::LeftHip, 28},     {B::Strawberry, C::Hand, 28}, {B::Bear, C::CrossBody, 28},
+      {B::Clutch, C::Hand, 24},       {B::Basket, C::Hand, 34},      {B::Shell, C::LeftHip, 32},   {B::Bunny, C::CrossBody, 26},
+      {B::Cloud, C::Hand, 34},        {B::Duffel, C::Shoulder, 30},  {B::Lunchbox, C::Hand, 30},   {B::Flower, C::LeftHip, 26},
+      {B::Round, C::Belt, 20},        {B::Bunny, C::Back, 0},        {B::Bear, C::Back, 0},        {B::Heart, C::CrossBody, 34},
+      {B::Star, C::Hand, 32},         {B::Tote, C::Hand, 34},        {B::Satchel, C::CrossBody, 36}, {B::Satchel, C::Hand, 34},
+      {B::Round, C::LeftHip, 30},     {B::Heart, C::Hand, 30},       {B::Backpack, C::Back, 0},    {B::Star, C::CrossBody, 30},
+      {B::Tote, C::Shoulder, 40},     {B::Cat, C::LeftHip, 28},      {B::Strawberry, C::Hand, 28}, {B::Bear, C::CrossBody, 28}};
+  return kRows[i % 36];
 }
 
 // A hairband: a band of some width over the crown and what sits on it.
@@ -569,7 +676,6 @@ std::vector<ItemDef> AccessoryItems(char letter) {
     d.letter = letter;
     d.index = i;
     d.code = MakeCode(letter, i, false);
-    int shape = i % 6;
     Rgb c = ClothesColor(i * 5 + (letter - 'N') * 3);
     switch (letter) {
       case 'N':
@@ -583,7 +689,7 @@ std::vector<ItemDef> AccessoryItems(char letter) {
         break;
       case 'P':
         d.box = {-220, -280, 220, 110};
-        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawBag(cr, shape, c); };
+        d.draw = [=](cairo_t* cr, const std::string&, int) { DrawBag(cr, BagOf(i), c); };
         break;
       case 'Q':
         d.box = {-230, 250, 230, 530};

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "tools/contentgen/doll.h"
+#include "tools/contentgen/folds.h"
 #include "tools/contentgen/item.h"
 
 namespace ld::gen {
 
 namespace {
+
+using Pts = std::vector<std::pair<double, double>>;
 
 // ---- S: decorations ---------------------------------------------------------------------------
 const Pt kSpots[] = {{-200, 310}, {205, 300}, {-215, 80}, {215, 60},   {-205, -150}, {210, -130},
@@ -81,52 +84,107 @@ void DrawDecoration(cairo_t* cr, int kind, Rgb c, Pt at, int frame, int frames) 
 }
 
 // ---- T: wings --------------------------------------------------------------------------------
+// A pair of wings: each kind is a set of lobes (smooth shapes drawn for the right wing, mirrored
+// for the left), a paint and the veins or spots on top.
+struct WingKind {
+  std::vector<Pts> lobes;
+  double lighten = 0;   // mixed with white
+  bool see = false;     // see-through (fairy, dragonfly)
+  bool feathers = false;
+  int spots = 0;
+};
+
+const WingKind& WingOf(int kind) {
+  static const std::vector<WingKind> k = {
+      {{{{0, 10}, {80, 150}, {190, 170}, {210, 80}, {120, 10}}, {{0, -4}, {110, -20}, {170, -110}, {90, -150}, {20, -80}}}, 0, false, false, 2},
+      {{{{0, 20}, {60, 120}, {160, 180}, {230, 150}, {200, 90}, {215, 40}, {170, 0}, {180, -50}, {120, -70}, {90, -120}, {30, -60}}}, 0.8, false, true},
+      {{{{0, 10}, {60, 110}, {200, 130}, {200, 40}, {100, 20}}, {{0, 0}, {80, -30}, {160, -60}, {120, -100}, {30, -60}}}, 0.55, true},
+      {{{{0, 30}, {90, 120}, {210, 110}, {180, 60}, {200, 10}, {150, 20}, {130, -30}, {90, 0}, {40, -40}}}, 0},
+      {{{{0, 40}, {50, 140}, {150, 160}, {190, 90}, {130, 20}, {170, -40}, {100, -60}, {20, -10}}}, 0},
+      {{{{0, 30}, {120, 80}, {230, 60}, {120, 20}}, {{0, 0}, {100, -10}, {210, -50}, {100, -40}}}, 0.4, true},
+      // swallowtail butterfly
+      {{{{0, 10}, {70, 140}, {180, 190}, {200, 100}, {110, 10}}, {{0, -4}, {90, -30}, {120, -120}, {150, -200}, {90, -150}, {20, -70}}}, 0, false, false, 3},
+      // small angel
+      {{{{0, 20}, {50, 80}, {120, 110}, {150, 80}, {120, 40}, {130, 0}, {80, -20}, {30, -20}}}, 0.8, false, true},
+      // pointed fairy, four slender lobes
+      {{{{0, 10}, {90, 140}, {150, 220}, {110, 100}}, {{0, 0}, {120, 30}, {230, 20}, {110, 0}}, {{0, -6}, {90, -70}, {150, -150}, {70, -60}}}, 0.6, true},
+      // dragon: spiky membrane
+      {{{{0, 40}, {70, 170}, {100, 120}, {150, 150}, {160, 90}, {220, 100}, {190, 30}, {240, 0}, {160, -20}, {100, -60}, {40, -10}}}, 0},
+      // bee: two small round lobes
+      {{{{0, 20}, {50, 90}, {110, 100}, {120, 50}, {60, 10}}, {{0, 4}, {50, -10}, {80, -50}, {40, -60}, {10, -30}}}, 0.6, true},
+      // bird: short layered feathers
+      {{{{0, 30}, {80, 90}, {180, 90}, {170, 60}, {200, 50}, {170, 20}, {190, 0}, {140, -10}, {60, -20}}}, 0.5, false, true},
+      // leaf
+      {{{{0, 20}, {60, 120}, {170, 170}, {160, 80}, {90, 10}}, {{0, 0}, {90, -20}, {170, -80}, {100, -120}, {30, -60}}}, 0.2},
+      // petals: three rounded petals fanning out
+      {{{{0, 20}, {40, 150}, {110, 160}, {90, 60}}, {{0, 10}, {120, 110}, {190, 60}, {100, 10}}, {{0, 0}, {120, -30}, {160, -100}, {70, -60}}}, 0.35},
+      // cloud: bumpy round
+      {{{{0, 0}, {30, 110}, {90, 150}, {150, 120}, {200, 110}, {220, 40}, {190, -20}, {130, -60}, {60, -60}}}, 0.75},
+      // star-tipped: three points
+      {{{{0, 20}, {110, 170}, {100, 70}, {230, 80}, {130, 10}, {190, -90}, {70, -30}}}, 0.3},
+      // crystal: faceted straight edges
+      {{{{0, 20}, {100, 160}, {220, 120}, {160, 40}, {200, -40}, {80, -60}}}, 0.5, true},
+      // moth: wide and soft
+      {{{{0, 30}, {100, 120}, {250, 110}, {230, 20}, {110, 10}}, {{0, 0}, {120, -10}, {200, -70}, {110, -100}, {30, -50}}}, 0.3, false, false, 1},
+      // ladybug shell
+      {{{{0, 60}, {60, 100}, {120, 60}, {130, -20}, {80, -90}, {0, -60}}}, 0, false, false, 4},
+      // devil: small bat
+      {{{{0, 30}, {50, 80}, {110, 70}, {90, 40}, {110, 10}, {70, 10}, {50, -20}}}, 0},
+      // flame: tongues upwards
+      {{{{0, 0}, {60, 170}, {90, 90}, {150, 200}, {160, 90}, {230, 150}, {190, 20}, {100, -40}}}, 0.1},
+      // tiny butterfly
+      {{{{0, 10}, {50, 90}, {110, 100}, {120, 50}, {70, 10}}, {{0, 0}, {60, -10}, {100, -60}, {50, -80}, {10, -40}}}, 0, false, false, 2},
+      // long angel reaching down
+      {{{{0, 30}, {50, 160}, {120, 230}, {170, 200}, {160, 120}, {190, 60}, {150, 0}, {160, -80}, {110, -120}, {60, -160}, {20, -60}}}, 0.85, false, true},
+      // round fairy, one lobe
+      {{{{0, 10}, {40, 120}, {150, 150}, {210, 60}, {170, -40}, {80, -50}}}, 0.55, true},
+  };
+  return k[static_cast<size_t>(kind) % k.size()];
+}
+
 void DrawWings(cairo_t* cr, int kind, Rgb c, int frame) {
-  double flap = frame == 0 ? 1.0 : (frame == 1 || frame == 3 ? 0.86 : 0.72);
-  double rootY = 30;
+  const double flap = frame == 0 ? 1.0 : (frame == 1 || frame == 3 ? 0.86 : 0.72);
+  const double rootY = 30;
+  const WingKind& w = WingOf(kind);
   for (int side : {-1, 1}) {
     cairo_save(cr);
     cairo_translate(cr, side * 16, rootY);
     cairo_scale(cr, side * flap, 1);
-    Paint p = PaintOf(c);
-    if (kind == 2) {
-      p.fill = Mix(c, Rgb{1, 1, 1}, 0.55);
+    Paint p = PaintOf(w.lighten > 0 ? Mix(c, Rgb{1, 1, 1}, w.lighten) : c);
+    if (kind == 3 || kind == 9 || kind == 19) p = PaintOf(Mix(c, Hex(0x4E4656), 0.6));
+    std::vector<Shape> lobes;
+    for (auto& l : w.lobes) {
+      if (kind == 16) lobes.push_back(PolyShape(l));
+      else lobes.push_back(SmoothShape(l));
     }
-    switch (kind) {
-      case 0:  // butterfly
-        DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{0, 10}, {80, 150}, {190, 170}, {210, 80}, {120, 10}}); },
-                       [](cairo_t* k) { SmoothClosed(k, {{0, -4}, {110, -20}, {170, -110}, {90, -150}, {20, -80}}); }},
-                  p);
-        DrawUnion(cr, {CircleShape(150, 110, 22), CircleShape(110, -80, 16)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.6)));
-        break;
-      case 1:  // angel feathers
-        DrawUnion(cr, {[](cairo_t* k) {
-                        SmoothClosed(k, {{0, 20}, {60, 120}, {160, 180}, {230, 150}, {200, 90}, {215, 40}, {170, 0}, {180, -50}, {120, -70}, {90, -120}, {30, -60}});
-                      }},
-                  PaintOf(Mix(c, Rgb{1, 1, 1}, 0.8)));
-        for (int q = 0; q < 4; ++q)
-          StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, 30 + q * 10, 10 - q * 20); cairo_curve_to(k, 100, 30 - q * 30, 160, 60 - q * 40, 190 - q * 16, 100 - q * 50); }, LineOf(Mix(c, Rgb{1, 1, 1}, 0.8)), 2.2);
-        break;
-      case 2:  // fairy
-        cairo_push_group(cr);
-        DrawUnion(cr, {EllipseShape(100, 80, 110, 55), EllipseShape(80, -40, 80, 40)}, p);
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, 0.82);
-        StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, 10, 10); cairo_line_to(k, 180, 100); cairo_move_to(k, 10, 0); cairo_line_to(k, 140, -40); }, LineOf(p.fill), 2);
-        break;
-      case 3:  // bat
-        DrawUnion(cr, {PolyShape({{0, 30}, {90, 120}, {210, 110}, {180, 60}, {200, 10}, {150, 20}, {130, -30}, {90, 0}, {40, -40}})}, PaintOf(Mix(c, Hex(0x4E4656), 0.6)));
-        break;
-      case 4:  // heart wings
-        cairo_save(cr);
-        cairo_translate(cr, 100, 40);
-        cairo_rotate(cr, -0.6);
-        DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, 0, 90); }}, p);
-        cairo_restore(cr);
-        break;
-      default:  // dragonfly
-        DrawUnion(cr, {EllipseShape(110, 50, 120, 32), EllipseShape(100, -30, 100, 26)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.4)));
-        break;
+    if (w.see) {
+      cairo_push_group(cr);
+      DrawUnion(cr, lobes, p);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, 0.82);
+    } else {
+      DrawUnion(cr, lobes, p);
+    }
+    // Veins from the root, feather lines or spots on top.
+    for (auto& l : w.lobes) {
+      Pt tip{0, 0};
+      double far = 0;
+      for (auto& q : l)
+        if (q.first * q.first + q.second * q.second > far) far = q.first * q.first + q.second * q.second, tip = {q.first, q.second};
+      if (w.feathers) {
+        for (int q = 1; q <= 3; ++q)
+          Fold(cr, {tip.x * 0.2, tip.y * 0.2 + q * 14 - 28}, {tip.x * 0.55, tip.y * 0.5 + q * 10 - 20}, {tip.x * (0.55 + q * 0.1), tip.y * (0.5 + q * 0.1) + q * 8 - 16}, p.fill, 2.2, 0.5);
+      } else {
+        InnerLine(cr, {6, 4}, {tip.x * 0.4, tip.y * 0.5}, {tip.x * 0.8, tip.y * 0.8}, p.fill, 1.6);
+      }
+    }
+    for (int q = 0; q < w.spots; ++q) {
+      const auto& l = w.lobes[static_cast<size_t>(q) % w.lobes.size()];
+      double sx = 0, sy = 0;
+      for (auto& pt : l) sx += pt.first, sy += pt.second;
+      sx /= double(l.size()), sy /= double(l.size());
+      const double r = kind == 18 ? 16 : 18 - q * 3;
+      DrawUnion(cr, {CircleShape(sx + q * 12, sy - q * 10, r)}, PaintOf(kind == 18 ? Hex(0x2A2030) : Mix(c, Rgb{1, 1, 1}, 0.6)));
     }
     cairo_restore(cr);
   }
@@ -400,7 +458,7 @@ std::vector<ItemDef> MultiItems(char letter) {
         break;
       }
       case 'T': {
-        int kind = i % 6;
+        int kind = i % 24;
         Rgb c = ClothesColor(i * 7 + 4);
         d.animated = i % 7 == 0 && i < 28;
         if (d.animated) d.frameCount = 4;

@@ -539,10 +539,24 @@ double CoatHalf(double y) {
   return y >= hipY ? TorsoHalf(y) : hipHalf + (hipY - y) * 0.22;
 }
 
-void DrawCoatO(cairo_t* cr, int shape, const Paint& p, int frame) {
+// An own-colour coat: its hem, how far its sleeves reach, how much it flares, and a cape or a fur
+// collar on top.
+struct CoatSpec {
+  double hem, sleeve, flare;
+  bool cape = false, fur = false;
+};
+
+CoatSpec CoatOf(int i) {
+  const CoatSpec kRows[] = {
+      {-96, 0.97, 12},  {-82, 0.97, 12},  {-150, 0.97, 12}, {-205, 0.97, 12}, {-66, 0.97, 12},        {-70, 0.97, 12, true},
+      {-20, 0.97, 4},   {-96, 0.6, 12},   {-150, 0.97, 34}, {-205, 0.97, 44}, {-82, 0.34, 12},        {-70, 0.6, 12, true},
+      {-20, 0.34, 4},   {-150, 0.6, 12},  {-120, 0.97, 18, false, true}, {-96, 0.97, 12, false, true}, {-205, 0.6, 20}, {-40, 0.97, 26}};
+  return kRows[i % 18];
+}
+
+void DrawCoatO(cairo_t* cr, int shape, const CoatSpec& spec, const Paint& p, int frame) {
   const auto& l = L();
-  const double hems[] = {-96, -82, -150, -205, -66, -70};
-  double hem = hems[shape];
+  double hem = spec.hem;
   std::vector<Shape> s;
   double flutter = std::sin(frame * 2 * M_PI / 4) * 8;
   for (int side : {-1, 1}) {
@@ -554,17 +568,18 @@ void DrawCoatO(cairo_t* cr, int shape, const Paint& p, int frame) {
       for (int k = 0; k <= n; ++k) {
         double y = 80 - (80 - hem) * k / n;
         double t = double(k) / n;
-        cairo_line_to(cr2, side * (CoatHalf(y) + 9 + 12 * t * t), y);
+        cairo_line_to(cr2, side * (CoatHalf(y) + 9 + spec.flare * t * t), y);
       }
       cairo_line_to(cr2, side * 6, hem - 4);
       cairo_line_to(cr2, side * (shape == 1 ? 6 : 4), 10);
       cairo_line_to(cr2, side * 16, 60);
       cairo_close_path(cr2);
     });
-    s.push_back(LimbShape(l.arm, 0, 0.97, side, 8, 4));
+    s.push_back(LimbShape(l.arm, 0, spec.sleeve, side, 8, spec.sleeve < 0.9 ? 8 : 4));
     s.push_back(ShoulderCap(side, 8));
   }
-  if (shape == 5) {
+  if (spec.fur) s.push_back([](cairo_t* k) { SmoothClosed(k, {{-30, 90}, {30, 90}, {70, 76}, {64, 46}, {0, 40}, {-64, 46}, {-70, 76}}); });
+  if (spec.cape) {
     // A short cape over the shoulders.
     s.push_back([=](cairo_t* k) {
       SmoothClosed(k, {{-30, 86}, {30, 86}, {96, 40}, {112 + flutter, -10}, {0, -20}, {-112 - flutter, -10}, {-96, 40}});
@@ -573,9 +588,11 @@ void DrawCoatO(cairo_t* cr, int shape, const Paint& p, int frame) {
   DrawUnion(cr, s, Formed(p), UnderHead());
   Rgb line = p.line;
   for (int side : {-1, 1}) {
-    Seam(cr, [&](cairo_t* k) { LimbCross(k, l.arm, 0.84, side, 8); }, line);
+    Seam(cr, [&](cairo_t* k) { LimbCross(k, l.arm, spec.sleeve - 0.13, side, 8); }, line);
+    Pt e = LimbAt(l.arm, 0.5, side);
+    if (spec.sleeve > 0.55) Fold(cr, {e.x - side * 12, e.y + 4}, {e.x - side * 2, e.y - 3}, {e.x + side * 4, e.y + 6}, p.fill, 2.4);
     // Lapels.
-    if (shape != 5) {
+    if (!spec.cape && !spec.fur) {
       Paint lap = PaintOf(Mix(p.fill, LineOf(p.fill), 0.12));
       DrawUnion(cr, {PolyShape({{side * 26.0, 82}, {side * 16.0, 60}, {side * 6.0, 14}, {side * 30.0, 50}, {side * 40.0, 76}})}, lap);
     }
@@ -585,8 +602,13 @@ void DrawCoatO(cairo_t* cr, int shape, const Paint& p, int frame) {
     }
   }
   Buttons(cr, 12, 0, std::max(hem + 20, -60.0), shape == 3 ? 4 : 3, Mix(p.fill, LineOf(p.fill), 0.5));
-  if (shape == 5) {
+  if (spec.cape) {
     DrawUnion(cr, {[](cairo_t* k) { Circle(k, 0, 72, 9); }}, PaintOf(Hex(0xFFE27A)));
+  }
+  if (spec.fur) {
+    // The fur collar on top, soft and light.
+    DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{-30, 90}, {30, 90}, {70, 76}, {64, 46}, {0, 40}, {-64, 46}, {-70, 76}}); }}, PaintOf(Hex(0xFFF6EC)));
+    for (int q = -2; q <= 2; ++q) Fold(cr, {q * 22.0, 82}, {q * 24.0, 66}, {q * 26.0, 50}, Hex(0xFFF6EC), 1.8, 0.5);
   }
 }
 
@@ -642,6 +664,39 @@ void DrawCoatHColour(cairo_t* cr, int shape, const Paint& p, int frame) {
       s.push_back([sway](cairo_t* k) {
         SmoothClosed(k, {{-30, 88}, {30, 88}, {92, 52}, {114 + sway, -4}, {0, 6}, {-114 - sway, -4}, {-92, 52}});
       });
+      break;
+    case 6:  // long sleeveless vest down to the knees
+    case 11:  // sleeveless trench, flared
+      for (int side : {-1, 1})
+        s.push_back([side, shape](cairo_t* k) {
+          const double hem = shape == 6 ? -205 : -150, fl = shape == 6 ? 14 : 36;
+          cairo_new_sub_path(k);
+          cairo_move_to(k, side * 28, 82);
+          for (int q = 0; q <= 24; ++q) {
+            const double y = 74 - (74 - hem) * q / 24, t = q / 24.0;
+            cairo_line_to(k, side * (CoatHalf(y) + 7 + fl * t * t), y);
+          }
+          cairo_line_to(k, side * 4, hem);
+          cairo_line_to(k, side * 6, 10);
+          cairo_close_path(k);
+        });
+      break;
+    case 7:  // cropped bolero without sleeves
+      for (int side : {-1, 1})
+        s.push_back(PolyShape({{side * 24.0, 82}, {side * (TorsoHalf(80) + 10), 80}, {side * 72.0, 50}, {side * 60.0, 30}, {side * 20.0, 34}, {side * 12.0, 60}}));
+      break;
+    case 8:  // ruffled capelet
+      s.push_back([](cairo_t* k) { SmoothClosed(k, {{-30, 88}, {30, 88}, {86, 56}, {96, 26}, {0, 20}, {-96, 26}, {-86, 56}}); });
+      s.push_back(ScallopBand(-100, 100, 26, 10, 10, 10));
+      break;
+    case 9:  // kimono jacket with wide open sleeves
+      for (int side : {-1, 1}) {
+        s.push_back(PolyShape({{side * 24.0, 82}, {side * (TorsoHalf(80) + 10), 80}, {side * 68.0, 30}, {side * 70.0, -70}, {side * 6.0, -70}, {side * 8.0, 40}}));
+        s.push_back(LimbShape(l.arm, 0, 0.72, side, 10, 30));
+      }
+      break;
+    case 10:  // short poncho
+      s.push_back([sway](cairo_t* k) { SmoothClosed(k, {{-26, 86}, {26, 86}, {86, 50}, {106 + sway, 0}, {0, -18}, {-106 - sway, 0}, {-86, 50}}); });
       break;
     default:  // haori with wide sleeves
       for (int side : {-1, 1}) {
@@ -898,14 +953,15 @@ std::vector<ItemDef> ClothesItems(char letter) {
       }
       case 'K': {
         bool own = i < 18;
-        int shape = i % 6;
+        int shape = own ? i % 6 : (i - 18) % 12;
+        const CoatSpec spec = CoatOf(i);
         Paint p = GarmentPaint(i, 11, 6);
         d.animated = (i == 5 || i == 11 || i == 20 || i == 22);
         d.code = MakeCode('K', i, d.animated, own ? "O" : "H");
         d.box = {-230, -260, 230, 120};
         if (d.animated) d.frameCount = 4;
         if (own) {
-          d.draw = [=](cairo_t* cr, const std::string&, int f) { DrawCoatO(cr, shape, p, f); };
+          d.draw = [=](cairo_t* cr, const std::string&, int f) { DrawCoatO(cr, shape, spec, p, f); };
         } else {
           d.parts = {"", "C"};
           d.button = {{"", SkinColor(2)}, {"C", std::nullopt}};

@@ -2,6 +2,8 @@
 #include "shell/sounds_controller.h"
 
 #include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -29,8 +31,10 @@ void SoundsController::PlayDice() { Start(AS_Dice); }
 GameObject& CreateSoundObject(Scene& scene, GameObject* parent) {
   GameObject& obj = scene.CreateObject("Sounds", parent);
   auto& res = Engine::Get().resources();
-  for (const char* clip : {"Sounds/Click", "Sounds/Start", "Sounds/Delete", "Sounds/Warning", "Sounds/Camera", "Sounds/Dice"})
-    obj.AddComponent<AudioSource>().clip = res.LoadAudio(clip);
+  const std::vector<std::string_view> clips = {"Sounds/Click",  "Sounds/Start",  "Sounds/Delete",
+                                               "Sounds/Warning", "Sounds/Camera", "Sounds/Dice"};
+  res.PrefetchAudio(clips);
+  for (std::string_view clip : clips) obj.AddComponent<AudioSource>().clip = res.LoadAudio(clip);
   obj.AddComponent<SoundsController>();
   return obj;
 }

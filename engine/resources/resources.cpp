@@ -5,6 +5,7 @@
 #include <set>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -439,19 +440,47 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
   return atlas;
 }
 
+fs::path Resources::AudioFile(std::string_view path) const {
+  std::error_code ec;
+  for (const char* ext : {".ogg", ".wav"})
+    if (fs::path file = File(path, ext); fs::exists(file, ec)) return file;
+  return {};
+}
+
+void Resources::KeepAudio(std::string_view path, const fs::path& file, std::shared_ptr<AudioClip> clip) {
+  CountRead(file);
+  clip->name = BaseName(path);
+  clip->file = file;
+  audio_.emplace(std::string(path), std::move(clip));
+}
+
+void Resources::PrefetchAudio(const std::vector<std::string_view>& paths) {
+  if (!loader_.ConcurrentAudioLoads()) return;
+  struct Pending {
+    std::string_view path;
+    fs::path file;
+    std::future<std::shared_ptr<AudioClip>> clip;
+  };
+  std::vector<Pending> pending;
+  for (std::string_view p : paths) {
+    if (audio_.count(p)) continue;
+    fs::path file = AudioFile(p);
+    if (file.empty()) continue;
+    auto clip = std::async(std::launch::async, [this, file] { return loader_.LoadAudio(file); });
+    pending.push_back({p, std::move(file), std::move(clip)});
+  }
+  for (Pending& p : pending)
+    if (auto clip = p.clip.get()) KeepAudio(p.path, p.file, std::move(clip));
+}
+
 std::shared_ptr<AudioClip> Resources::LoadAudio(std::string_view path) {
   if (auto it = audio_.find(path); it != audio_.end()) return it->second;
-  std::error_code ec;
-  for (const char* ext : {".ogg", ".wav"}) {
-    fs::path file = File(path, ext);
-    if (!fs::exists(file, ec)) continue;
+  if (fs::path file = AudioFile(path); !file.empty()) {
+    if (auto clip = loader_.LoadAudio(file)) {
+      KeepAudio(path, file, clip);
+      return clip;
+    }
     CountRead(file);
-    auto clip = loader_.LoadAudio(file);
-    if (!clip) break;
-    clip->name = BaseName(path);
-    clip->file = file;
-    audio_.emplace(std::string(path), clip);
-    return clip;
   }
   LogMissing("audio clip", path);
   return nullptr;

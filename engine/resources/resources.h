@@ -86,6 +86,9 @@ class ResourceLoader {
   // True when LoadTexture may run on several threads at once (it touches no renderer and no
   // shared state): pictures are then decoded side by side and in the background.
   virtual bool ConcurrentTextureLoads() const { return false; }
+  // True when LoadAudio may run on several threads at once: clips loaded together are then
+  // decoded side by side.
+  virtual bool ConcurrentAudioLoads() const { return false; }
   // True when an animation may show its first frame at once and get the others from the
   // background decoder a frame or two later (a drawing backend, where a tap must not wait for
   // a whole animation). Without it an animation is complete when it is loaded.
@@ -115,6 +118,9 @@ class Resources {
   // Loads several animations about to be shown together: their first frames (or, when frames
   // are not streamed, all of them) are decoded side by side. Missing ones are skipped silently.
   void PrefetchAnimators(std::initializer_list<std::string_view> paths);
+  // Decodes several audio clips about to be loaded side by side, where the loader allows
+  // (missing or broken ones are left to LoadAudio, which logs them).
+  void PrefetchAudio(const std::vector<std::string_view>& paths);
   // Starts decoding, in the background, the pictures of sprites or animations (by path) that a
   // tap is likely to need soon; loading them later takes the decoded pictures. Missing ones are
   // skipped silently. Without a background decoder this does nothing.
@@ -165,6 +171,9 @@ class Resources {
   std::filesystem::path File(std::string_view path, std::string_view extension) const;
   void LogMissing(std::string_view kind, std::string_view path);
   std::shared_ptr<Sprite> LoadSpriteFile(const std::filesystem::path& file, std::string name);
+  // The clip's file (.ogg, else .wav), empty when there is none.
+  std::filesystem::path AudioFile(std::string_view path) const;
+  void KeepAudio(std::string_view path, const std::filesystem::path& file, std::shared_ptr<AudioClip> clip);
   // Decodes the files not in the texture cache yet into it, several at a time where the loader
   // allows.
   void LoadTexturesTogether(const std::vector<std::filesystem::path>& files);

@@ -97,6 +97,8 @@ class SdlBackend : public Backend {
   // tests) animations load whole, so every run draws the same frames on any machine.
   bool StreamAnimationFrames() const override;
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
+  // SDL_mixer decodes a clip into a chunk of its own, reading only the opened device's format.
+  bool ConcurrentAudioLoads() const override { return true; }
 
   // --- Hooks ---
   // Called at the end of BeginFrame with the input gathered for frame `frame` (0 for the first

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -19,6 +20,9 @@
 #include "engine/engine.h"
 #include "engine/prefs/preference_store.h"
 #include "scenes/scene_flow.h"
+#ifdef LD_WEB
+#include "web/web_platform.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -114,6 +118,9 @@ int main(int argc, char** argv) {
   }
 
   ld::Engine engine(backend, content, PrefsFile(o));
+#ifdef LD_WEB
+  ld::web::InstallPlatform(engine, backend);
+#endif
   if (o.language >= 0) engine.prefs().SetInt("Language", o.language);
   ld::RegisterAllScenes(engine.scenes());
   if (!engine.scenes().IsRegistered(o.scene)) {
@@ -146,15 +153,19 @@ int main(int argc, char** argv) {
 
   engine.scenes().LoadSceneNow(o.scene);
   int64_t frames = 0;
-  while (!engine.quitRequested() && !g_hangup) {
+  auto frame = [&]() {
+    if (engine.quitRequested() || g_hangup) return false;
     engine.Step();
-    if (o.frames > 0 && ++frames >= o.frames) break;
-  }
-  engine.SendApplicationQuit();
-  if (!shot_done) {
-    ld::log::Error("app", "the run ended before frame " + std::to_string(o.atFrame) + ": no screenshot");
-    exit_code = 1;
-  }
-  if (recorder) recorder->Finish();
-  return exit_code;
+    return !(o.frames > 0 && ++frames >= o.frames);
+  };
+  auto finish = [&]() {
+    engine.SendApplicationQuit();
+    if (!shot_done) {
+      ld::log::Error("app", "the run ended before frame " + std::to_string(o.atFrame) + ": no screenshot");
+      exit_code = 1;
+    }
+    if (recorder) recorder->Finish();
+    return exit_code;
+  };
+  return ld::app::RunFrames(frame, finish);
 }

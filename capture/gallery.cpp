@@ -148,8 +148,17 @@ int ClaimName(const fs::path& temp, const fs::path& target) {
   }
   if (errno == EEXIST) return EEXIST;
   // Folders without hard links (FAT memory cards, some network shares).
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
   return errno;
+#else
+  // The browser's files live in the page's own memory and no other program writes there, so
+  // looking before the rename is enough.
+  std::error_code ec;
+  if (fs::exists(target, ec)) return EEXIST;
+  if (::rename(temp.c_str(), target.c_str()) == 0) return 0;
+  return errno;
+#endif
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 namespace ld {
 namespace {
 
-constexpr float kPopSeconds = 0.12f, kSettleSeconds = 0.25f;
+constexpr float kSettleSeconds = 0.25f;
 
 // A quick grow and settle: the dice jumps, the doll puffs up as its clothes change.
 void Pop(GameObject& o, float grow) {

@@ -314,7 +314,7 @@ void PreferenceStore::Set(std::string_view key, T value) {
     // Setting what is already there is not a change, so it does not make a save write anything.
     // Floats compare by bits so that -0 replaces 0 and a NaN equals itself.
     if constexpr (std::is_same_v<T, float>) {
-      if (std::bit_cast<std::uint32_t>(*current) == std::bit_cast<std::uint32_t>(value)) return;
+      if (std::memcmp(current, &value, sizeof value) == 0) return;
     } else {
       if (*current == value) return;
     }
@@ -716,6 +716,7 @@ bool PreferenceStore::Save(Durability durability) {
   if (!WriteDirty(/*recover=*/true, durability)) return false;
   dirty_.clear();
   wipe_ = false;
+  if (on_saved_) on_saved_();
   return true;
 }
 

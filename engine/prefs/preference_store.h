@@ -69,6 +69,9 @@ class PreferenceStore {
   // on failure; the changes stay in memory and the next save tries them again.
   bool Save(Durability durability = Durability::Normal);
   SaveFailure lastSaveFailure() const { return last_failure_; }
+  // Called after every save that wrote something, for a platform whose files live in memory
+  // until it copies them to lasting storage (the browser's).
+  void SetOnSaved(std::function<void()> on_saved) { on_saved_ = std::move(on_saved); }
   bool HasUnsavedChanges() const;
   const std::filesystem::path& path() const;
   // Where the file was moved when opening found it damaged (some entries could not be read);
@@ -76,6 +79,7 @@ class PreferenceStore {
   const std::filesystem::path& damagedCopy() const;
 
  private:
+  std::function<void()> on_saved_;
   // A string loaded from the file lives in the store's arena (see TextArena) until it is replaced;
   // a string set by the game is a std::string of its own.
   struct LoadedText {

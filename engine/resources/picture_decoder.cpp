@@ -1,6 +1,7 @@
 #include "engine/resources/picture_decoder.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <mutex>
 
@@ -41,7 +42,15 @@ void PictureDecoder::KeepPictureMemory() {
 
 PictureDecoder::PictureDecoder(ResourceLoader& loader, unsigned workers) : loader_(loader) {
   KeepPictureMemory();
-  for (unsigned i = 0; i < std::max(1u, workers); ++i) workers_.emplace_back([this] { Work(); });
+  for (unsigned i = 0; i < std::max(1u, workers); ++i) {
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // No threads here (the browser without cross-origin isolation): the game's thread decodes
+      // everything itself, the files asked for in the background a few at a time.
+      break;
+    }
+  }
 }
 
 PictureDecoder::~PictureDecoder() {
@@ -162,6 +171,7 @@ void PictureDecoder::DecodeAll(const std::vector<fs::path>& files) {
 
 std::vector<std::pair<fs::path, std::shared_ptr<Texture>>> PictureDecoder::TakeFinished() {
   std::vector<std::pair<fs::path, std::shared_ptr<Texture>>> out;
+  if (workers_.empty()) DecodeOneHere();
   std::lock_guard lock(mutex_);
   for (auto it = jobs_.begin(); it != jobs_.end();) {
     if (it->second.state != State::Done) {
@@ -175,8 +185,21 @@ std::vector<std::pair<fs::path, std::shared_ptr<Texture>>> PictureDecoder::TakeF
 }
 
 void PictureDecoder::WaitIdle() {
+  if (workers_.empty())
+    while (DecodeOneHere()) {
+    }
   std::unique_lock lock(mutex_);
   done_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+}
+
+bool PictureDecoder::DecodeOneHere() {
+  fs::path file;
+  {
+    std::lock_guard lock(mutex_);
+    if (!PopLocked(file)) return false;
+  }
+  Finish(file, loader_.LoadTexture(file));
+  return true;
 }
 
 bool PictureDecoder::idle() const {

@@ -63,6 +63,8 @@ class PictureDecoder {
   // Pops the first queued file and marks it running; false when the queue is empty.
   bool PopLocked(std::filesystem::path& file);
   void Finish(const std::filesystem::path& file, std::shared_ptr<Texture> texture);
+  // Without workers: decodes the first queued file on this thread; false when none is queued.
+  bool DecodeOneHere();
 
   ResourceLoader& loader_;
   mutable std::mutex mutex_;

@@ -11,7 +11,20 @@
 // with it, or when the component's object is hidden. It runs at once up to its first wait.
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace ld::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace ld::coro
+#else
+// The browser build's standard library still keeps coroutines under experimental/.
+#include <experimental/coroutine>
+namespace ld::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace ld::coro
+#endif
 #include <exception>
 #include <utility>
 
@@ -23,14 +36,14 @@ struct Routine {
   struct promise_type {
     WaitKind wait = WaitKind::None;
     float seconds = 0;       // remaining for Seconds / SecondsUnscaled
-    std::coroutine_handle<promise_type> child;  // for Child
-    Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::coroutine_handle<promise_type> child;  // for Child
+    Routine get_return_object() { return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle(h) {}
@@ -50,7 +63,7 @@ struct Routine {
   // Awaiting a routine runs it as a child: the parent resumes when the child has finished.
   bool await_ready() const noexcept { return !handle || handle.done(); }
   template <class P>
-  void await_suspend(std::coroutine_handle<P> parent) noexcept {
+  void await_suspend(coro::coroutine_handle<P> parent) noexcept {
     parent.promise().wait = WaitKind::Child;
     parent.promise().child = release();
   }
@@ -64,7 +77,7 @@ struct WaitAwaiter {
   WaitKind kind;
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     h.promise().wait = kind;
     h.promise().seconds = seconds;
   }

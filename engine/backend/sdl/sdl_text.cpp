@@ -7,7 +7,9 @@
 //   Layout     runs of one face, line breaking at the rectangle's width, best fit
 //   Raster     drawing the lines into one white surface the vertex colour tints
 //   Cache      one raster per label, kept until something that changes its pixels changes
+#if LD_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +73,7 @@ int CjkFaceOf(int language) {
   }
 }
 
+#if LD_HAVE_FONTCONFIG
 std::string FcString(FcPattern* p, const char* object) {
   FcChar8* s = nullptr;
   if (FcPatternGetString(p, object, 0, &s) != FcResultMatch || !s) return {};
@@ -140,6 +143,11 @@ FaceFile FcFontFor(char32_t cp) {
   FcPatternDestroy(pat);
   return out;
 }
+#else
+// Without fontconfig (the browser) every face comes from the fonts folders.
+FaceFile FcFamily(const char*, bool) { return {}; }
+FaceFile FcFontFor(char32_t) { return {}; }
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Layout types

@@ -1,0 +1,74 @@
+// Lumeo Diru in the browser: where the game finds its files, lasting storage for its saves, the
+// content that arrives after the first screen, and the page's side of pictures and GIF files.
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  // The game reads the same variables as on the desktop.
+  var lang = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
+  ENV.LANG = lang.replace(/-/g, '_') + '.UTF-8';
+  ENV.LUMEODIRU_CONTENT_DIR = '/content';
+  ENV.LUMEODIRU_DATA_DIR = '/persist';
+  ENV.ICU_DATA = '/icu';
+  // Saves live in the browser's IndexedDB, copied into memory before the game starts.
+  FS.mkdir('/persist');
+  FS.mount(IDBFS, {}, '/persist');
+  addRunDependency('ld-persist');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('lumeodiru: the saved games could not be read from the browser storage', err);
+    removeRunDependency('ld-persist');
+  });
+});
+
+// Copies the saves back to IndexedDB: after every save, and when the page is hidden or left.
+(function () {
+  var busy = false, again = false;
+  function flush() {
+    if (busy) { again = true; return; }
+    busy = true;
+    FS.syncfs(false, function (err) {
+      busy = false;
+      if (err) console.warn('lumeodiru: the saved games could not be written to the browser storage', err);
+      if (again) { again = false; flush(); }
+    });
+  }
+  Module.ldFlushStorage = flush;
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') flush();
+  });
+  window.addEventListener('pagehide', flush);
+})();
+
+// A picture, a GIF or a share: the system's share sheet where the browser can share files and the
+// game asked to share, else a download.
+Module.ldOfferFile = function (name, bytes, share) {
+  var type = /\.gif$/i.test(name) ? 'image/gif' : /\.png$/i.test(name) ? 'image/png' : 'text/plain';
+  var file = new File([bytes], name, { type: type });
+  function download() {
+    var url = URL.createObjectURL(file);
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  }
+  if (share && navigator.canShare && navigator.canShare({ files: [file] })) {
+    navigator.share({ files: [file] }).catch(download);
+  } else {
+    download();
+  }
+  if (Module.ldOnFileOffered) Module.ldOnFileOffered(name, bytes.length);
+};
+
+// The rest of the content (every item's pictures, music, the other scripts' fonts) is fetched once
+// the game runs; the page loaded what the first screens need before it started.
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () {
+  (Module.ldLaterPackages || []).forEach(function (src) {
+    var s = document.createElement('script');
+    s.src = src;
+    s.async = true;
+    document.body.appendChild(s);
+  });
+});

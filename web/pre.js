@@ -63,12 +63,28 @@ Module.ldOfferFile = function (name, bytes, share) {
 
 // The rest of the content (every item's pictures, music, the other scripts' fonts) is fetched once
 // the game runs; the page loaded what the first screens need before it started.
+Module.monitorRunDependencies = function (left) {
+  if (left === 0 && Module.calledRun && Module.ldLaterStarted) Module.ccall('ld_web_content_arrived', null, [], []);
+};
 Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
+  Module.ldLaterStarted = true;
   (Module.ldLaterPackages || []).forEach(function (src) {
     var s = document.createElement('script');
     s.src = src;
     s.async = true;
     document.body.appendChild(s);
+  });
+});
+
+// The browser's back (its button, or the back gesture on a tablet) is the game's back key, as
+// Escape is: the page keeps one history entry of its own to catch it.
+Module.postRun.push(function () {
+  history.pushState({ lumeodiru: true }, '');
+  window.addEventListener('popstate', function () {
+    history.pushState({ lumeodiru: true }, '');
+    ['keydown', 'keyup'].forEach(function (type) {
+      window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', bubbles: true }));
+    });
   });
 });

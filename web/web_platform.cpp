@@ -72,6 +72,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ld_web_where(const char* name, int i
   return out.c_str();
 }
 
+// The page calls this when the content fetched after the start is in: the fonts of the other
+// scripts and the colour emoji are there now.
+extern "C" EMSCRIPTEN_KEEPALIVE void ld_web_content_arrived() {
+  if (g_backend) g_backend->RefreshFonts();
+}
+
 void InstallPlatform(Engine& engine, SdlBackend& backend) {
   g_engine = &engine;
   g_backend = &backend;

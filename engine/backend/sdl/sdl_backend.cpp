@@ -802,6 +802,10 @@ Vec2 SdlBackend::CanvasToWindow(Vec2 canvas) const {
 
 Vec2 SdlBackend::WindowToCanvas(Vec2 window) const { return impl_->ToCanvas(window); }
 
+void SdlBackend::RefreshFonts() {
+  if (impl_->text) impl_->text->RefreshFonts();
+}
+
 void SdlBackend::SetWindowSize(int width, int height) {
   if (!impl_->window) return;
   SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));

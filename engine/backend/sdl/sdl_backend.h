@@ -134,6 +134,9 @@ class SdlBackend : public Backend {
   Vec2 CanvasToWindow(Vec2 canvas) const;
   Vec2 WindowToCanvas(Vec2 window) const;
   void SetWindowSize(int width, int height);
+  // Looks for the fonts again and draws every label anew (the browser's font files arrive after
+  // the start).
+  void RefreshFonts();
   // Window size in points and drawable size in pixels.
   void GetWindowSize(int& width, int& height) const;
   void GetOutputSize(int& width, int& height) const;

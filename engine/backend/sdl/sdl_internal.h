@@ -153,6 +153,8 @@ class TextRenderer {
   ~TextRenderer();
   // Where to look for the content's Fonts/ folder (set once the engine exists).
   void SetContentRoot(const std::filesystem::path& root);
+  // Looks for the fonts again (font files that arrived after the start, in the browser).
+  void RefreshFonts();
   // The label rasterised at `scale` drawable pixels per canvas unit, from the cache when nothing
   // that changes its pixels changed; nullptr when there is nothing to draw.
   const Raster* Get(const Text& text, int language, float scale, int64_t frame);

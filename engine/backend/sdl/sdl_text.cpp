@@ -683,6 +683,10 @@ TextRenderer::~TextRenderer() = default;
 void TextRenderer::SetContentRoot(const std::filesystem::path& root) {
   if (impl_->contentRoot == root) return;
   impl_->contentRoot = root;
+  RefreshFonts();
+}
+
+void TextRenderer::RefreshFonts() {
   impl_->facesResolved = false;
   for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f);
   impl_->fonts.clear();

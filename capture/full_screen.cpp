@@ -11,6 +11,7 @@
 #include "capture/picture_outfit.h"
 #include "capture/png_encode.h"
 #include "engine/core/log.h"
+#include "engine/core/threads.h"
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -35,7 +36,7 @@ constexpr float kAfterPictureSeconds = 1;
 class PictureJob {
  public:
   PictureJob(ScreenShot shot, std::string outfit, std::string folder, std::string name, bool write_file)
-      : worker_([this, shot = std::move(shot), outfit = std::move(outfit), folder = std::move(folder),
+      : worker_(ThreadOrNow([this, shot = std::move(shot), outfit = std::move(outfit), folder = std::move(folder),
                  name = std::move(name), write_file]() mutable {
           YieldToTheGame();
           shot.ToRgba();
@@ -49,7 +50,7 @@ class PictureJob {
           }
           ok_ = ok;
           done_.store(true, std::memory_order_release);
-        }) {}
+        })) {}
   ~PictureJob() { Wait(); }
   PictureJob(const PictureJob&) = delete;
   PictureJob& operator=(const PictureJob&) = delete;
@@ -215,6 +216,7 @@ Routine TakePicture(Handle<GameController> h, std::string sPath) {
     co_return;
   }
   const std::string file = job.file();
+  if (write_file) Media().WroteItself(file, job.png());
   if (waited < kAfterPictureSeconds) co_await WaitSeconds(kAfterPictureSeconds - waited);
   if (!h) co_return;
   // Android 9 and older: the gallery shows the file once the media scanner has heard of it. A

@@ -46,6 +46,9 @@ class MediaPlugin {
   // the stored file, or empty on failure.
   virtual std::filesystem::path SaveToGallery(const std::vector<uint8_t>& bytes, const std::string& folder,
                                               const std::string& name, const std::string& extension) = 0;
+  // The game wrote `file` (these `bytes`) into a gallery folder itself, on the game's thread; a
+  // platform whose player sees files elsewhere (the browser's downloads) offers it there too.
+  virtual void WroteItself(const std::filesystem::path& /*file*/, const std::vector<uint8_t>& /*bytes*/) {}
 };
 
 // The desktop's: always permitted; folders are paths, an album name is a folder of the user's

@@ -7,11 +7,13 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <system_error>
 
 #include "capture/gallery.h"
 #include "capture/gif_encode.h"
 #include "capture/picture_outfit.h"
 #include "engine/core/log.h"
+#include "engine/core/threads.h"
 #include "engine/engine.h"
 
 namespace ld {
@@ -27,12 +29,22 @@ double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 // buffers it is done with go back to the game for the next reads.
 class GifRecorder::Converter {
  public:
-  Converter(int width, int height) : width_(width), height_(height), thread_([this] { Run(); }) {}
+  Converter(int width, int height) : width_(width), height_(height) {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No threads on this platform: each screen is converted as it is pushed.
+    }
+  }
   ~Converter() { Finish(); }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
   void Push(ScreenShot shot) {
+    if (!thread_.joinable()) {
+      Convert(std::move(shot));
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(shot));
@@ -71,13 +83,17 @@ class GifRecorder::Converter {
         shot = std::move(queue_.front());
         queue_.pop_front();
       }
-      shot.ToRgba();
-      std::vector<uint8_t> frame;
-      ScaleRgbaDown(shot.pixels, shot.width, shot.height, frame, width_, height_);
-      std::lock_guard lock(mutex_);
-      frames_.push_back(std::move(frame));
-      if (spare_.size() < 2) spare_.push_back(std::move(shot));
+      Convert(std::move(shot));
     }
+  }
+
+  void Convert(ScreenShot shot) {
+    shot.ToRgba();
+    std::vector<uint8_t> frame;
+    ScaleRgbaDown(shot.pixels, shot.width, shot.height, frame, width_, height_);
+    std::lock_guard lock(mutex_);
+    frames_.push_back(std::move(frame));
+    if (spare_.size() < 2) spare_.push_back(std::move(shot));
   }
 
   const int width_, height_;
@@ -87,7 +103,7 @@ class GifRecorder::Converter {
   std::vector<ScreenShot> spare_;
   std::vector<std::vector<uint8_t>> frames_;
   bool closed_ = false;
-  std::thread thread_;  // last: starts once the rest is set up
+  std::thread thread_;  // started once the rest is set up
 };
 
 // The state one save shares with its worker thread.
@@ -237,7 +253,7 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
   options.quality = settings_.quality;
   const fs::path file = WorkFolder() / ((file_name.empty() ? std::string("recording") : file_name) + ".gif");
   // The frames go to the worker; the recorder keeps none while it encodes.
-  job->worker = std::thread([job, options, file, converter = std::exchange(converter_, {}), outfit = std::exchange(outfit_, {}),
+  job->worker = ThreadOrNow([job, options, file, converter = std::exchange(converter_, {}), outfit = std::exchange(outfit_, {}),
                              store = std::move(store)] {
     YieldToTheGame();
     const auto start = Clock::now();

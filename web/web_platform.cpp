@@ -28,14 +28,21 @@ class BrowserMediaPlugin final : public DesktopMediaPlugin {
   std::filesystem::path SaveToGallery(const std::vector<uint8_t>& bytes, const std::string& folder,
                                       const std::string& name, const std::string& extension) override {
     std::filesystem::path written = DesktopMediaPlugin::SaveToGallery(bytes, folder, name, extension);
-    if (written.empty()) return written;
-    const std::string file_name = written.filename().string();
+    if (!written.empty()) Offer(written, bytes, folder == kShareFolder);
+    return written;
+  }
+  void WroteItself(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) override {
+    Offer(file, bytes, false);
+  }
+
+ private:
+  static void Offer(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, bool share) {
+    const std::string file_name = file.filename().string();
     // clang-format off
     EM_ASM({
       if (Module.ldOfferFile) Module.ldOfferFile(UTF8ToString($0), HEAPU8.slice($1, $1 + $2), $3);
-    }, file_name.c_str(), bytes.data(), bytes.size(), folder == kShareFolder);
+    }, file_name.c_str(), bytes.data(), bytes.size(), share);
     // clang-format on
-    return written;
   }
 };
 

@@ -1,10 +1,10 @@
 // The browser build's main path in Debian's Chromium, headless: the age window, the menu, the game
-// screen, three items dressed, and a reload that remembers the player. Every tap is a real pointer
+// screen, three items dressed, a picture downloaded, and a reload that remembers the player. Every tap is a real pointer
 // event on the canvas, at the place the game says its object is.
 //
 //   node web/test/main_path.mjs PAGE_DIR [SCREENSHOT_DIR]
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -89,16 +89,29 @@ try {
   for (const i of [0, 1, 2]) await tap('Item', i);
   await shot('2-dressed.png');
 
+  // A picture from full-screen mode arrives as a download: a PNG that carries the outfit.
+  await tap('ButtonMenu');
+  await tap('FullScreen');
+  const download = page.waitForEvent('download', { timeout: 20000 });
+  await tap('ButtonPicture');
+  const file = await download;
+  const saved = join(shots || profile, 'picture.png');
+  await file.saveAs(saved);
+  const png = readFileSync(saved);
+  if (png.subarray(1, 4).toString() !== 'PNG') fail(`the download '${file.suggestedFilename()}' is not a PNG`);
+  if (!png.includes('LumeoDiru outfit')) fail('the downloaded picture carries no outfit');
+  await shot('3-picture.png');
+
   // The age was saved to the browser's storage: a reload goes straight to the menu.
   await page.waitForTimeout(1500);
   await page.reload();
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
   await waitFor('ButtonPlay', 0, 30000);
   if (await where('ButtonAccept')) fail('the age window came back after a reload: nothing was kept');
-  await shot('3-reloaded.png');
+  await shot('4-reloaded.png');
 
   if (errors.length) fail('the page reported errors:\n  ' + errors.join('\n  '));
-  console.log(`web test: main path passed (loading bar after ${barAfter} ms, running after ${runningAfter} ms, ` +
+  console.log(`web test: main path passed (picture ${png.length} bytes; loading bar after ${barAfter} ms, running after ${runningAfter} ms, ` +
               `game screen after ${playableAfter} ms)`);
 } finally {
   if (context) await context.close();

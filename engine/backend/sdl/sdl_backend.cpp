@@ -336,6 +336,10 @@ struct SdlBackend::Impl {
   // Frame
 
   void Pace() {
+#ifdef __EMSCRIPTEN__
+    // The page's animation frames set the pace; a wait here would only spin.
+    return;
+#endif
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 period = freq / static_cast<Uint64>(std::max(1, system.fps));
     Uint64 now = SDL_GetPerformanceCounter();
@@ -411,6 +415,12 @@ struct SdlBackend::Impl {
     lastHadOverlays = list.hasOverlays;
     text->Sweep(frame);
     drawn = true;
+#ifdef __EMSCRIPTEN__
+    // The page shows the canvas as this frame's callback returns and clears it after: what was
+    // drawn must be done by then, not at the start of the next frame as elsewhere.
+    SDL_RenderPresent(ctx->renderer);
+    drawn = false;
+#endif
     if (on_frame_drawn) on_frame_drawn(frame);
   }
 
@@ -463,7 +473,13 @@ struct SdlBackend::Impl {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
     const int ms = static_cast<int>(std::ceil(std::min(seconds, kLongest) * 1000));
+#ifdef __EMSCRIPTEN__
+    // The page calls every frame itself and a wait here would hold its events back: the frame
+    // goes on at once and, when nothing changed, draws nothing.
+    (void)ms;
+#else
     SDL_WaitEventTimeout(nullptr, ms);
+#endif
     return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
   }
 

@@ -1,0 +1,27 @@
+// Work for a thread of its own, on platforms that may have none: the browser build runs without
+// threads where the page is not cross-origin isolated, and starting one there fails.
+#pragma once
+
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace ld {
+
+// Starts `work` on a new thread; where no thread can be started, does `work` here and now and
+// returns a thread that is not joinable. Either way `work` runs exactly once.
+template <class F>
+std::thread ThreadOrNow(F&& work) {
+  // Kept outside the thread's own copy, so that a thread that fails to start leaves it intact.
+  auto shared = std::make_shared<std::decay_t<F>>(std::forward<F>(work));
+  try {
+    return std::thread([shared] { (*shared)(); });
+  } catch (const std::system_error&) {
+    (*shared)();
+    return {};
+  }
+}
+
+}  // namespace ld

@@ -62,10 +62,68 @@ void DrawDecoration(cairo_t* cr, int kind, Rgb c, Pt at, int frame, int frames) 
       DrawUnion(cr, {PolyShape({{-44, -26}, {44, -26}, {50, 30}, {24, 8}, {0, 40}, {-24, 8}, {-50, 30}})}, PaintOf(Hex(0xF2C64E)));
       DrawUnion(cr, {CircleShape(0, -6, 8)}, p);
       break;
-    default:
+    case 11:
       DrawUnion(cr, {RoundRectShape(-38, -40, 38, 20, 6)}, p);
       DrawUnion(cr, {RoundRectShape(-8, -40, 8, 20, 2), RoundRectShape(-44, 14, 44, 30, 4)}, PaintOf(Hex(0xFFFFFF)));
       break;
+    case 12:  // crescent moon
+      DrawUnion(cr, {[](cairo_t* k) {
+                      cairo_new_sub_path(k);
+                      cairo_arc(k, 0, 0, 44, 0.7, 2 * M_PI - 0.7);
+                      cairo_arc_negative(k, 22, 6, 36, 2 * M_PI - 1.2, 1.3);
+                      cairo_close_path(k);
+                    }},
+                PaintOf(Hex(0xFFE27A)));
+      break;
+    case 13: {  // sun with rays
+      DrawUnion(cr, {[](cairo_t* k) { Star(k, 0, 0, 50, 34, 12); }}, PaintOf(Hex(0xFFC36E)));
+      DrawUnion(cr, {CircleShape(0, 0, 28)}, PaintOf(Hex(0xFFE27A)));
+      break;
+    }
+    case 14:  // ice cream cone
+      DrawUnion(cr, {PolyShape({{-24, 4}, {24, 4}, {0, -62}})}, PaintOf(Hex(0xE8C8A0)));
+      DrawUnion(cr, {CircleShape(0, 18, 26), CircleShape(-18, 6, 12), CircleShape(18, 6, 12)}, p);
+      DrawUnion(cr, {CircleShape(0, 46, 7)}, PaintOf(Hex(0xE8505B)));
+      break;
+    case 15:  // butterfly
+      DrawUnion(cr, {EllipseShape(-24, 14, 24, 26), EllipseShape(24, 14, 24, 26), EllipseShape(-18, -22, 16, 16), EllipseShape(18, -22, 16, 16)}, p);
+      DrawUnion(cr, {EllipseShape(0, 0, 6, 30)}, PaintOf(Hex(0x5A4050)));
+      break;
+    case 16:  // wrapped sweet
+      DrawUnion(cr, {PolyShape({{-24, 0}, {-56, 22}, {-56, -22}}), PolyShape({{24, 0}, {56, 22}, {56, -22}})}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.4)));
+      DrawUnion(cr, {EllipseShape(0, 0, 30, 22)}, p, nullptr, [](cairo_t* k) { Ellipse(k, -10, 8, 8, 5); });
+      break;
+    case 17:  // mushroom
+      DrawUnion(cr, {RoundRectShape(-14, -44, 14, 0, 8)}, PaintOf(Hex(0xFFF4E4)));
+      DrawUnion(cr, {[](cairo_t* k) { cairo_new_sub_path(k); cairo_move_to(k, -48, -4); cairo_curve_to(k, -48, 56, 48, 56, 48, -4); cairo_close_path(k); }}, PaintOf(Hex(0xE8505B)));
+      DrawUnion(cr, {CircleShape(-18, 20, 7), CircleShape(14, 28, 6), CircleShape(24, 6, 5)}, PaintOf(Hex(0xFFFFFF)));
+      break;
+    case 18:  // gem
+      DrawUnion(cr, {PolyShape({{-40, 14}, {-22, 34}, {22, 34}, {40, 14}, {0, -44}})}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.3)), nullptr,
+                [](cairo_t* k) { cairo_new_sub_path(k); cairo_move_to(k, -22, 34); cairo_line_to(k, -8, 14); cairo_line_to(k, -40, 14); cairo_close_path(k); });
+      break;
+    case 19:  // cherries
+      StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, -18, -10); cairo_curve_to(k, -10, 20, 0, 36, 10, 50); cairo_move_to(k, 20, -14); cairo_curve_to(k, 16, 20, 12, 36, 10, 50); }, Hex(0x5A8A3A), 4);
+      DrawUnion(cr, {CircleShape(-20, -22, 20), CircleShape(22, -26, 20)}, PaintOf(Hex(0xE8505B)), nullptr, [](cairo_t* k) { Circle(k, -26, -16, 5); Circle(k, 16, -20, 5); });
+      break;
+    case 20: DrawUnion(cr, {BowShape(0, 0, 48, 30, 34)}, p); break;  // a ribbon bow
+    case 21:  // snowflake star
+      DrawUnion(cr, {[](cairo_t* k) { Star(k, 0, 0, 48, 14, 6); }}, PaintOf(Hex(0xCDEBFF)));
+      DrawUnion(cr, {CircleShape(0, 0, 10)}, PaintOf(Hex(0xFFFFFF)));
+      break;
+    case 22:  // four-leaf clover
+      DrawUnion(cr, {CircleShape(-16, 14, 18), CircleShape(16, 14, 18), CircleShape(-16, -16, 18), CircleShape(16, -16, 18), RoundRectShape(-3, -62, 3, -20, 2)}, PaintOf(Hex(0x7AC05A)));
+      break;
+    default: {  // teddy bear face
+      DrawUnion(cr, {CircleShape(-30, 30, 16), CircleShape(30, 30, 16), CircleShape(0, 0, 40)}, PaintOf(Hex(0xC89A6A)));
+      DrawUnion(cr, {EllipseShape(0, -12, 18, 13)}, PaintOf(Hex(0xF2DCC0)));
+      SetRgb(cr, Hex(0x2A2030));
+      Circle(cr, -14, 8, 4.5);
+      Circle(cr, 14, 8, 4.5);
+      Ellipse(cr, 0, -8, 6, 4);
+      cairo_fill(cr);
+      break;
+    }
   }
   cairo_restore(cr);
   if (frames > 1) {
@@ -447,7 +505,7 @@ std::vector<ItemDef> MultiItems(char letter) {
     d.index = i;
     switch (letter) {
       case 'S': {
-        int kind = i % 12;
+        int kind = i % 24;
         Rgb c = ClothesColor(i * 5 + 2);
         Pt at = kSpots[i % 12];
         d.animated = i % 9 == 0;

@@ -15,6 +15,11 @@ void SetShown(const Handle<GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
+void ShowCaptureButtons(GameController& gc, bool shown) {
+  for (auto* o : {&gc.GO_ButtonPicture, &gc.GO_ButtonMovie, &gc.GO_ButtonGallery, &gc.GO_ButtonTransparent})
+    SetShown(*o, shown);
+}
+
 GifRecorder* RecorderOf(const GameController& gc) { return gc.GetComponent<GifRecorder>(); }
 ShareKit* ShareKitOf(const GameController& gc) { return gc.GetComponent<ShareKit>(); }
 PermissionCheck* BridgeOf(const GameController& gc) { return dynamic_cast<PermissionCheck*>(gc.PC_Android.get()); }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/routine/routine.h"
@@ -13,6 +14,7 @@
 namespace ld {
 
 class GameController;
+struct ScreenShot;
 class GifRecorder;
 class ShareKit;
 class PermissionCheck;
@@ -28,6 +30,9 @@ inline constexpr int kPluginStoresApi = 29;        // from here the Android plug
 inline constexpr int kNoPermissionNeededApi = 33;  // from here the Google Play build asks nothing
 
 void SetShown(const Handle<GameObject>& o, bool shown);
+// The buttons of full-screen mode besides its cancel button: picture, GIF, gallery and the
+// transparent-picture toggle.
+void ShowCaptureButtons(GameController& gc, bool shown);
 
 // The capture components on the controller's object (nullptr when the scene has none).
 GifRecorder* RecorderOf(const GameController& gc);
@@ -52,6 +57,12 @@ std::string SharedStorageRoot(std::string_view persistent_data_path);
 // created when missing; empty when they go through the Android plugin instead, or when the
 // folder cannot be made (`ok` false then).
 std::string GalleryFolder(const GameController& gc, const char* sub_folder, bool& ok);
+
+// The transparent-picture toggle shows the picture of its state.
+void ShowTransparentToggle(GameController& gc);
+// The doll alone, with real transparency where the background was: the screen drawn again over
+// black and over white (a picture with the toggle on).
+bool CaptureDoll(GameController& gc, ScreenShot& shot);
 
 // Local time now, "yyyyMMddHHmmss".
 std::string NowFileName();

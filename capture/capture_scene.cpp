@@ -16,6 +16,12 @@ class FullScreenMode final : public Component, public FullScreenExit {
   void LeaveFullScreen() override {
     if (GC_Controller) GC_Controller->OnClickFullScreenCancel();
   }
+
+ protected:
+  // The transparent-picture toggle as the preferences keep it.
+  void OnFirstRun() override {
+    if (GC_Controller) GC_Controller->LoadTransparentPicture();
+  }
 };
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include "capture/permission_check.h"
 #include "capture/picture_outfit.h"
 #include "capture/png_encode.h"
+#include "capture/transparent.h"
+#include "engine/backend/backend.h"
 #include "engine/core/log.h"
 #include "engine/core/threads.h"
 #include "engine/engine.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "game/game_controller.h"
@@ -35,11 +38,13 @@ constexpr float kAfterPictureSeconds = 1;
 // complete or not at all.
 class PictureJob {
  public:
-  PictureJob(ScreenShot shot, std::string outfit, std::string folder, std::string name, bool write_file)
+  // `keep_alpha`: the shot is RGBA with its own transparency (a picture without the background).
+  PictureJob(ScreenShot shot, std::string outfit, std::string folder, std::string name, bool write_file,
+             bool keep_alpha = false)
       : worker_(ThreadOrNow([this, shot = std::move(shot), outfit = std::move(outfit), folder = std::move(folder),
-                 name = std::move(name), write_file]() mutable {
+                 name = std::move(name), write_file, keep_alpha]() mutable {
           YieldToTheGame();
-          shot.ToRgba();
+          if (!keep_alpha) shot.ToRgba();
           bool ok = EncodePng(shot.pixels, shot.width, shot.height, png_);
           shot.pixels = {};
           if (ok && !outfit.empty() && !AddOutfitToPng(png_, outfit))
@@ -82,8 +87,7 @@ void GameController::OnClickFullScreen() {
   SetShown(GO_SubMenu, false);
   bMenu = false;
   if (!bShare) {
-    SetShown(GO_ButtonPicture, true);
-    SetShown(GO_ButtonMovie, true);
+    capture::ShowCaptureButtons(*this, true);
   }
   for (auto* o : {&GO_ButtonDelete, &GO_ButtonUndo, &GO_ButtonRedo, &GO_ButtonMenu, &GO_WindowColor, &GO_ButtonColor,
                   &GO_ButtonLayer, &GO_ButtonToggle, &GO_ButtonMirror, &GO_ButtonSurprise, &GO_MenuCategory, &GO_MenuClothes})
@@ -104,8 +108,7 @@ void GameController::OnClickFullScreenCancel() {
   using capture::SetShown;
   if (!bFullScreen || bPicture || bMovie) return;
   if (SC_Sounds) SC_Sounds->PlayClick();
-  SetShown(GO_ButtonPicture, false);
-  SetShown(GO_ButtonMovie, false);
+  capture::ShowCaptureButtons(*this, false);
   bFullScreen = false;
   capture::CancelShare(*this);
   ShowBanner();
@@ -136,8 +139,7 @@ void GameController::ProcessPicture() {
   bPicture = true;
   if (SC_Sounds) SC_Sounds->PlayCamera();
   SetShown(GO_Flash, true);
-  SetShown(GO_ButtonPicture, false);
-  SetShown(GO_ButtonMovie, false);
+  capture::ShowCaptureButtons(*this, false);
   bool ok = true;
   std::string folder = capture::GalleryFolder(*this, kPictureFolder, ok);
   if (!ok) {
@@ -148,7 +150,51 @@ void GameController::ProcessPicture() {
   StartRoutine("TakePicture", capture::TakePicture(HandleAs<GameController>(), std::move(folder)));
 }
 
+void GameController::OnClickTransparent() {
+  if (bPicture || bMovie) return;
+  if (SC_Sounds) SC_Sounds->PlayClick();
+  bTransparentPicture = !bTransparentPicture;
+  auto& prefs = Engine::Get().prefs();
+  prefs.SetBool(kTransparentPictureKey, bTransparentPicture);
+  prefs.Save();
+  capture::ShowTransparentToggle(*this);
+}
+
+void GameController::LoadTransparentPicture() {
+  bTransparentPicture = Engine::Get().prefs().GetBool(kTransparentPictureKey, false);
+  capture::ShowTransparentToggle(*this);
+}
+
 namespace capture {
+
+void ShowTransparentToggle(GameController& gc) {
+  if (Image* img = gc.Img_Transparent.get())
+    img->sprite = Engine::Get().resources().LoadSprite(gc.bTransparentPicture ? "UI/Game/ButtonTransparentOn"
+                                                                              : "UI/Game/ButtonTransparentOff");
+}
+
+bool CaptureDoll(GameController& gc, ScreenShot& shot) {
+  Backend& backend = Engine::Get().backend();
+  shot.order = ScreenShot::Order::Rgba;
+  Image* bg = gc.GO_Background ? gc.GO_Background->GetComponent<Image>() : nullptr;
+  if (!bg) return backend.CaptureScreen(shot.pixels, shot.width, shot.height);
+  // The background as plain black, then plain white; everything else as it is on screen.
+  const std::shared_ptr<Sprite> sprite = bg->sprite;
+  const Color color = bg->color;
+  const DrawMode mode = bg->drawMode;
+  bg->sprite = nullptr;
+  bg->drawMode = DrawMode::Filled;
+  bg->color = Color{0, 0, 0, 1};
+  std::vector<uint8_t> on_white;
+  int white_w = 0, white_h = 0;
+  bool ok = backend.CaptureScreen(shot.pixels, shot.width, shot.height);
+  bg->color = Color{1, 1, 1, 1};
+  ok = ok && backend.CaptureScreen(on_white, white_w, white_h) && white_w == shot.width && white_h == shot.height;
+  bg->sprite = sprite;
+  bg->color = color;
+  bg->drawMode = mode;
+  return ok && MatteFromBlackAndWhite(shot.pixels, on_white, shot.pixels);
+}
 
 void CallbackFullScreen(GameController& gc) {
   if (!gc.bFullScreen) return;  // left again before the movement ended
@@ -186,17 +232,19 @@ Routine TakePicture(Handle<GameController> h, std::string sPath) {
   if (!h) co_return;
   SetShown(h->GO_Flash, false);
   // Asked for before the frame is drawn, so the screen is read as it is drawn.
-  Engine::Get().backend().RequestScreenShot();
+  if (!h->bTransparentPicture) Engine::Get().backend().RequestScreenShot();
   co_await WaitEndOfFrame();
   if (!h) co_return;
   const std::string name = NowFileName();
   ScreenShot shot;
-  if (!Engine::Get().backend().TakeScreenShot(shot)) {
+  // Without the background the screen is drawn again, twice; with it, as it was drawn.
+  const bool transparent = h->bTransparentPicture;
+  if (!(transparent ? CaptureDoll(*h, shot) : Engine::Get().backend().TakeScreenShot(shot))) {
     FinishPicture(*h, false);
     co_return;
   }
   const bool write_file = AndroidApi(*h) < kPluginStoresApi;
-  PictureJob job(std::move(shot), h->OutfitText(/*with_bubble_texts=*/true), sPath, name, write_file);
+  PictureJob job(std::move(shot), h->OutfitText(/*with_bubble_texts=*/true), sPath, name, write_file, transparent);
   // The second after the picture runs while it is encoded; a failure shows as soon as it is known.
   float waited = 0;
   while (!job.done() && waited < kAfterPictureSeconds) {
@@ -229,8 +277,7 @@ Routine TakePicture(Handle<GameController> h, std::string sPath) {
 
 void FinishPicture(GameController& gc, bool saved, const std::filesystem::path& folder) {
   gc.bPicture = false;
-  SetShown(gc.GO_ButtonPicture, true);
-  SetShown(gc.GO_ButtonMovie, true);
+  capture::ShowCaptureButtons(gc, true);
   if (!gc.IC_Info) return;
   if (saved)
     gc.IC_Info->CompletePicture(folder);

@@ -41,8 +41,7 @@ void ShowProgress(GameController& gc, float progress) {
 void EndMovie(GameController& gc, bool saved, const std::filesystem::path& folder = {}) {
   using capture::SetShown;
   gc.bMovie = false;
-  SetShown(gc.GO_ButtonPicture, true);
-  SetShown(gc.GO_ButtonMovie, true);
+  capture::ShowCaptureButtons(gc, true);
   SetShown(gc.GO_RecordingBackground, false);
   SetShown(gc.GO_Recording, false);
   if (!gc.IC_Info) return;
@@ -96,8 +95,7 @@ void GameController::ProcessMovie() {
   GifRecorder* recorder = capture::RecorderOf(*this);
   if (SC_Sounds) SC_Sounds->PlayClick();
   bMovie = true;
-  SetShown(GO_ButtonPicture, false);
-  SetShown(GO_ButtonMovie, false);
+  capture::ShowCaptureButtons(*this, false);
   SetShown(GO_RecordingBackground, true);
   SetShown(GO_Recording, true);
   if (Txt_Recording) Txt_Recording->SetText(GameTexts().Get("capture_recording", capture::LanguageIndex(*this)));

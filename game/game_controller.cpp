@@ -129,6 +129,8 @@ void GameController::OnFrame() {
   HandleShortcuts();
   bool back = Engine::Get().input().backDown;
   if (!back) return;
+  // The gallery window over full-screen mode takes the back key itself.
+  if (S_Singleton && S_Singleton->GetShowGalleryPopup()) return;
   if (bMenu) {
     OnClickMenu();
     return;

@@ -116,6 +116,11 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   Handle<Component> PC_Android;     // Android plugin bridge
   Handle<Component> FS_Mode;        // full-screen mode (a FullScreenExit)
   ObjectRef GO_ButtonPicture, GO_ButtonMovie, GO_Flash, GO_RecordingBackground, GO_Recording;
+  // Full-screen mode's gallery button and its transparent-picture toggle (which shows Img_
+  // Transparent's picture of the toggle's state).
+  ObjectRef GO_ButtonGallery, GO_ButtonTransparent;
+  Handle<Image> Img_Transparent;
+  Handle<Component> GL_Controller;  // the gallery window
   Handle<Text> Txt_Recording, Txt_Progress;
   ObjectRef GO_ButtonUndo, GO_ButtonRedo;
 
@@ -151,6 +156,9 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   bool bColorToggle = false;
   int iMenuClothes = 1;  // 1 shown, 2 hiding, 0 hidden, 3 showing
   bool bFullScreen = false, bShare = false;
+  // Pictures leave the background out (kept in the preferences under kTransparentPictureKey).
+  bool bTransparentPicture = false;
+  static constexpr const char* kTransparentPictureKey = "TransparentPicture";
   // The notice of a damaged preference store has been shown (or there was none) on this screen.
   bool bStoreNoticeDone = false;
   bool bUndo = false;
@@ -279,6 +287,13 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   void ProcessMovie();
   void OnClickShare();
   void ProcessShare();
+  // Full-screen mode's gallery button: opens the gallery window.
+  void OnClickGallery();
+  // Full-screen mode's toggle: the next pictures with or without the background; kept in the
+  // preferences at once.
+  void OnClickTransparent();
+  // Reads the toggle from the preferences and shows its state (the screen's start).
+  void LoadTransparentPicture();
   void OnClickSaveLoad();
   // Save/load window (saves/save_load_window_game.cpp): the menu slid back in, the window closed.
   void CallbackSaveLoad();

@@ -29,7 +29,7 @@ void GameController::WearPendingPicture() {
   if (!S_Singleton || S_Singleton->GetPendingPicture().empty()) return;
   // A window, a capture or the save window on screen: the picture waits until it closes.
   if (bSaveLoad || bPicture || bMovie || bShare || S_Singleton->GetShowInfoPopup() ||
-      S_Singleton->GetShowTutorialPopup() || S_Singleton->GetShowSettingPopup())
+      S_Singleton->GetShowTutorialPopup() || S_Singleton->GetShowSettingPopup() || S_Singleton->GetShowGalleryPopup())
     return;
   if (bFullScreen) {
     if (auto* mode = dynamic_cast<FullScreenExit*>(FS_Mode.get())) mode->LeaveFullScreen();

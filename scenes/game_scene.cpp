@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "capture/capture_flow.h"
 #include "capture/capture_scene.h"
+#include "capture/gallery_window.h"
 #include "catalogue/item_picker.h"
 #include "catalogue/naming.h"
 #include "editing/drag_drop.h"
@@ -428,8 +430,12 @@ void BuildGameScene(Scene& scene) {
   gc.GO_ButtonFullScreenCancel = b.SideButton(canvas, "ButtonFullScreenCancel", {right, 560}, b.res.LoadSprite("UI/Game/ButtonFullScreenCancel"), on(&GameController::OnClickFullScreenCancel)).handle();
   gc.GO_ButtonPicture = b.SideButton(canvas, "ButtonPicture", {-90, -560}, b.res.LoadSprite("UI/Game/ButtonPicture"), on(&GameController::OnClickPicture)).handle();
   gc.GO_ButtonMovie = b.SideButton(canvas, "ButtonMovie", {90, -560}, b.res.LoadSprite("UI/Game/ButtonMovie"), on(&GameController::OnClickMovie)).handle();
-  gc.GO_ButtonPicture->SetActive(false);
-  gc.GO_ButtonMovie->SetActive(false);
+  // Beside them: whether the picture keeps the background (left) and the gallery (right).
+  GameObject& transparent = b.SideButton(canvas, "ButtonTransparent", {-270, -560}, nullptr, on(&GameController::OnClickTransparent));
+  gc.GO_ButtonTransparent = transparent.handle();
+  gc.Img_Transparent = transparent.GetComponent<Image>()->HandleAs<Image>();
+  gc.GO_ButtonGallery = b.SideButton(canvas, "ButtonGallery", {270, -560}, b.res.LoadSprite("UI/Game/ButtonGallery"), on(&GameController::OnClickGallery)).handle();
+  capture::ShowCaptureButtons(gc, false);
   GameObject& flash = b.Object(&canvas, "Flash", {0, 0}, {kCanvasW, kCanvasH});
   b.Plain(flash, Hex("#FFFFFF")).raycastTarget = false;
   flash.SetActive(false);
@@ -452,8 +458,8 @@ void BuildGameScene(Scene& scene) {
   gc.GO_Recording = rec.handle();
   // The controls and the recording overlay are drawn over the game, not part of it: pictures and
   // GIFs of the character leave them out.
-  for (auto* o : {&gc.GO_ButtonFullScreenCancel, &gc.GO_ButtonPicture, &gc.GO_ButtonMovie, &gc.GO_RecordingBackground,
-                  &gc.GO_Recording})
+  for (auto* o : {&gc.GO_ButtonFullScreenCancel, &gc.GO_ButtonPicture, &gc.GO_ButtonMovie, &gc.GO_ButtonTransparent,
+                  &gc.GO_ButtonGallery, &gc.GO_RecordingBackground, &gc.GO_Recording})
     (*o)->AddComponent<ScreenOverlay>();
 
   // --- Banner placeholder (the desktop build shows no advertisement in it) ---
@@ -513,9 +519,13 @@ void BuildGameScene(Scene& scene) {
   GameObject& backups = BuildBackupWindow(ctx, &saves);
   if (auto* sc = gc.GO_WindowSetting->GetComponent<SettingController>())
     sc->BK_Controller = backups.GetComponent<BackupController>()->HandleAs<Component>();
+  GameObject& gallery = BuildGalleryWindow(ctx);
   GameObject& info = BuildInfoWindow(ctx);
   gc.GO_WindowInfo = info.handle();
-  if (auto* ic = info.GetComponent<InfoController>()) gc.IC_Info = ic->HandleAs<InfoController>();
+  if (auto* ic = info.GetComponent<InfoController>()) {
+    gc.IC_Info = ic->HandleAs<InfoController>();
+    if (auto* gl = gallery.GetComponent<GalleryController>()) gl->IC_Info = gc.IC_Info;
+  }
   // --- Full-screen mode, pictures, GIFs and sharing ---
   AttachCapture(gc.gameObject(), gc);
 }

@@ -42,6 +42,9 @@ GameObject& BuildAgeWindow(WindowContext& ctx);
 GameObject& BuildSaveLoadWindow(WindowContext& ctx);
 // The backups window over the settings window (BackupController), restoring into `saves`' slots.
 GameObject& BuildBackupWindow(WindowContext& ctx, SaveLoadController* saves);
+// The gallery window of full-screen mode (GalleryController), wired into the game screen's
+// GL_Controller. Build it before the info popup, whose question shows over it.
+GameObject& BuildGalleryWindow(WindowContext& ctx);
 // The grown-up check every link out goes through (GrownUpGate), once per screen: builds it unless
 // the screen has one, and returns it. The windows that send players out build it after themselves.
 GameObject& EnsureGrownUpGate(WindowContext& ctx);

@@ -71,6 +71,7 @@ class Singleton : public Component {
   bool bShowReviewPopup = false;
   // The backups window (the list of backups to restore, over the settings window) is open.
   bool bShowBackupPopup = false;
+  bool bShowGalleryPopup = false;
   bool bInfoPopup = false;
 
   // Loads the stored settings and sets up the audio. Runs once, from the first run.
@@ -115,6 +116,8 @@ class Singleton : public Component {
   // takes it (TakePendingPicture) when nothing else is in the way. A later drop replaces it.
   const std::string& GetPendingPicture() const { return sPendingPicture; }
   std::string TakePendingPicture() { return std::exchange(sPendingPicture, {}); }
+  // A picture chosen in the game's own gallery, put on in the same way.
+  void SetPendingPicture(std::string path) { sPendingPicture = std::move(path); }
 
   void SetShowSettingPopup(bool v) { bShowSettingPopup = v; }
   bool GetShowSettingPopup() const { return bShowSettingPopup; }
@@ -128,6 +131,8 @@ class Singleton : public Component {
   bool GetShowMoreAppsPopup() const { return bShowMoreAppsPopup; }
   void SetShowReviewPopup(bool v) { bShowReviewPopup = v; }
   bool GetShowReviewPopup() const { return bShowReviewPopup; }
+  void SetShowGalleryPopup(bool v) { bShowGalleryPopup = v; }
+  bool GetShowGalleryPopup() const { return bShowGalleryPopup; }
 
   // Selects and starts the music of the active scene: "Music/Main" in the intro and the main menu,
   // "Music/Game" in the game, the current clip elsewhere. Always from the start of the clip.

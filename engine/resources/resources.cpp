@@ -27,6 +27,14 @@ std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view sprite_name) con
   return copy;
 }
 
+std::shared_ptr<Texture> ResourceLoader::TextureFromPixels(const uint8_t* rgba, int width, int height) {
+  if (!rgba || width <= 0 || height <= 0) return nullptr;
+  auto t = std::make_shared<Texture>();
+  t->width = width;
+  t->height = height;
+  return t;
+}
+
 Resources::Resources(fs::path root, ResourceLoader& loader) : root_(std::move(root)), loader_(loader) {}
 Resources::~Resources() = default;  // the decoder waits for the pictures it is decoding
 

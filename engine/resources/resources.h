@@ -83,6 +83,10 @@ class ResourceLoader {
   virtual ~ResourceLoader() = default;
   virtual std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) = 0;
   virtual std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) = 0;
+  // A texture of width x height 8-bit RGBA pixels (straight alpha, top row first) made by the
+  // program rather than read from a file; call it on the main thread. The pixels are copied.
+  // Without a drawing backend it only has the size.
+  virtual std::shared_ptr<Texture> TextureFromPixels(const uint8_t* rgba, int width, int height);
   // True when LoadTexture may run on several threads at once (it touches no renderer and no
   // shared state): pictures are then decoded side by side and in the background.
   virtual bool ConcurrentTextureLoads() const { return false; }

@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
   AddUiJobs(out, texts, jobs);
   AddSurpriseArtJobs(out, jobs);
   AddSafetyArtJobs(out, jobs);
+  AddGalleryArtJobs(out, jobs);
   for (auto& entry : built.defs) {
     const char letter = entry.first;
     for (size_t i = 0; i < entry.second.size(); ++i) {

@@ -42,8 +42,17 @@ void AddSoundJobs(const std::filesystem::path& out, Jobs& jobs);
 
 // The UI atlas, the scene art of every screen, the body and the tutorial pages.
 void AddUiJobs(const std::filesystem::path& out, const Texts& texts, Jobs& jobs);
+// A picture of w x h units drawn by `draw` (y up, the origin in the middle).
+SurfacePtr DrawnPicture(double w, double h, const std::function<void(cairo_t*)>& draw);
+// A round side button's body like the others': a soft shadow, the body with its outline and a
+// gloss, `size` units across; the icon goes on top.
+void RoundButtonBody(cairo_t* cr, double size, Rgb fill);
+
 // The dice button and the lock badge of "Surprise me".
 void AddSurpriseArtJobs(const std::filesystem::path& out, Jobs& jobs);
+
+// Full-screen mode's gallery button and transparent-picture toggle, the gallery's wear button.
+void AddGalleryArtJobs(const std::filesystem::path& out, Jobs& jobs);
 
 // The pictures of the windows that ask something (confirmations, the age window, the grown-up
 // check).

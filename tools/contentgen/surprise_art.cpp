@@ -5,9 +5,8 @@
 #include "tools/contentgen/pipeline.h"
 
 namespace ld::gen {
-namespace {
 
-SurfacePtr Art(double w, double h, const std::function<void(cairo_t*)>& draw) {
+SurfacePtr DrawnPicture(double w, double h, const std::function<void(cairo_t*)>& draw) {
   Layer l = NewLayer({-w / 2, -h / 2, w / 2, h / 2});
   {
     Ctx c(l);
@@ -16,8 +15,7 @@ SurfacePtr Art(double w, double h, const std::function<void(cairo_t*)>& draw) {
   return l.surface;
 }
 
-// A round side button like the others: a soft shadow, the body with its outline and a gloss.
-void RoundBody(cairo_t* cr, double size, Rgb fill) {
+void RoundButtonBody(cairo_t* cr, double size, Rgb fill) {
   const double r = size / 2 - 6;
   cairo_set_source_rgba(cr, 0.35, 0.2, 0.35, 0.16);
   Circle(cr, 0, -5, r);
@@ -27,6 +25,8 @@ void RoundBody(cairo_t* cr, double size, Rgb fill) {
   p.lineWidth = 3;
   DrawUnion(cr, {CircleShape(0, 0, r - 4)}, p, nullptr, [=](cairo_t* k) { Ellipse(k, 0, r * 0.45, r * 0.7, r * 0.32); });
 }
+
+namespace {
 
 // A white die tilted a little, showing five pips, with a second one peeking behind it.
 void Dice(cairo_t* cr) {
@@ -90,12 +90,12 @@ void Lock(cairo_t* cr) {
 
 void AddSurpriseArtJobs(const fs::path& out, Jobs& jobs) {
   jobs.Add([out] {
-    WritePicture(Art(96, 96, [](cairo_t* cr) {
-                   RoundBody(cr, 96, Hex(0x8FD0F5));
+    WritePicture(DrawnPicture(96, 96, [](cairo_t* cr) {
+                   RoundButtonBody(cr, 96, Hex(0x8FD0F5));
                    Dice(cr);
                  }).get(),
                  out / "UI/Game/ButtonSurprise");
-    WritePicture(Art(38, 38, Lock).get(), out / "UI/Game/Lock");
+    WritePicture(DrawnPicture(38, 38, Lock).get(), out / "UI/Game/Lock");
   });
 }
 

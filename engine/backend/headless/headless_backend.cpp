@@ -93,6 +93,10 @@ bool HeadlessBackend::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int&
   width = screenWidth;
   height = screenHeight;
   rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  if (drawCapture) {
+    drawCapture(rgba, width, height);
+    return true;
+  }
   // Soft bands of colour with a square that moves one pixel to the right per frame drawn.
   const int square = std::max(8, width / 8);
   const int left = presentedFrames % std::max(1, width - square);

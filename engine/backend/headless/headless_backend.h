@@ -7,6 +7,7 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -82,6 +83,8 @@ class HeadlessBackend : public Backend, public SystemServices, public AudioBacke
   // (see CaptureScreen), so pictures and GIFs can be checked. false: the screen cannot be read.
   bool screenCapture = true;
   int screenCaptures = 0;
+  // When set, a capture returns what this draws instead (a test that reads the scene to draw it).
+  std::function<void(std::vector<uint8_t>& rgba, int width, int height)> drawCapture;
   // Clips started with Play, by event order, optionally only those of one player object.
   std::vector<std::string> PlayedClips(std::string_view source = {}) const;
   float VolumeOf(const AudioSource& s) const;

@@ -715,6 +715,22 @@ std::shared_ptr<Texture> SdlBackend::LoadTexture(const std::filesystem::path& fi
   return std::make_shared<SdlTexture>(impl_->ctx, s, w, h, halvings, premultiplied);
 }
 
+std::shared_ptr<Texture> SdlBackend::TextureFromPixels(const uint8_t* rgba, int width, int height) {
+  if (!rgba || width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    log::Warn("sdl", std::string("cannot make a picture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_LockSurface(s);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                rgba + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
+  SDL_UnlockSurface(s);
+  return std::make_shared<SdlTexture>(impl_->ctx, s, width, height, /*halvings=*/0, /*premultiplied=*/false,
+                                      /*keep_pixels=*/true);
+}
+
 bool SdlBackend::StreamAnimationFrames() const { return !impl_->options.fixedTimestep; }
 
 std::shared_ptr<AudioClip> SdlBackend::LoadAudio(const std::filesystem::path& file) { return impl_->audio->Load(file); }
@@ -744,9 +760,9 @@ bool SdlBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& heigh
 bool SdlBackend::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
   Impl& m = *impl_;
   m.DrawLeftOutFrame();
-  if (!m.drawn || !m.ctx->renderer || !m.lastHadOverlays || !m.lastEngine)
-    return CaptureFrame(rgba, width, height, CaptureArea::Canvas);
-  // Walked again: routines at the end of the frame may have changed the scene since it was drawn.
+  if (!m.drawn || !m.ctx->renderer || !m.lastEngine) return CaptureFrame(rgba, width, height, CaptureArea::Canvas);
+  // Walked again: routines at the end of the frame may have changed the scene since it was drawn
+  // (a picture without its background draws it twice, over black and over white).
   BuildDrawList(*m.lastEngine, m.captureList);
   m.Redraw(m.captureList, /*overlays=*/false);
   const bool ok = CaptureFrame(rgba, width, height, CaptureArea::Canvas);

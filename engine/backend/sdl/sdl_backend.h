@@ -91,6 +91,7 @@ class SdlBackend : public Backend {
   double WaitForWork(double seconds) override;
   bool QuitRequested() const override;
   std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
+  std::shared_ptr<Texture> TextureFromPixels(const uint8_t* rgba, int width, int height) override;
   // Decoding touches no renderer: textures upload when first drawn.
   bool ConcurrentTextureLoads() const override { return true; }
   // Streaming only when frames follow the clock: with a fixed time step (recordings, replays,

@@ -134,8 +134,12 @@ SDL_Surface* DecodeImage(const std::filesystem::path& file, std::string& error) 
 }
 
 SdlTexture::SdlTexture(std::shared_ptr<RenderContext> ctx, SDL_Surface* pixels, int w, int h, int halvings,
-                       bool premultiplied)
-    : ctx_(std::move(ctx)), surface_(pixels), surfaceHalvings_(halvings), surfacePremultiplied_(premultiplied) {
+                       bool premultiplied, bool keep_pixels)
+    : ctx_(std::move(ctx)),
+      surface_(pixels),
+      surfaceHalvings_(halvings),
+      surfacePremultiplied_(premultiplied),
+      keep_pixels_(keep_pixels) {
   width = w;
   height = h;
 }
@@ -179,6 +183,7 @@ SDL_Texture* SdlTexture::Get() {
     failed_ = true;
     return nullptr;
   }
+  if (keep_pixels_) return texture_;
   SDL_FreeSurface(surface_);
   surface_ = nullptr;
   return texture_;

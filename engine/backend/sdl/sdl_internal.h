@@ -69,7 +69,9 @@ SDL_Surface* DecodeImage(const std::filesystem::path& file, std::string& error);
 class SdlTexture final : public Texture {
  public:
   // `pixels` is the picture of `w` x `h` pixels after `halvings` halvings (premultiplied or not).
-  SdlTexture(std::shared_ptr<RenderContext> ctx, SDL_Surface* pixels, int w, int h, int halvings, bool premultiplied);
+  // `keep_pixels`: the surface stays after the upload, for a texture no file can give again.
+  SdlTexture(std::shared_ptr<RenderContext> ctx, SDL_Surface* pixels, int w, int h, int halvings, bool premultiplied,
+             bool keep_pixels = false);
   ~SdlTexture() override;
   // The renderer's texture, uploaded on first use (decoding the file again if the renderer lost
   // it). nullptr when there is no renderer or the pixels cannot be had.
@@ -84,6 +86,7 @@ class SdlTexture final : public Texture {
   uint64_t generation_ = 0;
   int halvings_ = 0;  // of the texture uploaded
   bool failed_ = false;
+  bool keep_pixels_ = false;
 };
 
 // Where the canvas lies in the drawable: uniform scale, centred, bars around it.

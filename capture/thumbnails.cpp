@@ -1,0 +1,142 @@
+// The thumbnail cache and the gallery's worker thread.
+#include "capture/thumbnails.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "capture/gallery.h"
+#include "capture/png_encode.h"
+
+namespace ld {
+namespace fs = std::filesystem;
+
+fs::path ThumbnailCache::DefaultFolder() {
+  const fs::path cache = UserCacheDir();
+  return cache.empty() ? fs::path() : cache / "thumbnails";
+}
+
+fs::path ThumbnailCache::FileOf(const GalleryEntry& entry, bool readable) const {
+  // FNV-1a over the path, the size and the time: any change to the file is a new name.
+  uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](const std::string& s) {
+    for (unsigned char c : s) {
+      h ^= c;
+      h *= 0x100000001b3ull;
+    }
+    h ^= 0xff;
+    h *= 0x100000001b3ull;
+  };
+  mix(entry.path.string());
+  mix(std::to_string(entry.size));
+  mix(std::to_string(entry.modified));
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(h));
+  return folder_ / (std::string(name) + (readable ? ".png" : ".none"));
+}
+
+bool ThumbnailCache::Get(const GalleryEntry& entry, RgbaPicture& out, bool* made) const {
+  if (made) *made = false;
+  std::error_code ec;
+  if (!folder_.empty()) {
+    const fs::path file = FileOf(entry);
+    if (fs::exists(file, ec) && DecodePictureFile(file, kWidth, kHeight, out)) return true;
+    if (fs::exists(FileOf(entry, false), ec)) return false;
+  }
+  if (made) *made = true;
+  const bool ok = DecodePictureFile(entry.path, kWidth, kHeight, out);
+  if (folder_.empty() || !EnsureFolder(folder_)) return ok;
+  if (!ok) {
+    WriteFileBytes(FileOf(entry, false), {});
+    return false;
+  }
+  std::vector<uint8_t> png;
+  if (EncodePng(out.rgba, out.width, out.height, png)) WriteFileBytes(FileOf(entry), png);
+  return true;
+}
+
+void ThumbnailCache::Forget(const GalleryEntry& entry) const {
+  std::error_code ec;
+  fs::remove(FileOf(entry), ec);
+  fs::remove(FileOf(entry, false), ec);
+}
+
+GalleryWorker::GalleryWorker(ThumbnailCache cache)
+    : cache_(std::move(cache)), thread_([this](std::stop_token stop) { Run(stop); }) {}
+
+GalleryWorker::~GalleryWorker() {
+  thread_.request_stop();
+  wake_.notify_all();
+}
+
+void GalleryWorker::RequestThumbnails(std::vector<GalleryEntry> entries, uint64_t request) {
+  {
+    std::lock_guard lock(mutex_);
+    thumbnails_.clear();
+    for (auto& e : entries) thumbnails_.emplace_back(std::move(e), request);
+  }
+  wake_.notify_all();
+}
+
+void GalleryWorker::RequestLarge(GalleryEntry entry, uint64_t request) {
+  {
+    std::lock_guard lock(mutex_);
+    large_.emplace(std::move(entry), request);
+  }
+  wake_.notify_all();
+}
+
+void GalleryWorker::CancelAll() {
+  std::lock_guard lock(mutex_);
+  thumbnails_.clear();
+  large_.reset();
+}
+
+std::vector<GalleryWorker::Result> GalleryWorker::TakeResults() {
+  std::lock_guard lock(mutex_);
+  std::vector<Result> out;
+  out.swap(done_);
+  return out;
+}
+
+void GalleryWorker::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return !working_ && !large_ && thumbnails_.empty(); });
+}
+
+void GalleryWorker::Run(std::stop_token stop) {
+  std::unique_lock lock(mutex_);
+  while (!stop.stop_requested()) {
+    if (!wake_.wait(lock, stop, [this] { return large_ || !thumbnails_.empty(); })) break;
+    Result r;
+    if (large_) {
+      r.large = true;
+      r.entry = std::move(large_->first);
+      r.request = large_->second;
+      large_.reset();
+    } else {
+      r.entry = std::move(thumbnails_.front().first);
+      r.request = thumbnails_.front().second;
+      thumbnails_.pop_front();
+    }
+    working_ = true;
+    lock.unlock();
+    if (r.large) {
+      r.ok = DecodePictureFramesFile(r.entry.path, kLargeWidth, kLargeHeight, kLargeBudget, r.frames);
+    } else {
+      RgbaPicture thumb;
+      r.ok = cache_.Get(r.entry, thumb);
+      if (r.ok) {
+        r.frames.frames.push_back(std::move(thumb));
+        r.frames.seconds.push_back(0);
+      }
+    }
+    lock.lock();
+    done_.push_back(std::move(r));
+    working_ = false;
+    if (!large_ && thumbnails_.empty()) idle_.notify_all();
+  }
+  working_ = false;
+  idle_.notify_all();
+}
+
+}  // namespace ld

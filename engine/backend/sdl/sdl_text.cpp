@@ -230,7 +230,14 @@ struct TextRenderer::Impl {
   int emoji = -1;
   std::map<char32_t, int> fallbackOf;         // code point -> face id (-1: none installed)
   std::map<std::pair<std::string, long>, int> faceIdOf;
-  std::map<std::pair<int, int>, TTF_Font*> fonts;  // (face, pixel size)
+  // One open font per face, set to the pixel size last asked for: each open font keeps its own
+  // copy of the face's tables (2.7 MB for a CJK face), so one per size would grow with every
+  // size a best fit tries.
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    int px = 0;
+  };
+  std::map<int, OpenFont> fonts;  // by face
   std::set<int> brokenFaces;                        // faces whose file would not open
 
   struct Entry {
@@ -257,7 +264,7 @@ struct TextRenderer::Impl {
 
   ~Impl() {
     DropTextures();
-    for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    for (auto& [face, f] : fonts) TTF_CloseFont(f.font);
     if (ttfReady) TTF_Quit();
   }
 
@@ -361,11 +368,20 @@ struct TextRenderer::Impl {
     if (face < 0 || face >= static_cast<int>(faces.size()) || !faces[face].ok() || brokenFaces.count(face))
       return nullptr;
     px = faces[face].strike > 0 ? faces[face].strike : std::clamp(px, 1, 2048);
-    auto key = std::make_pair(face, px);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = fonts.find(face); it != fonts.end()) {
+      OpenFont& open = it->second;
+      if (open.px != px) {
+        if (TTF_SetFontSize(open.font, px) != 0) {
+          log::Warn("text", "cannot set the size of font '" + faces[face].path.string() + "': " + TTF_GetError());
+          return nullptr;
+        }
+        open.px = px;
+      }
+      return open.font;
+    }
     if (fonts.size() >= 96) {
-      // Many sizes in play (best fit tries several): start over rather than keep every size.
-      for (auto& [k, f] : fonts) TTF_CloseFont(f);
+      // Many fallback faces in play: start over rather than keep every one open.
+      for (auto& [k, f] : fonts) TTF_CloseFont(f.font);
       fonts.clear();
     }
     const FaceFile& f = faces[face];
@@ -377,12 +393,14 @@ struct TextRenderer::Impl {
     }
     if (f.synthesizeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts.emplace(key, font);
+    fonts.emplace(face, OpenFont{font, px});
     return font;
   }
 
   bool HasGlyph(int face, char32_t cp) {
-    TTF_Font* f = Font(face, 16);
+    // At whatever size the face is open: which glyphs it has does not depend on the size.
+    auto it = fonts.find(face);
+    TTF_Font* f = it != fonts.end() ? it->second.font : Font(face, 16);
     return f && TTF_GlyphIsProvided32(f, cp);
   }
 
@@ -688,7 +706,7 @@ void TextRenderer::SetContentRoot(const std::filesystem::path& root) {
 
 void TextRenderer::RefreshFonts() {
   impl_->facesResolved = false;
-  for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f);
+  for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f.font);
   impl_->fonts.clear();
   impl_->fallbackOf.clear();
   impl_->brokenFaces.clear();

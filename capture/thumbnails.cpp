@@ -60,12 +60,21 @@ void ThumbnailCache::Forget(const GalleryEntry& entry) const {
   fs::remove(FileOf(entry, false), ec);
 }
 
-GalleryWorker::GalleryWorker(ThumbnailCache cache)
-    : cache_(std::move(cache)), thread_([this](std::stop_token stop) { Run(stop); }) {}
+GalleryWorker::GalleryWorker(ThumbnailCache cache) : cache_(std::move(cache)) {
+  try {
+    thread_ = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    // No threads on this platform: the requests are done when their results are asked for.
+  }
+}
 
 GalleryWorker::~GalleryWorker() {
-  thread_.request_stop();
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
   wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
 }
 
 void GalleryWorker::RequestThumbnails(std::vector<GalleryEntry> entries, uint64_t request) {
@@ -92,7 +101,8 @@ void GalleryWorker::CancelAll() {
 }
 
 std::vector<GalleryWorker::Result> GalleryWorker::TakeResults() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  if (!thread_.joinable()) DoOne(lock);
   std::vector<Result> out;
   out.swap(done_);
   return out;
@@ -100,43 +110,53 @@ std::vector<GalleryWorker::Result> GalleryWorker::TakeResults() {
 
 void GalleryWorker::WaitIdle() {
   std::unique_lock lock(mutex_);
+  if (!thread_.joinable())
+    while (DoOne(lock)) {
+    }
   idle_.wait(lock, [this] { return !working_ && !large_ && thumbnails_.empty(); });
 }
 
-void GalleryWorker::Run(std::stop_token stop) {
+void GalleryWorker::Run() {
   std::unique_lock lock(mutex_);
-  while (!stop.stop_requested()) {
-    if (!wake_.wait(lock, stop, [this] { return large_ || !thumbnails_.empty(); })) break;
-    Result r;
-    if (large_) {
-      r.large = true;
-      r.entry = std::move(large_->first);
-      r.request = large_->second;
-      large_.reset();
-    } else {
-      r.entry = std::move(thumbnails_.front().first);
-      r.request = thumbnails_.front().second;
-      thumbnails_.pop_front();
-    }
-    working_ = true;
-    lock.unlock();
-    if (r.large) {
-      r.ok = DecodePictureFramesFile(r.entry.path, kLargeWidth, kLargeHeight, kLargeBudget, r.frames);
-    } else {
-      RgbaPicture thumb;
-      r.ok = cache_.Get(r.entry, thumb);
-      if (r.ok) {
-        r.frames.frames.push_back(std::move(thumb));
-        r.frames.seconds.push_back(0);
-      }
-    }
-    lock.lock();
-    done_.push_back(std::move(r));
-    working_ = false;
-    if (!large_ && thumbnails_.empty()) idle_.notify_all();
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || large_ || !thumbnails_.empty(); });
+    if (stop_) break;
+    DoOne(lock);
   }
   working_ = false;
   idle_.notify_all();
+}
+
+bool GalleryWorker::DoOne(std::unique_lock<std::mutex>& lock) {
+  if (!large_ && thumbnails_.empty()) return false;
+  Result r;
+  if (large_) {
+    r.large = true;
+    r.entry = std::move(large_->first);
+    r.request = large_->second;
+    large_.reset();
+  } else {
+    r.entry = std::move(thumbnails_.front().first);
+    r.request = thumbnails_.front().second;
+    thumbnails_.pop_front();
+  }
+  working_ = true;
+  lock.unlock();
+  if (r.large) {
+    r.ok = DecodePictureFramesFile(r.entry.path, kLargeWidth, kLargeHeight, kLargeBudget, r.frames);
+  } else {
+    RgbaPicture thumb;
+    r.ok = cache_.Get(r.entry, thumb);
+    if (r.ok) {
+      r.frames.frames.push_back(std::move(thumb));
+      r.frames.seconds.push_back(0);
+    }
+  }
+  lock.lock();
+  done_.push_back(std::move(r));
+  working_ = false;
+  if (!large_ && thumbnails_.empty()) idle_.notify_all();
+  return true;
 }
 
 }  // namespace ld

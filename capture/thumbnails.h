@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,17 +81,20 @@ class GalleryWorker {
   const ThumbnailCache& cache() const { return cache_; }
 
  private:
-  void Run(std::stop_token stop);
+  void Run();
+  // Takes the next request and does it, the lock let go meanwhile; false when none waits.
+  bool DoOne(std::unique_lock<std::mutex>& lock);
 
   ThumbnailCache cache_;
   std::mutex mutex_;
-  std::condition_variable_any wake_;
+  std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<std::pair<GalleryEntry, uint64_t>> thumbnails_;
   std::optional<std::pair<GalleryEntry, uint64_t>> large_;
   std::vector<Result> done_;
   bool working_ = false;
-  std::jthread thread_;  // last: started once everything above exists, stopped first
+  bool stop_ = false;
+  std::thread thread_;  // started once everything above exists, stopped first
 };
 
 }  // namespace ld

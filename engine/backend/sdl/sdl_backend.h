@@ -99,7 +99,12 @@ class SdlBackend : public Backend {
   bool StreamAnimationFrames() const override;
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
   // SDL_mixer decodes a clip into a chunk of its own, reading only the opened device's format.
+  // The browser build without threads decodes one after another.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  bool ConcurrentAudioLoads() const override { return false; }
+#else
   bool ConcurrentAudioLoads() const override { return true; }
+#endif
 
   // --- Hooks ---
   // Called at the end of BeginFrame with the input gathered for frame `frame` (0 for the first

@@ -92,7 +92,7 @@ int ScrollerController::GetNumberOfRows() {
 
 float ScrollerController::GetHeightOfRow(int) {
   char letter = Letter();
-  return letter == 'Y' || letter == 'Z' ? 60.f : 90.f;
+  return letter == 'Y' || letter == 'Z' ? kPaletteRowHeight : kGridRowHeight;
 }
 
 GameObject& ScrollerController::CreateRowView(GameObject& content) {

@@ -16,6 +16,11 @@
 
 namespace ld {
 
+// Row heights of the item grids: 90 for items; the colour palettes take rows of 108 so each
+// swatch's tile (its picture less the picture's margin) is at least 88 units, a child's tap.
+constexpr float kGridRowHeight = 90.f;
+constexpr float kPaletteRowHeight = 108.f;
+
 class Image;
 
 // What the game screen offers the grids.

@@ -186,7 +186,7 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   // Heights of the colour window with the clothes menu shown and hidden. It stands beside the
   // legs, below the colour button that opens and closes it, so the hair being coloured stays in
   // sight above it.
-  static constexpr float kColorWindowShownY = -175, kColorWindowHiddenY = -295;
+  static constexpr float kColorWindowShownY = -143, kColorWindowHiddenY = -263;
 
   // GIF recorder settings, taken at start for the capture code.
   struct GifSettings {

@@ -189,7 +189,7 @@ GameObject& GridPanel(Builder& b, GameObject& parent, char letter, Vec2 pos, Vec
     GameObject& row = content.CreateChild("Row");
     auto& view = row.AddComponent<ButtonView>();
     float cell = width / static_cast<float>(columns);
-    float height = columns == 2 ? 60.f : 90.f;
+    float height = columns == 2 ? kPaletteRowHeight : kGridRowHeight;
     for (int i = 0; i < columns; ++i) {
       GameObject& item = row.CreateChild("Item");
       item.SetLocalPosition(-width / 2 + cell * (static_cast<float>(i) + 0.5f), 0);
@@ -375,7 +375,7 @@ void BuildGameScene(Scene& scene) {
   // --- Colour window with the skin and hair palettes ---
   // Beside the right leg, from just above the tab row: under the colour button and left of the
   // button column, so that button can close it again, and below the hair it colours.
-  GameObject& color_window = b.Object(&canvas, "WindowColor", {150, GameController::kColorWindowShownY}, {190, 300});
+  GameObject& color_window = b.Object(&canvas, "WindowColor", {121, GameController::kColorWindowShownY}, {250, 364});
   b.Picture(color_window, "UI/Game/ColorWindow");
   gc.GO_WindowColor = color_window.handle();
 
@@ -415,9 +415,10 @@ void BuildGameScene(Scene& scene) {
     gc.GO_Category[static_cast<size_t>(c)] = panel.handle();
   }
   if (auto* sv = GameController::ScrollViewOf(gc.GO_Category[0].get())) gc.SR_Clothes = sv->HandleAs<ScrollView>();
-  // Four whole rows of swatches in sight.
-  GameObject& skin_grid = GridPanel(b, color_window, 'Y', {0, -12}, {180, 240}, gc);
-  GameObject& hair_grid = GridPanel(b, color_window, 'Z', {0, -12}, {180, 240}, gc);
+  // Swatch tiles 88 units across, three rows and the top of the fourth in sight: the cut row and
+  // the scroll bar show that there is more below. The columns leave room for the bar.
+  GameObject& skin_grid = GridPanel(b, color_window, 'Y', {0, -4}, {236, 336}, gc);
+  GameObject& hair_grid = GridPanel(b, color_window, 'Z', {0, -4}, {236, 336}, gc);
   hair_grid.SetActive(false);
   gc.GO_CategoryColorSkin = skin_grid.handle();
   gc.GO_CategoryColorHair = hair_grid.handle();

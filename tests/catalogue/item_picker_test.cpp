@@ -62,7 +62,7 @@ TEST_F(ItemPickerTest, RowsColumnsAndHeightsFollowTheCategory) {
     int rows, columns;
     float height;
   };
-  for (const Case& c : {Case{'A', 3, 6, 90}, Case{'C', 0, 6, 90}, Case{'Y', 7, 2, 60}, Case{'Z', 7, 2, 60}, Case{'X', 3, 6, 90}}) {
+  for (const Case& c : {Case{'A', 3, 6, 90}, Case{'C', 0, 6, 90}, Case{'Y', 7, 2, 108}, Case{'Z', 7, 2, 108}, Case{'X', 3, 6, 90}}) {
     ScrollerController& g = Grid(c.letter);
     EXPECT_TRUE(g.GetInit());
     EXPECT_EQ(g.GetNumberOfRows(), c.rows) << c.letter;

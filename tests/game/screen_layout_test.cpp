@@ -3,9 +3,12 @@
 // colour window leaves the hair it colours and the button that closes it in sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dressing_fixture.h"
+#include "engine/ui/scroll_view.h"
 
 namespace ld::testing {
 namespace {
@@ -65,6 +68,38 @@ TEST_F(ScreenLayout, TheColourWindowLeavesTheHairAndItsButtonInSight) {
         EXPECT_FALSE(window.Overlaps(gc->SlotObject(c)->WorldRect())) << "hair " << c << " item " << i;
       }
     }
+  }
+}
+
+// Every swatch of both palettes, as the real colour window lays it out, is at least 88 units wide
+// and high where it is drawn and where it takes a tap, and the window shows more rows than fit.
+TEST_F(ScreenLayout, ColourSwatchesAreAsLargeAsAChildsTap) {
+  constexpr float kTap = 88;
+  // The swatch's tile fills this share of its picture (the rest is the picture's margin).
+  constexpr float kTileShare = 0.96f;
+  for (int c : {category::Eyebrows, category::HairFront}) {
+    Select(c);
+    gc->OnClickColor();
+    Step(2);
+    GameObject* grid = c == category::Eyebrows ? gc->GO_CategoryColorSkin.get() : gc->GO_CategoryColorHair.get();
+    ASSERT_TRUE(grid && grid->activeInHierarchy()) << c;
+    int swatches = 0;
+    std::vector<GameObject*> todo = {grid};
+    while (!todo.empty()) {
+      GameObject* o = todo.back();
+      todo.pop_back();
+      for (size_t i = 0; i < o->childCount(); ++i) todo.push_back(o->child(i));
+      if (o->name() != "Icon" || !o->activeInHierarchy()) continue;
+      ++swatches;
+      const Rect icon = o->WorldRect(), tap = o->parent()->WorldRect();
+      EXPECT_GE(std::min(icon.size.x, icon.size.y) * kTileShare, kTap) << "swatch drawn in category " << c;
+      EXPECT_GE(std::min(tap.size.x, tap.size.y), kTap) << "swatch tapped in category " << c;
+    }
+    EXPECT_GE(swatches, 6) << c;
+    ScrollView* sv = GameController::ScrollViewOf(grid);
+    ASSERT_NE(sv, nullptr);
+    EXPECT_GT(sv->contentSize().y, sv->viewSize().y) << "the palette scrolls";
+    gc->OnClickColor();
   }
 }
 

@@ -631,7 +631,7 @@ void SceneArt(const fs::path& out) {
     const Rgb fill = std::string_view(n) == "Settings" ? Hex(0x8E6CC8) : ClothesColor(icon);
     Save(out, std::string("UI/Game/Side") + n, LabelButton(300, 90, fill, "", icon));
   }
-  Save(out, "UI/Game/ColorWindow", Panel(680, 240, Hex(0xFFFFFF), Hex(0xF3C3DA), 30));
+  Save(out, "UI/Game/ColorWindow", Panel(250, 364, Hex(0xFFFFFF), Hex(0xF3C3DA), 30));
   Save(out, "UI/Game/RecordingBackground", Sprite(720, 120, [](cairo_t* cr) {
     cairo_set_source_rgba(cr, 0.2, 0.1, 0.2, 0.45);
     cairo_paint(cr);

@@ -421,7 +421,9 @@ BackStyle BackStyleOf(int i) {
 HairArt BackArt(const BackStyle& s, int frame) {
   const double cy = 252;
   const double sway = std::sin(frame * 2 * M_PI / 4) * 6;
-  const double W = s.width;
+  // Short hair keeps close to the head: width that would stand out at the ears like a brim goes.
+  const double shortness = std::clamp((s.endY - 40) / 110.0, 0.0, 1.0);
+  const double W = s.width - std::max(0.0, s.width - 184) * 0.75 * shortness;
   HairArt h;
   h.ring = {0, cy, W * 0.86, 150, 16};
   // The crown behind the head, and the inner hair behind the neck.

@@ -28,16 +28,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The content next to the program (a build folder), else where an install puts it.
 fs::path ContentRoot(const ld::app::Options& o, const char* argv0) {
   if (!o.content.empty()) return o.content;
-  if (const char* env = std::getenv("LUMEODIRU_CONTENT_DIR"); env && *env) return env;
   std::error_code ec;
-#ifdef LD_CONTENT_DIR
-  if (fs::is_directory(LD_CONTENT_DIR, ec)) return LD_CONTENT_DIR;
-#endif
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0, ec);
+#ifdef LD_INSTALLED_CONTENT
+  return ld::Resources::FindContentRoot(exe, LD_INSTALLED_CONTENT);
+#else
   return ld::Resources::FindContentRoot(exe);
+#endif
 }
 
 // An empty path lets the store take its default: $LUMEODIRU_DATA_DIR, else the user's data folder
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
   ld::SdlOptions so;
   so.windowWidth = o.windowWidth;
   so.windowHeight = o.windowHeight;
+  // Every button of the game is at least 88 canvas units across, the touch target phones ask
+  // for (44 points at 2 pixels a point). The window goes no smaller than the canvas at half size,
+  // 360 x 640 points, so those 88 units stay at least 44 points: about 12 mm on a desktop screen
+  // (96 points an inch), more than a fingertip or the 7 to 9 mm phones ask for.
+  so.minWindowWidth = static_cast<int>(ld::kCanvasWidth / 2);
+  so.minWindowHeight = static_cast<int>(ld::kCanvasHeight / 2);
   so.fixedTimestep = o.fixedTimestep;
   so.throttle = o.throttle;
   so.vsync = o.throttle;

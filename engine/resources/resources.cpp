@@ -572,12 +572,15 @@ size_t Resources::cachedCount() const {
   return sprites_.size() + animators_.size() + atlases_.size() + audio_.size() + templates_.size() + json_.size();
 }
 
-fs::path Resources::FindContentRoot(const fs::path& executable) {
+fs::path Resources::FindContentRoot(const fs::path& executable, const fs::path& installed) {
   if (const char* env = std::getenv("LUMEODIRU_CONTENT_DIR"); env && *env) return fs::path(env);
   std::error_code ec;
   fs::path exe = fs::weakly_canonical(executable, ec);
   if (ec) exe = executable;
-  return exe.parent_path() / "content";
+  const fs::path beside = exe.parent_path() / "content";
+  if (installed.empty() || fs::is_directory(beside, ec)) return beside;
+  const fs::path there = (exe.parent_path() / installed).lexically_normal();
+  return fs::is_directory(there, ec) ? there : beside;
 }
 
 }  // namespace ld

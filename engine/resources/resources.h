@@ -165,8 +165,11 @@ class Resources {
   std::function<void(const std::filesystem::path&)> onFileRead;
   size_t cachedCount() const;
 
-  // Where the game's content is: $LUMEODIRU_CONTENT_DIR, else "content" next to the executable.
-  static std::filesystem::path FindContentRoot(const std::filesystem::path& executable);
+  // Where the game's content is: $LUMEODIRU_CONTENT_DIR, else "content" next to the executable
+  // (a build folder), else `installed` taken from the executable's folder when that is a folder
+  // (an install: "../share/lumeodiru/content"). With neither, "content" next to the executable.
+  static std::filesystem::path FindContentRoot(const std::filesystem::path& executable,
+                                               const std::filesystem::path& installed = {});
 
  private:
   template <class T>

@@ -188,6 +188,81 @@ TEST_F(Window, SystemServicesOfTheDesktop) {
   EXPECT_TRUE(backend->QuitRequested());
 }
 
+// A window with a smallest size: the game's is the canvas at half size, where an 88-unit button is
+// 44 points across. The player's resizes stop there in each direction, and on a display smaller
+// than the minimum the minimum shrinks, keeping its shape, to what fits (the offscreen display is
+// 1024 x 768).
+TEST(WindowMinimum, ResizesStopAtTheSmallestSizeAndItFitsTheDisplay) {
+  struct Case {
+    int minW, minH, askW, askH, wantW, wantH;
+  };
+  const Case cases[] = {
+      {360, 640, 200, 300, 360, 640},   {360, 640, 1000, 500, 1000, 640}, {360, 640, 300, 700, 360, 700},
+      {360, 640, 500, 900, 500, 900},   {720, 1280, 100, 100, 432, 768}, {0, 0, 7, 5, 7, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.minW) + "x" + std::to_string(c.minH) + " asked " + std::to_string(c.askW) + "x" +
+                 std::to_string(c.askH));
+    SdlOptions o = OffscreenOptions(540, 960);
+    o.minWindowWidth = c.minW;
+    o.minWindowHeight = c.minH;
+    SdlBackend backend(o);
+    ASSERT_TRUE(backend.ok());
+    backend.SetWindowSize(c.askW, c.askH);
+    int w = 0, h = 0;
+    backend.GetWindowSize(w, h);
+    EXPECT_EQ(w, c.wantW);
+    EXPECT_EQ(h, c.wantH);
+    if (c.minW == 360) {
+      EXPECT_GE(88 * backend.pixelsPerUnit(), 44.f) << "an 88-unit button in points";
+    }
+  }
+}
+
+// F11 and Alt+Enter fill the display and give the window back, the canvas letterboxed in the
+// middle at the display's scale, whether the window manager's state or the window itself fills it
+// (the offscreen display is 1024 x 768).
+TEST(WindowFullScreen, F11AndAltEnterFillTheDisplayAndGiveTheWindowBack) {
+  for (auto way : {SdlOptions::FullScreen::Auto, SdlOptions::FullScreen::ByWindow}) {
+    for (bool alt_enter : {false, true}) {
+      SCOPED_TRACE(std::string(way == SdlOptions::FullScreen::Auto ? "auto" : "by window") +
+                   (alt_enter ? ", Alt+Enter" : ", F11"));
+      SdlOptions o = OffscreenOptions(540, 960);
+      o.minWindowWidth = 360;
+      o.minWindowHeight = 640;
+      o.fullScreen = way;
+      SdlBackend backend(o);
+      ASSERT_TRUE(backend.ok());
+      Input input;
+      auto press = [&] {
+        backend.PushFullScreenKey(alt_enter);
+        backend.BeginFrame(input);
+      };
+      int w = 0, h = 0;
+      press();
+      EXPECT_TRUE(backend.fullScreen());
+      backend.GetWindowSize(w, h);
+      EXPECT_EQ(w, 1024);
+      EXPECT_EQ(h, 768);
+      EXPECT_FLOAT_EQ(backend.pixelsPerUnit(), 0.6f);
+      const Vec2 tl = backend.CanvasToWindow({-360, 640}), br = backend.CanvasToWindow({360, -640});
+      EXPECT_NEAR(tl.x, 296, 1);
+      EXPECT_NEAR(tl.y, 0, 0.01);
+      EXPECT_NEAR(br.x, 728, 1);
+      EXPECT_NEAR(br.y, 768, 0.01);
+      press();
+      EXPECT_FALSE(backend.fullScreen());
+      // The offscreen driver leaves the window as large as the display when the full-screen state
+      // ends (a window manager gives the old size back); the window itself always does.
+      if (way == SdlOptions::FullScreen::Auto) continue;
+      backend.GetWindowSize(w, h);
+      EXPECT_EQ(w, 540);
+      EXPECT_EQ(h, 960);
+      EXPECT_FLOAT_EQ(backend.pixelsPerUnit(), 0.75f);
+    }
+  }
+}
+
 TEST(WebUrl, OnlyHttpAndHttpsLinksWithAHost) {
   struct Case {
     const char* url;

@@ -1,6 +1,8 @@
 // Resource loading: missing content is nothing plus one log line, caching, release of unused.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -328,6 +330,34 @@ TEST_F(ResourcesTest, AnimatorsRestartedTogetherStayInStepWhenOneIsNewThisFrame)
     shown.insert(line.GetComponent<Animator>()->frameIndex());
   }
   EXPECT_EQ(shown.size(), 3u);
+}
+
+// The program finds its content next to itself in a build folder and under share/ once installed,
+// whatever the prefix; a link to the program is followed to where it really is.
+TEST(FindContentRoot, BesideTheProgramThenWhereAnInstallPutsIt) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(std::getenv("LUMEODIRU_CONTENT_DIR"), nullptr);
+  testing::TempDir dir;
+  const fs::path root = fs::weakly_canonical(dir.path());
+  const fs::path installed = "../share/lumeodiru/content";
+  auto program = [&](const std::string& at) {
+    testing::WriteFile(root, at, "");
+    return root / at;
+  };
+  const fs::path build = program("build/lumeodiru"), prefix = program("prefix/bin/lumeodiru");
+  // Neither folder is there yet: the message names the folder beside the program.
+  EXPECT_EQ(Resources::FindContentRoot(prefix, installed), root / "prefix/bin/content");
+  fs::create_directories(root / "build/content");
+  fs::create_directories(root / "prefix/share/lumeodiru/content");
+  EXPECT_EQ(Resources::FindContentRoot(build, installed), root / "build/content");
+  EXPECT_EQ(Resources::FindContentRoot(prefix, installed), root / "prefix/share/lumeodiru/content");
+  EXPECT_EQ(Resources::FindContentRoot(prefix), root / "prefix/bin/content") << "no installed place given";
+  fs::create_directories(root / "elsewhere");
+  fs::create_symlink(prefix, root / "elsewhere/lumeodiru");
+  EXPECT_EQ(Resources::FindContentRoot(root / "elsewhere/lumeodiru", installed), root / "prefix/share/lumeodiru/content");
+  // A build folder's own content wins over an installed one beside it.
+  fs::create_directories(root / "prefix/bin/content");
+  EXPECT_EQ(Resources::FindContentRoot(prefix, installed), root / "prefix/bin/content");
 }
 
 }  // namespace

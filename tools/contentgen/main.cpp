@@ -2,6 +2,9 @@
 // the review sheets from the drawing code and the sources in content/.
 //
 //   contentgen --sources <content dir> --out <dir> [--review <dir>] [--threads N] [--png-level L]
+//              [--icons <dir> --icon-name <name>]
+//
+// --icons writes the program's desktop icons (PNG, hicolor theme layout) outside the content.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -120,12 +123,15 @@ void CleanOutput(const fs::path& out) {
 
 int main(int argc, char** argv) {
   using namespace ld::gen;
-  fs::path out, review, sources;
+  fs::path out, review, sources, icons;
+  std::string iconName = "lumeodiru";
   int threads = 2;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--out") out = argv[i + 1];
     else if (a == "--review") review = argv[i + 1];
+    else if (a == "--icons") icons = argv[i + 1];
+    else if (a == "--icon-name") iconName = argv[i + 1];
     else if (a == "--sources") sources = argv[i + 1];
     else if (a == "--threads") threads = std::max(1, std::atoi(argv[i + 1]));
     else if (a == "--png-level") SetPngLevel(std::atoi(argv[i + 1]));
@@ -135,7 +141,8 @@ int main(int argc, char** argv) {
     }
   }
   if (out.empty() || sources.empty()) {
-    std::fprintf(stderr, "usage: contentgen --sources <content dir> --out <dir> [--review <dir>] [--threads N]\n");
+    std::fprintf(stderr, "usage: contentgen --sources <content dir> --out <dir> [--review <dir>] [--threads N]"
+                         " [--icons <dir> --icon-name <name>]\n");
     return 2;
   }
   auto t0 = std::chrono::steady_clock::now();
@@ -156,6 +163,7 @@ int main(int argc, char** argv) {
   AddSurpriseArtJobs(out, jobs);
   AddSafetyArtJobs(out, jobs);
   AddGalleryArtJobs(out, jobs);
+  if (!icons.empty()) AddAppIconJobs(icons, iconName, jobs);
   for (auto& entry : built.defs) {
     const char letter = entry.first;
     for (size_t i = 0; i < entry.second.size(); ++i) {

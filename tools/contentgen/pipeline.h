@@ -48,6 +48,9 @@ SurfacePtr DrawnPicture(double w, double h, const std::function<void(cairo_t*)>&
 // gloss, `size` units across; the icon goes on top.
 void RoundButtonBody(cairo_t* cr, double size, Rgb fill);
 
+// The program's icon in the desktop's hicolor theme: <iconsDir>/hicolor/<N>x<N>/apps/<name>.png at
+// the usual sizes from 16 to 512 pixels.
+void AddAppIconJobs(const std::filesystem::path& iconsDir, const std::string& name, Jobs& jobs);
 // The dice button and the lock badge of "Surprise me".
 void AddSurpriseArtJobs(const std::filesystem::path& out, Jobs& jobs);
 

@@ -495,6 +495,22 @@ SurfacePtr Backdrop(Rgb top, Rgb bottom, int seed) {
   return l.surface;
 }
 
+// The game's logo: a star holding a heart, with white sparkles round it turned by `spin` (about
+// 340 units across, centred on 0, y up). `line` is the outline weight in the context's units.
+void LogoArt(cairo_t* cr, double spin, bool sparkles, double line) {
+  Paint star = PaintOf(Hex(0xFFD66E)), heart = PaintOf(kAccent);
+  star.lineWidth = heart.lineWidth = line;
+  DrawUnion(cr, {[](cairo_t* q) { Star(q, 0, 0, 160, 72, 5); }}, star, nullptr, [](cairo_t* q) { Circle(q, -40, 40, 40); });
+  DrawUnion(cr, {[](cairo_t* q) { Heart(q, 0, -6, 52); }}, heart);
+  if (!sparkles) return;
+  for (int q = 0; q < 5; ++q) {
+    double a = q * 2 * M_PI / 5 + spin;
+    cairo_set_source_rgba(cr, 1, 1, 1, 1.0);
+    Star(cr, 150 * std::cos(a), 150 * std::sin(a), 14, 4, 4);
+    cairo_fill(cr);
+  }
+}
+
 void AtlasUi(const fs::path& out) {
   std::vector<std::pair<std::string, SurfacePtr>> sprites;
   auto name2 = [](int n) {
@@ -559,14 +575,7 @@ void SceneArt(const fs::path& out) {
     double k = 0.4 + 0.6 * std::min(1.0, f / 4.0) + (f == 4 ? 0.08 : 0);
     SurfacePtr s = Sprite(360, 360, [=](cairo_t* cr) {
       cairo_scale(cr, k, k);
-      DrawUnion(cr, {[](cairo_t* q) { Star(q, 0, 0, 160, 72, 5); }}, PaintOf(Hex(0xFFD66E)), nullptr, [](cairo_t* q) { Circle(q, -40, 40, 40); });
-      DrawUnion(cr, {[](cairo_t* q) { Heart(q, 0, -6, 52); }}, PaintOf(kAccent));
-      for (int q = 0; q < 5; ++q) {
-        double a = q * 2 * M_PI / 5 + f * 0.3;
-        cairo_set_source_rgba(cr, 1, 1, 1, f >= 3 ? 1.0 : 0.0);
-        Star(cr, 150 * std::cos(a), 150 * std::sin(a), 14, 4, 4);
-        cairo_fill(cr);
-      }
+      LogoArt(cr, f * 0.3, f >= 3, kLine);
     });
     Save(out, "UI/Intro/Logo_" + std::to_string(f + 1), s);
     frames.push_back({"Logo" + std::to_string(f + 1), PictureFile("Logo_" + std::to_string(f + 1))});
@@ -756,6 +765,46 @@ void SceneArt(const fs::path& out) {
 void AddUiJobs(const fs::path& out, const Texts&, Jobs& jobs) {
   jobs.Add([out] { AtlasUi(out); });
   jobs.Add([out] { SceneArt(out); });
+}
+
+// The program's icon for desktops: the logo on a rounded tile in the intro's colours, drawn afresh
+// at each size, so small icons keep a visible outline and leave out sparkles too small to see.
+SurfacePtr AppIcon(int px) {
+  constexpr double kSide = 424;  // units across the whole icon
+  SurfacePtr s = NewSurface(px, px);
+  cairo_t* cr = cairo_create(s.get());
+  const double ppu = px / kSide;
+  cairo_translate(cr, px / 2.0, px / 2.0);
+  cairo_scale(cr, ppu, -ppu);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  const double line = std::max(kLine, 1.2 / ppu);  // at least about a pixel
+  const double tile = kSide / 2 - 8 - line;         // half the tile, its outline inside the icon
+  OutlineOnly(cr, {RoundRectShape(-tile, -tile, tile, tile, tile * 0.28)}, Hex(0xB48CC8), line, false);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, tile, 0, -tile);
+  const Rgb top = Hex(0xFFE4EE), bottom = Hex(0xE3D6FF);
+  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+  RoundRect(cr, -tile, -tile, tile, tile, tile * 0.28);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  const double k = tile / 185;  // the logo fills the tile
+  cairo_scale(cr, k, k);
+  LogoArt(cr, 1.5, px >= 32, line / k);
+  cairo_destroy(cr);
+  return s;
+}
+
+void AddAppIconJobs(const fs::path& iconsDir, const std::string& name, Jobs& jobs) {
+  jobs.Add([iconsDir, name] {
+    std::error_code ec;
+    fs::remove_all(iconsDir / "hicolor", ec);  // nothing stale under an earlier name
+    for (int px : {16, 24, 32, 48, 64, 128, 256, 512}) {
+      const std::string size = std::to_string(px) + "x" + std::to_string(px);
+      WritePng(AppIcon(px).get(), iconsDir / "hicolor" / size / "apps" / (name + ".png"));
+    }
+  });
 }
 
 // ---- tutorial pictures ------------------------------------------------------------------------

@@ -295,6 +295,8 @@ struct SdlBackend::Impl {
       return;
     }
     ctx->renderer = r;
+    // After the renderer: an OpenGL one makes the platform window anew, without the old one's hints.
+    SetMinimumSize();
     // Premultiplied alpha where the renderer blends that way: tinted and scaled sprite edges
     // then never show a dark fringe.
     const SDL_BlendMode pre = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
@@ -311,6 +313,49 @@ struct SdlBackend::Impl {
     SDL_StopTextInput();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) log::Info("sdl", std::string("renderer: ") + info.name);
+  }
+
+  void SetMinimumSize() {
+    int w = options.minWindowWidth, h = options.minWindowHeight;
+    if (w <= 0 || h <= 0) return;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
+      const double fit = std::min({1.0, static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h});
+      w = std::max(1, static_cast<int>(w * fit)), h = std::max(1, static_cast<int>(h * fit));
+    }
+    SDL_SetWindowMinimumSize(window, w, h);
+  }
+
+  // Full screen made by the window itself: where the window was before.
+  bool fullByWindow = false;
+  SDL_Rect windowed{};
+
+  bool FullScreen() const {
+    return window && (fullByWindow || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+  }
+
+  void ToggleFullScreen() {
+    if (!window) return;
+    redraw = true;
+    if (fullByWindow) {
+      fullByWindow = false;
+      SDL_SetWindowSize(window, windowed.w, windowed.h);
+      SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    } else if (FullScreen()) {
+      SDL_SetWindowFullscreen(window, 0);
+    } else if (options.fullScreen == SdlOptions::FullScreen::ByWindow || !HasWindowManager(window)) {
+      SDL_Rect display{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) return;
+      SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+      SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+      fullByWindow = true;
+      SDL_SetWindowPosition(window, display.x, display.y);
+      SDL_SetWindowSize(window, display.w, display.h);
+    } else {
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    UpdateLayout();
   }
 
   void UpdateLayout() {
@@ -632,10 +677,7 @@ struct SdlBackend::Impl {
           // Also without a window manager, which would otherwise turn it into a close.
           if (!e.key.repeat) input.closeRequested = true;
         } else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
-          if (!e.key.repeat && window) {
-            const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          }
+          if (!e.key.repeat) ToggleFullScreen();
         } else if (command && (k == SDLK_z || k == SDLK_y || k == SDLK_s)) {
           const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
           if (!e.key.repeat)
@@ -906,6 +948,19 @@ void SdlBackend::PushFinger(PointerEvent::Type type, int64_t finger, Vec2 normal
   e.tfinger.windowID = impl_->WindowId();
   impl_->Push(e);
 }
+
+void SdlBackend::PushFullScreenKey(bool altEnter) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = impl_->WindowId();
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = altEnter ? SDLK_RETURN : SDLK_F11;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+  e.key.keysym.mod = altEnter ? KMOD_LALT : KMOD_NONE;
+  impl_->Push(e);
+}
+
+bool SdlBackend::fullScreen() const { return impl_->FullScreen(); }
 
 void SdlBackend::PushKey(EditKey key) {
   SDL_Event e{};

@@ -34,6 +34,16 @@ struct SdlOptions {
   // screens.
   int windowWidth = 540;
   int windowHeight = 960;
+  // The smallest window the player can make, in points (0: any size). Where the display's usable
+  // area is smaller, the largest size of the same shape that fits it.
+  int minWindowWidth = 0;
+  int minWindowHeight = 0;
+  // How F11 and Alt+Enter fill the display. Auto: the window manager's full-screen state when
+  // one runs, else the window itself is moved and sized over the display (nothing would grant
+  // the state, and the picture would be drawn for a size the window never got). ByWindow: always
+  // the latter.
+  enum class FullScreen { Auto, ByWindow };
+  FullScreen fullScreen = FullScreen::Auto;
   // Every frame counts exactly 1/60 s, whatever the wall clock says (recording, replays, tests).
   bool fixedTimestep = false;
   // Waits between frames for the target frame rate (60 unless the game sets another). Off, the
@@ -158,6 +168,10 @@ class SdlBackend : public Backend {
   void PushText(const std::string& utf8);
   void PushComposition(const std::string& utf8);
   void PushWindowMinimized(bool minimized);
+  // F11, or Alt+Enter: full screen on or off.
+  void PushFullScreenKey(bool altEnter = false);
+  // The window fills the display (by either way of SdlOptions::fullScreen).
+  bool fullScreen() const;
   void PushQuit();
   // Whether the platform's text entry (IME, on-screen keyboard) is on, following
   // EventSystem::textInputWanted.

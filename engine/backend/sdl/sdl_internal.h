@@ -29,6 +29,9 @@ namespace ld {
 
 class Text;
 
+// Whether a window manager looks after the window (false on an X server without one).
+bool HasWindowManager(SDL_Window* window);
+
 // The renderer every texture belongs to. Textures compare their generation with it: a renderer
 // that lost its textures (device reset, shutdown) bumps the generation and they upload again.
 struct RenderContext {

@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
-#include <system_error>
 
 #include "capture/gallery.h"
 #include "capture/gif_encode.h"
@@ -29,13 +28,8 @@ double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 // buffers it is done with go back to the game for the next reads.
 class GifRecorder::Converter {
  public:
-  Converter(int width, int height) : width_(width), height_(height) {
-    try {
-      thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-      // No threads on this platform: each screen is converted as it is pushed.
-    }
-  }
+  // Without a thread (a platform that has none) each screen is converted as it is pushed.
+  Converter(int width, int height) : width_(width), height_(height), thread_(ThreadIfPossible([this] { Run(); })) {}
   ~Converter() { Finish(); }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
@@ -103,7 +97,7 @@ class GifRecorder::Converter {
   std::vector<ScreenShot> spare_;
   std::vector<std::vector<uint8_t>> frames_;
   bool closed_ = false;
-  std::thread thread_;  // started once the rest is set up
+  std::thread thread_;  // last: starts once the rest is set up
 };
 
 // The state one save shares with its worker thread.

@@ -2,10 +2,10 @@
 #include "capture/thumbnails.h"
 
 #include <cstdio>
-#include <system_error>
 
 #include "capture/gallery.h"
 #include "capture/png_encode.h"
+#include "engine/core/threads.h"
 
 namespace ld {
 namespace fs = std::filesystem;
@@ -60,13 +60,9 @@ void ThumbnailCache::Forget(const GalleryEntry& entry) const {
   fs::remove(FileOf(entry, false), ec);
 }
 
-GalleryWorker::GalleryWorker(ThumbnailCache cache) : cache_(std::move(cache)) {
-  try {
-    thread_ = std::thread([this] { Run(); });
-  } catch (const std::system_error&) {
-    // No threads on this platform: the requests are done when their results are asked for.
-  }
-}
+// Without a thread (a platform that has none) the requests are done when their results are asked for.
+GalleryWorker::GalleryWorker(ThumbnailCache cache)
+    : cache_(std::move(cache)), thread_(ThreadIfPossible([this] { Run(); })) {}
 
 GalleryWorker::~GalleryWorker() {
   {

@@ -94,7 +94,7 @@ class GalleryWorker {
   std::vector<Result> done_;
   bool working_ = false;
   bool stop_ = false;
-  std::thread thread_;  // started once everything above exists, stopped first
+  std::thread thread_;  // last: started once everything above exists, stopped first
 };
 
 }  // namespace ld

@@ -10,18 +10,26 @@
 
 namespace ld {
 
+// A thread running `work`, or a thread that is not joinable where none can start; the caller
+// then does the work its own way.
+template <class F>
+std::thread ThreadIfPossible(F&& work) {
+  try {
+    return std::thread(std::forward<F>(work));
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
+
 // Starts `work` on a new thread; where no thread can be started, does `work` here and now and
 // returns a thread that is not joinable. Either way `work` runs exactly once.
 template <class F>
 std::thread ThreadOrNow(F&& work) {
   // Kept outside the thread's own copy, so that a thread that fails to start leaves it intact.
   auto shared = std::make_shared<std::decay_t<F>>(std::forward<F>(work));
-  try {
-    return std::thread([shared] { (*shared)(); });
-  } catch (const std::system_error&) {
-    (*shared)();
-    return {};
-  }
+  std::thread thread = ThreadIfPossible([shared] { (*shared)(); });
+  if (!thread.joinable()) (*shared)();
+  return thread;
 }
 
 }  // namespace ld

@@ -1,8 +1,6 @@
 #include "engine/resources/picture_decoder.h"
 
 #include <algorithm>
-#include <system_error>
-
 #include <mutex>
 
 #ifdef __linux__
@@ -11,6 +9,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+#include "engine/core/threads.h"
 
 namespace ld {
 
@@ -43,13 +43,11 @@ void PictureDecoder::KeepPictureMemory() {
 PictureDecoder::PictureDecoder(ResourceLoader& loader, unsigned workers) : loader_(loader) {
   KeepPictureMemory();
   for (unsigned i = 0; i < std::max(1u, workers); ++i) {
-    try {
-      workers_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      // No threads here (the browser without cross-origin isolation): the game's thread decodes
-      // everything itself, the files asked for in the background a few at a time.
-      break;
-    }
+    std::thread worker = ThreadIfPossible([this] { Work(); });
+    // No threads here (the browser without cross-origin isolation): the game's thread decodes
+    // everything itself, the files asked for in the background a few at a time.
+    if (!worker.joinable()) break;
+    workers_.push_back(std::move(worker));
   }
 }
 

@@ -192,8 +192,12 @@ TEST_F(GalleryFolder, TheWorkerHandsBackThumbnailsAndTheLargeFrames) {
   worker.WaitIdle();
   const auto results = worker.TakeResults();
   ASSERT_EQ(results.size(), entries.size() + 1);
-  EXPECT_TRUE(results[0].large) << "the large view goes before the thumbnails waiting";
-  EXPECT_EQ(results[0].frames.frames.size(), 3u) << "every frame of the GIF";
+  // The worker may already have started the first thumbnail when the large view is asked for;
+  // every thumbnail still waiting then comes after it.
+  const auto large = std::find_if(results.begin(), results.end(), [](const auto& r) { return r.large; });
+  ASSERT_NE(large, results.end());
+  EXPECT_LE(large - results.begin(), 1) << "the large view goes before the thumbnails waiting";
+  EXPECT_EQ(large->frames.frames.size(), 3u) << "every frame of the GIF";
   size_t ok = 0;
   for (const auto& r : results) ok += r.ok;
   EXPECT_EQ(ok, entries.size()) << "all but the broken file";

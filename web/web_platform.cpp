@@ -14,9 +14,8 @@
 #include "capture/share_kit.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/engine.h"
-#include "engine/scene/object.h"
-#include "engine/scene/scene.h"
 #include "engine/prefs/preference_store.h"
+#include "web/page_probes.h"
 
 namespace ld::web {
 namespace {
@@ -47,37 +46,9 @@ class BrowserMediaPlugin final : public DesktopMediaPlugin {
 };
 
 BrowserMediaPlugin g_media;
-Engine* g_engine = nullptr;
 SdlBackend* g_backend = nullptr;
 
-// The `index`-th shown object called `name`, depth first, the persistent objects (windows) first.
-GameObject* NthShown(GameObject& o, std::string_view name, int& index) {
-  if (!o.activeInHierarchy()) return nullptr;
-  if (o.name() == name && index-- == 0) return &o;
-  for (size_t i = 0; i < o.childCount(); ++i)
-    if (GameObject* found = NthShown(*o.child(i), name, index)) return found;
-  return nullptr;
-}
-
 }  // namespace
-
-// For the page's own test: where an object is on the page, so that it can be tapped as a player
-// would. "x,y" in CSS pixels of the canvas, or an empty text when no such object is shown.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* ld_web_where(const char* name, int index) {
-  static std::string out;
-  out.clear();
-  if (!g_engine || !g_backend) return out.c_str();
-  for (Scene* scene : {&g_engine->scenes().persistent(), &g_engine->scenes().active()}) {
-    for (size_t i = 0; i < scene->rootCount(); ++i) {
-      if (GameObject* o = NthShown(*scene->root(i), name, index)) {
-        const Vec2 p = g_backend->CanvasToWindow(o->WorldPosition());
-        out = std::to_string(p.x) + "," + std::to_string(p.y);
-        return out.c_str();
-      }
-    }
-  }
-  return out.c_str();
-}
 
 // The page calls this when the content fetched after the start is in: the fonts of the other
 // scripts and the colour emoji are there now.
@@ -86,8 +57,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ld_web_content_arrived() {
 }
 
 void InstallPlatform(Engine& engine, SdlBackend& backend) {
-  g_engine = &engine;
   g_backend = &backend;
+  InstallProbes(engine, backend);
   SetMediaPlugin(&g_media);
   engine.prefs().SetOnSaved([] { EM_ASM({ if (Module.ldFlushStorage) Module.ldFlushStorage(); }); });
 }

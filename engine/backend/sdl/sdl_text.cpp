@@ -319,6 +319,20 @@ struct TextRenderer::Impl {
     return f;
   }
 
+  // Says that a font is missing and what then shows instead. With fontconfig the fonts are the
+  // system's, and the Debian package brings a missing one. Without it (the browser) the fonts
+  // come only with the content, some of them after the start (the page looks again then), so
+  // there is nothing to install: the font is not there yet, and the line is news, not a warning.
+  void FontMissing(const char* family, const char* file, const char* meanwhile, const char* package) const {
+    const std::string font = std::string("font '") + family + "' (" + file + ")";
+#if LD_HAVE_FONTCONFIG
+    log::Warn("text", font + " is not installed: " + meanwhile + " (install " + package + ")");
+#else
+    (void)package;
+    log::Info("text", font + " has not come with the content yet: " + meanwhile + " until it does");
+#endif
+  }
+
   void ResolveFaces() {
     if (facesResolved) return;
     facesResolved = true;
@@ -327,11 +341,9 @@ struct TextRenderer::Impl {
     for (int bold = 0; bold < 2; ++bold) {
       for (int fam = 0; fam < kFamilyCount; ++fam) {
         FaceFile f = Find(fam, bold != 0, 0);
-        if (!f.ok() && !bold) {
-          log::Warn("text", std::string("font '") + kFamilies[fam].fcName + "' (" + kFamilies[fam].regular +
-                                ") is not installed: its texts show in a fallback font or not at all (install " +
-                                kFamilies[fam].package + ")");
-        }
+        if (!f.ok() && !bold)
+          FontMissing(kFamilies[fam].fcName, kFamilies[fam].regular, "its texts show in a fallback font or not at all",
+                      kFamilies[fam].package);
         // Keep the slot even when missing, so ids 0..5 stay the families.
         if (f.ok()) faceIdOf.emplace(std::make_pair(f.path.string(), f.index), static_cast<int>(faces.size()));
         faces.push_back(std::move(f));
@@ -352,9 +364,7 @@ struct TextRenderer::Impl {
     e.synthesizeBold = false;
     e.strike = kEmojiStrike;
     emoji = e.ok() ? AddFace(std::move(e)) : -1;
-    if (emoji < 0)
-      log::Warn("text", std::string("font '") + kEmojiFamily + "' (" + kEmojiFile +
-                            ") is not installed: emoji show as boxes (install fonts-noto-color-emoji)");
+    if (emoji < 0) FontMissing(kEmojiFamily, kEmojiFile, "emoji show as boxes", "fonts-noto-color-emoji");
   }
 
   // Pixels of a face at `px` per pixel of the font it is drawn with (a bitmap face is drawn at

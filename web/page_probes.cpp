@@ -1,8 +1,9 @@
-#include "web/page_probes.h"
+// The page's own test asks the running game where its objects are, what a label says and which
+// outfit is on screen, so that it can tap and check as a player would.
+#include "web/web_platform.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>

@@ -15,7 +15,6 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/engine.h"
 #include "engine/prefs/preference_store.h"
-#include "web/page_probes.h"
 
 namespace ld::web {
 namespace {

@@ -285,12 +285,16 @@ try {
   await tap('CategoryU/Item', await shownIndex('CategoryU', 'CategoryU/Item'));
   await waitFor('Image_Pet0');
   const saved = await outfit();
-  await tap('ButtonMenu');
-  await tap('SubMenu/SaveLoad');
-  await settled('SaveLoad/ButtonSave');
-  await tap('SaveLoad/Slot1');
-  await tap('SaveLoad/ButtonSave');
-  await page.waitForTimeout(300);
+  // The save window from the side menu: the second slot, then `button` (save or load).
+  async function onSecondSlot(button) {
+    await tap('ButtonMenu');
+    await tap('SubMenu/SaveLoad');
+    await settled(`SaveLoad/${button}`);
+    await tap('SaveLoad/Slot1');
+    await tap(`SaveLoad/${button}`);
+    await page.waitForTimeout(400);
+  }
+  await onSecondSlot('ButtonSave');
   await tap('SaveLoad/ButtonExit');
   await waitGone('SaveLoad/ButtonSave');
 
@@ -352,12 +356,7 @@ try {
   await waitFor('ButtonColor', 0, 30000);
   await page.waitForTimeout(500);
   if ((await outfit()) === saved) fail('the game screen began with the saved outfit: the load below proves nothing');
-  await tap('ButtonMenu');
-  await tap('SubMenu/SaveLoad');
-  await settled('SaveLoad/ButtonLoad');
-  await tap('SaveLoad/Slot1');
-  await tap('SaveLoad/ButtonLoad');
-  await page.waitForTimeout(500);
+  await onSecondSlot('ButtonLoad');
   if ((await outfit()) !== saved) fail('the outfit loaded from the slot after a reload is not the one saved');
   await shot('7-loaded.png');
 

@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   // replays, screenshots and runs of a set number of frames step every frame as it comes.
   so.sleepWhenIdle = o.frames < 0 && o.screenshot.empty() && o.record.empty() && o.replay.empty();
   so.fontDir = o.fontDir;
+  so.icon = content / "UI/WindowIcon";
   // A soft plum beside the canvas sits quietly next to every backdrop of the game.
   so.barRed = 0xE6, so.barGreen = 0xD3, so.barBlue = 0xE0;
   ld::SdlBackend backend(so);

@@ -2,6 +2,7 @@
 // turned into canvas-unit input, text entry following the focused field, and frame capture.
 #include "e2e/sdl_fixture.h"
 #include "engine/ui/event_system.h"
+#include "engine/resources/picture_file.h"
 #include "engine/ui/image.h"
 
 namespace ld::testing {
@@ -186,6 +187,39 @@ TEST_F(Window, SystemServicesOfTheDesktop) {
   EXPECT_EQ(LinesMentioning("file:///etc/passwd"), 1) << "refused, and said so";
   s.Quit();
   EXPECT_TRUE(backend->QuitRequested());
+}
+
+// The window shows the game's icon from the content; a missing or broken picture leaves SDL's own
+// and says so.
+TEST(WindowIcon, TheContentsIconOrAWordWhyNot) {
+  TempDir dir;
+  WriteFile(dir.path(), "broken.png", "not a picture");
+  struct Case {
+    std::filesystem::path icon;
+    bool shown;
+  };
+  const Case cases[] = {{std::filesystem::path(LD_TEST_CONTENT_DIR) / "UI/WindowIcon", true},
+                        {dir.path() / "missing", false},
+                        {dir.path() / "broken", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.icon.string());
+    log::SetEcho(false);
+    int warnings = 0;
+    const int sink = log::AddSink([&](const log::Line& l) { warnings += l.text.find("window icon") != std::string::npos; });
+    SdlOptions o = OffscreenOptions(360, 640);
+    o.icon = c.icon;
+    {
+      SdlBackend backend(o);
+      ASSERT_TRUE(backend.ok());
+      EXPECT_EQ(backend.hasWindowIcon(), c.shown);
+    }
+    log::RemoveSink(sink);
+    EXPECT_EQ(warnings, c.shown ? 0 : 1);
+  }
+  int w = 0, h = 0;
+  ASSERT_TRUE(ReadPictureSize(FindPictureFile(cases[0].icon), w, h));
+  EXPECT_EQ(w, h) << "a square icon";
+  EXPECT_GE(w, 64) << "sharp in a task bar";
 }
 
 // A window with a smallest size: the game's is the canvas at half size, where an 88-unit button is

@@ -762,11 +762,6 @@ void SceneArt(const fs::path& out) {
 
 }  // namespace
 
-void AddUiJobs(const fs::path& out, const Texts&, Jobs& jobs) {
-  jobs.Add([out] { AtlasUi(out); });
-  jobs.Add([out] { SceneArt(out); });
-}
-
 // The program's icon for desktops: the logo on a rounded tile in the intro's colours, drawn afresh
 // at each size, so small icons keep a visible outline and leave out sparkles too small to see.
 SurfacePtr AppIcon(int px) {
@@ -794,6 +789,14 @@ SurfacePtr AppIcon(int px) {
   LogoArt(cr, 1.5, px >= 32, line / k);
   cairo_destroy(cr);
   return s;
+}
+
+void AddUiJobs(const fs::path& out, const Texts&, Jobs& jobs) {
+  jobs.Add([out] { AtlasUi(out); });
+  jobs.Add([out] { SceneArt(out); });
+  // The game window's own icon (what the task bar and the window switcher show), the same art as
+  // the desktop's icons.
+  jobs.Add([out] { Save(out, "UI/WindowIcon", AppIcon(128)); });
 }
 
 void AddAppIconJobs(const fs::path& iconsDir, const std::string& name, Jobs& jobs) {

@@ -19,6 +19,7 @@
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/resources/picture_file.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 
@@ -208,6 +209,7 @@ struct SdlBackend::Impl {
   bool shotTaken = false;        // `shot` holds the frame drawn last
   ScreenShot shot;
   bool minimized = false;
+  bool iconSet = false;
   bool redraw = false;     // the window must be drawn again (exposed, resized, focus)
   bool drawnOnce = false;  // a frame has been drawn since the window opened
   bool textInput = false;
@@ -295,8 +297,10 @@ struct SdlBackend::Impl {
       return;
     }
     ctx->renderer = r;
-    // After the renderer: an OpenGL one makes the platform window anew, without the old one's hints.
+    // After the renderer: an OpenGL one makes the platform window anew, without the old one's hints
+    // (and icon).
     SetMinimumSize();
+    if (!options.icon.empty()) SetIcon();
     // Premultiplied alpha where the renderer blends that way: tinted and scaled sprite edges
     // then never show a dark fringe.
     const SDL_BlendMode pre = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
@@ -313,6 +317,19 @@ struct SdlBackend::Impl {
     SDL_StopTextInput();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) log::Info("sdl", std::string("renderer: ") + info.name);
+  }
+
+  void SetIcon() {
+    const std::filesystem::path file = FindPictureFile(options.icon);
+    std::string error = "no such picture";
+    SDL_Surface* picture = file.empty() ? nullptr : DecodeImage(file, error);
+    if (!picture) {
+      log::Warn("sdl", "no window icon at '" + options.icon.string() + "': " + error);
+      return;
+    }
+    SDL_SetWindowIcon(window, picture);
+    SDL_FreeSurface(picture);
+    iconSet = true;
   }
 
   void SetMinimumSize() {
@@ -728,6 +745,7 @@ std::string SdlBackend::rendererName() const {
   return info.name;
 }
 bool SdlBackend::audioOpen() const { return impl_->audio->open(); }
+bool SdlBackend::hasWindowIcon() const { return impl_->iconSet; }
 
 SystemServices& SdlBackend::system() { return impl_->system; }
 AudioBackend& SdlBackend::audio() { return *impl_->audio; }

@@ -59,6 +59,8 @@ struct SdlOptions {
   // NotoSansCJK-Regular.ttc, their -Bold variants). Empty: $LUMEODIRU_FONT_DIR, then the
   // content's Fonts/ folder, then the system's fonts through fontconfig.
   std::filesystem::path fontDir;
+  // The window's icon: a picture (QOI or PNG) at this path without its extension. Empty: SDL's own.
+  std::filesystem::path icon;
 };
 
 // What CaptureFrame reads: the whole window (bars included) or only the canvas.
@@ -91,6 +93,8 @@ class SdlBackend : public Backend {
   std::string rendererName() const;
   // An audio device is open (false: the game runs silent).
   bool audioOpen() const;
+  // The window shows the icon of the options (false: none asked for, or its picture is missing).
+  bool hasWindowIcon() const;
 
   // --- Backend ---
   SystemServices& system() override;

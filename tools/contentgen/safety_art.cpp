@@ -72,16 +72,54 @@ void AgeOfChild(cairo_t* cr) {
   }
 }
 
-// The doll with a sparkle of clearing: its clothes fly off.
-void DollCleared(cairo_t* cr) {
-  DrawUnion(cr, {CircleShape(0, 0, 70)}, PaintOf(Hex(0xFFF3F8)));
-  Person(cr, -6, -56, 104, Hex(0xF3E3EE), Hex(0x8A5A3A), true);
-  DrawUnion(cr, {PolyShape({{34, 10}, {64, 22}, {58, 44}, {30, 34}})}, PaintOf(Hex(0xFF9EC4)));
-  for (int k = 0; k < 3; ++k) {
-    cairo_set_source_rgb(cr, 1, 0.82, 0.3);
-    Star(cr, -48 + k * 8, 30 - k * 26, 11, 4.5, 4);
+// A little dress of height `s`, its waist at (x, y), turned by `angle`.
+void Dress(cairo_t* cr, double x, double y, double s, double angle, Rgb fill) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  DrawUnion(cr, {PolyShape({{-0.16 * s, 0.02 * s}, {0.16 * s, 0.02 * s}, {0.42 * s, -0.6 * s}, {-0.42 * s, -0.6 * s}}),
+                 RoundRectShape(-0.17 * s, -0.04 * s, 0.17 * s, 0.3 * s, 0.05 * s),
+                 RoundRectShape(-0.15 * s, 0.2 * s, -0.07 * s, 0.4 * s, 0.03 * s),
+                 RoundRectShape(0.07 * s, 0.2 * s, 0.15 * s, 0.4 * s, 0.03 * s)},
+            PaintOf(fill));
+  StrokeLine(cr, [s](cairo_t* k) { cairo_move_to(k, -0.17 * s, 0); cairo_line_to(k, 0.17 * s, 0); }, kWhite, 0.06 * s);
+  cairo_restore(cr);
+}
+
+// A sun hat of width `s` with its ribbon, its brim's middle at (x, y), turned by `angle`.
+void Hat(cairo_t* cr, double x, double y, double s, double angle, Rgb fill, Rgb ribbon) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  DrawUnion(cr, {EllipseShape(0, 0, 0.5 * s, 0.13 * s), RoundRectShape(-0.26 * s, -0.02 * s, 0.26 * s, 0.3 * s, 0.16 * s)},
+            PaintOf(fill));
+  DrawUnion(cr, {RoundRectShape(-0.26 * s, 0.04 * s, 0.26 * s, 0.12 * s, 0.02 * s)}, PaintOf(ribbon));
+  cairo_restore(cr);
+}
+
+// Dots growing along a curve from (x0, y0) to (x1, y1), bowed by `bow`: the way something flew.
+void Trail(cairo_t* cr, double x0, double y0, double x1, double y1, double bow) {
+  const double mx = (x0 + x1) / 2 - (y1 - y0) * bow, my = (y0 + y1) / 2 + (x1 - x0) * bow;
+  cairo_set_source_rgb(cr, 0.78, 0.62, 0.78);
+  for (int k = 0; k < 4; ++k) {
+    const double t = k / 3.0, u = 1 - t;
+    Circle(cr, u * u * x0 + 2 * u * t * mx + t * t * x1, u * u * y0 + 2 * u * t * my + t * t * y1, 1.6 + t * 1.6);
     cairo_fill(cr);
   }
+}
+
+// Starting the outfit again: the doll back in its plain underclothes while its dress and hat fly
+// off along their trails.
+void DollCleared(cairo_t* cr) {
+  DrawUnion(cr, {CircleShape(0, 0, 70)}, PaintOf(Hex(0xFFF3F8)));
+  Person(cr, -24, -56, 96, Hex(0xF3E3EE), Hex(0x8A5A3A), false);
+  Trail(cr, 0, 2, 16, -2, -0.2);
+  Dress(cr, 42, 4, 48, -0.4, Hex(0xFF7FB0));
+  Trail(cr, 0, 38, 10, 46, 0.25);
+  Hat(cr, 30, 48, 38, -0.35, Hex(0xFFD66E), Hex(0x8FB8F0));
+  cairo_set_source_rgb(cr, 1, 0.78, 0.25);
+  Star(cr, 14, -40, 9, 3.6, 4);
+  cairo_fill(cr);
 }
 
 void Trash(cairo_t* cr, double s, Rgb fill) {

@@ -191,10 +191,23 @@ void Icon(cairo_t* cr, int kind, Rgb ink) {
       DrawUnion(cr, {CircleShape(-20, 0, 9), CircleShape(18, 18, 9), CircleShape(18, -18, 9)}, w);
       StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, -20, 0); cairo_line_to(k, 18, 18); cairo_move_to(k, -20, 0); cairo_line_to(k, 18, -18); }, Hex(0xFFFFFF), 5);
       break;
-    case 46:  // reset
-      StrokeLine(cr, [](cairo_t* k) { cairo_arc(k, 0, 0, 22, 0.5, 2 * M_PI - 0.2); }, Hex(0xFFFFFF), 8);
-      DrawUnion(cr, {PolyShape({{14, 4}, {34, 4}, {24, 22}})}, w);
+    case 46: {  // reset: the doll, bare, inside an arrow going round to the start
+      constexpr double r = 28, end = 100 * M_PI / 180;
+      StrokeLine(cr, [](cairo_t* k) { cairo_arc_negative(k, 0, 0, r, 35 * M_PI / 180, end - 2 * M_PI); }, Hex(0xFFFFFF), 6);
+      // The head at the arrow's end, pointing on round the circle (clockwise), white like the arrow.
+      const double bx = r * std::cos(end), by = r * std::sin(end), tx = std::sin(end), ty = -std::cos(end);
+      const double nx = std::cos(end), ny = std::sin(end);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_move_to(cr, bx + tx * 13, by + ty * 13);
+      cairo_line_to(cr, bx + nx * 9, by + ny * 9);
+      cairo_line_to(cr, bx - nx * 9, by - ny * 9);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+      DrawUnion(cr, {CircleShape(0, 5, 5.5), PolyShape({{-4, 0}, {4, 0}, {9.5, -13}, {-9.5, -13}}),
+                     RoundRectShape(-5.5, -19, -2, -11, 1.5), RoundRectShape(2, -19, 5.5, -11, 1.5)},
+                w);
       break;
+    }
     case 47:  // save/load (floppy-like heart box)
       DrawUnion(cr, {RoundRectShape(-28, -28, 28, 28, 6)}, w);
       DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -2, 12); }}, PaintOf(kAccent));

@@ -65,6 +65,8 @@ void GalleryController::Open() {
   OpenWindow(window, SC_Sounds.get(), /*pause=*/true, [this] { SetPopupFlag(true); });
   page_ = 0;
   Reload();
+  // The copies of pictures deleted or changed outside the game go, once this page's are made.
+  Worker().RequestPrune(entries_);
 }
 
 void GalleryController::Reload() {

@@ -1,7 +1,10 @@
 // The thumbnail cache and the gallery's worker thread.
 #include "capture/thumbnails.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <unordered_set>
 
 #include "capture/gallery.h"
 #include "capture/png_encode.h"
@@ -60,6 +63,31 @@ void ThumbnailCache::Forget(const GalleryEntry& entry) const {
   fs::remove(FileOf(entry, false), ec);
 }
 
+size_t ThumbnailCache::Prune(const std::vector<GalleryEntry>& present) const {
+  if (folder_.empty()) return 0;
+  std::unordered_set<std::string> keep;
+  for (const auto& e : present) {
+    keep.insert(FileOf(e).filename().string());
+    keep.insert(FileOf(e, false).filename().string());
+  }
+  // 16 hex digits and .png or .none: the names FileOf gives.
+  auto cache_name = [](const std::string& n) {
+    const size_t dot = n.find('.');
+    if (dot != 16 || (n.compare(dot, std::string::npos, ".png") != 0 && n.compare(dot, std::string::npos, ".none") != 0))
+      return false;
+    return std::all_of(n.begin(), n.begin() + 16, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  };
+  size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code file_ec;
+    if (!cache_name(name) || keep.count(name) || !it->is_regular_file(file_ec)) continue;
+    if (fs::remove(it->path(), file_ec)) ++removed;
+  }
+  return removed;
+}
+
 // Without a thread (a platform that has none) the requests are done when their results are asked for.
 GalleryWorker::GalleryWorker(ThumbnailCache cache)
     : cache_(std::move(cache)), thread_(ThreadIfPossible([this] { Run(); })) {}
@@ -90,6 +118,14 @@ void GalleryWorker::RequestLarge(GalleryEntry entry, uint64_t request) {
   wake_.notify_all();
 }
 
+void GalleryWorker::RequestPrune(std::vector<GalleryEntry> present) {
+  {
+    std::lock_guard lock(mutex_);
+    prune_.emplace(std::move(present));
+  }
+  wake_.notify_all();
+}
+
 void GalleryWorker::CancelAll() {
   std::lock_guard lock(mutex_);
   thumbnails_.clear();
@@ -109,13 +145,13 @@ void GalleryWorker::WaitIdle() {
   if (!thread_.joinable())
     while (DoOne(lock)) {
     }
-  idle_.wait(lock, [this] { return !working_ && !large_ && thumbnails_.empty(); });
+  idle_.wait(lock, [this] { return !working_ && !Waiting(); });
 }
 
 void GalleryWorker::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || large_ || !thumbnails_.empty(); });
+    wake_.wait(lock, [this] { return stop_ || Waiting(); });
     if (stop_) break;
     DoOne(lock);
   }
@@ -124,7 +160,18 @@ void GalleryWorker::Run() {
 }
 
 bool GalleryWorker::DoOne(std::unique_lock<std::mutex>& lock) {
-  if (!large_ && thumbnails_.empty()) return false;
+  if (!Waiting()) return false;
+  if (!large_ && thumbnails_.empty()) {
+    std::vector<GalleryEntry> present = std::move(*prune_);
+    prune_.reset();
+    working_ = true;
+    lock.unlock();
+    cache_.Prune(present);
+    lock.lock();
+    working_ = false;
+    if (!Waiting()) idle_.notify_all();
+    return true;
+  }
   Result r;
   if (large_) {
     r.large = true;
@@ -151,7 +198,7 @@ bool GalleryWorker::DoOne(std::unique_lock<std::mutex>& lock) {
   lock.lock();
   done_.push_back(std::move(r));
   working_ = false;
-  if (!large_ && thumbnails_.empty()) idle_.notify_all();
+  if (!Waiting()) idle_.notify_all();
   return true;
 }
 

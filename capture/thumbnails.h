@@ -45,6 +45,11 @@ class ThumbnailCache {
   bool Get(const GalleryEntry& entry, RgbaPicture& out, bool* made = nullptr) const;
   // Removes what the cache keeps of `entry`.
   void Forget(const GalleryEntry& entry) const;
+  // Removes the copies of pictures deleted or changed outside the game: every cache file (named
+  // as FileOf names them; nothing else in the folder is touched) that belongs to none of
+  // `present`, the whole listing of the gallery. It lists the folder, so it belongs on the
+  // worker thread. Returns how many files went.
+  size_t Prune(const std::vector<GalleryEntry>& present) const;
 
  private:
   std::filesystem::path folder_;
@@ -72,6 +77,9 @@ class GalleryWorker {
   void RequestThumbnails(std::vector<GalleryEntry> entries, uint64_t request);
   // The large view's picture, done before any waiting thumbnail; replaces one still waiting.
   void RequestLarge(GalleryEntry entry, uint64_t request);
+  // Prunes the cache to `present` once no thumbnail or large view waits (it replaces a prune still
+  // waiting). CancelAll leaves it waiting.
+  void RequestPrune(std::vector<GalleryEntry> present);
   // Drops every request not started yet.
   void CancelAll();
   // What has been finished since the last call, in the order finished.
@@ -82,6 +90,7 @@ class GalleryWorker {
 
  private:
   void Run();
+  bool Waiting() const { return large_ || !thumbnails_.empty() || prune_; }
   // Takes the next request and does it, the lock let go meanwhile; false when none waits.
   bool DoOne(std::unique_lock<std::mutex>& lock);
 
@@ -91,6 +100,7 @@ class GalleryWorker {
   std::condition_variable idle_;
   std::deque<std::pair<GalleryEntry, uint64_t>> thumbnails_;
   std::optional<std::pair<GalleryEntry, uint64_t>> large_;
+  std::optional<std::vector<GalleryEntry>> prune_;
   std::vector<Result> done_;
   bool working_ = false;
   bool stop_ = false;

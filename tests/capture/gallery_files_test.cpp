@@ -177,6 +177,46 @@ TEST_F(GalleryFolder, TheThumbnailCacheIsUsedUntilThePictureChanges) {
   EXPECT_FALSE(fs::exists(cache.FileOf(changed)));
 }
 
+TEST_F(GalleryFolder, TheCacheLetsGoOfPicturesDeletedOrChangedOutsideTheGame) {
+  const fs::path folder = dir.path() / "cache";
+  GalleryWorker worker{ThumbnailCache(folder)};
+  const auto before = ListGallery(Folders());
+  worker.RequestThumbnails(before, 1);
+  worker.WaitIdle();
+  worker.TakeResults();
+  ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), std::ssize(before))
+      << "a copy or a marker of each";
+  // What else may sit in the folder stays: none of it is named like a copy.
+  Write(folder / "notes.txt", {'h', 'i'});
+  Write(folder / "0123456789abcdef.png.part", {'x'});
+  fs::create_directories(folder / "fedcba9876543210.png");
+
+  const auto named = [&](const std::vector<GalleryEntry>& entries, const std::string& name) {
+    return *std::find_if(entries.begin(), entries.end(), [&](const GalleryEntry& e) { return e.path.filename() == name; });
+  };
+  const GalleryEntry deleted = named(before, "20240101100000.png"), changed = named(before, "holiday.PNG"),
+                     kept = named(before, "20240102100000.png"), broken = named(before, "broken.png");
+  fs::remove(deleted.path);
+  Write(changed.path, Png(20, 20));
+  const auto after = ListGallery(Folders());
+  worker.RequestPrune(after);
+  worker.CancelAll();  // closing the gallery leaves the prune to run
+  worker.WaitIdle();
+  EXPECT_FALSE(fs::exists(worker.cache().FileOf(deleted)));
+  EXPECT_FALSE(fs::exists(worker.cache().FileOf(changed)));
+  EXPECT_TRUE(fs::exists(worker.cache().FileOf(kept)));
+  EXPECT_TRUE(fs::exists(worker.cache().FileOf(broken, false))) << "the marker of a file still there";
+  EXPECT_TRUE(fs::exists(folder / "notes.txt"));
+  EXPECT_TRUE(fs::exists(folder / "0123456789abcdef.png.part"));
+  EXPECT_TRUE(fs::is_directory(folder / "fedcba9876543210.png"));
+  EXPECT_TRUE(worker.TakeResults().empty()) << "a prune hands nothing back";
+
+  // With no pictures left, every copy goes (the GIF's, the kept one's, the marker); a cache folder
+  // that is not there is no fault.
+  EXPECT_EQ(worker.cache().Prune({}), 3u);
+  EXPECT_EQ(ThumbnailCache(dir.path() / "nowhere").Prune(after), 0u);
+}
+
 TEST_F(GalleryFolder, ACacheThatCannotBeWrittenOnlyCostsTime) {
   std::ofstream(dir.path() / "blocked") << "a file where the cache folder would be";
   const ThumbnailCache cache(dir.path() / "blocked" / "thumbnails");

@@ -97,6 +97,15 @@ TEST_F(GalleryWindowTest, ShowsTheFoldersNewestFirstSixToAPage) {
   EXPECT_TRUE(gc->bFullScreen);
   EXPECT_TRUE(Shown(gc->GO_ButtonPicture));
   EXPECT_TRUE(Shown(gc->GO_ButtonFullScreenCancel));
+
+  // Pictures deleted outside the game take their small copies with them the next time it opens.
+  fs::remove(PicturesFolder() / "20240101100006.png");
+  fs::remove(PicturesFolder() / "broken.png");
+  Press(gc->GO_ButtonGallery);
+  Run(0.5f);
+  g.FinishLoading();
+  EXPECT_EQ(g.entries().size(), 6u);
+  EXPECT_EQ(FilesIn(ThumbnailCache::DefaultFolder()).size(), 6u);
 }
 
 TEST_F(GalleryWindowTest, AScreenLeftWithTheWindowOpenLetsTheNextOneOpenIt) {

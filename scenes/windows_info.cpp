@@ -13,6 +13,7 @@
 // with up to two blank lines): at its font size they wrap to at most six lines inside the box; a
 // longer text shrinks to fit.
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "messages/info_controller.h"
 #include "scenes/window_widgets.h"
 
@@ -35,11 +36,12 @@ constexpr float kBesideRight = kWindowSize.x / 2 - 34;
 constexpr float kTextFont = 34;
 constexpr float kMarkFont = 64;
 constexpr const char* kBandColour = "#FFC8DE";  // the header band of the frame art
-// The window's pill buttons are 520 x 192 px art, their mark in a circle at the left end.
-constexpr Vec2 kButtonSize{260, 96};
-constexpr float kButtonX = 145;
+// The window's pill buttons are 580 x 192 px art, their mark in a circle at the left end. Two of
+// them fill the window's width, so that the longest answers keep a large font.
+constexpr Vec2 kButtonSize{290, 96};
+constexpr float kButtonX = 152;
 // The caption from just right of the mark's circle to the pill's rounded right end.
-constexpr float kCaptionLeft = -34, kCaptionRight = 112;
+constexpr float kCaptionLeft = -kButtonSize.x / 2 + 96, kCaptionRight = kButtonSize.x / 2 - 18;
 
 using Handler = void (InfoController::*)();
 
@@ -52,10 +54,12 @@ GameObject& PopupButton(GameObject& w, InfoController& ic, const char* name, flo
   });
   b.SetActive(false);
   GameObject& label =
-      Child(b, "Label", {(kCaptionLeft + kCaptionRight) / 2, 4}, {kCaptionRight - kCaptionLeft, 60});
+      Child(b, "Label", {(kCaptionLeft + kCaptionRight) / 2, 2}, {kCaptionRight - kCaptionLeft, 80});
   Text& text = Caption(label, 30, HtmlColor("#FFFFFF"), TextAlign::Center, true);
-  // One line: a long word ("Überschreiben") shrinks rather than breaking in two.
-  text.wrap = false;
+  // Two words may take two lines ("Cancella / tutto"), and so may a long word where its text
+  // breaks it ("Über- / schreiben"); a caption shrinks only when that is not enough, and never
+  // breaks inside a word on its own.
+  label.AddComponent<TextFitGroup>().Add(text);
   caption = text.HandleAs<Text>();
   return b;
 }

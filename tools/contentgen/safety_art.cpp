@@ -161,9 +161,9 @@ void Cross(cairo_t* cr, double s, Rgb c, double width) {
   }, c, width);
 }
 
-// A pill answer of the info popup (520 x 192 px, or 440 x 192 for the narrower windows): its
+// A pill answer of the info popup (580 x 192 px, or 440 x 192 for the narrower windows): its
 // picture in a white circle at the left end, room for the caption on the right.
-SurfacePtr Answer(Rgb fill, const std::function<void(cairo_t*)>& mark, double w = 260) {
+SurfacePtr Answer(Rgb fill, const std::function<void(cairo_t*)>& mark, double w = 290) {
   const double h = 96;
   return Picture(w, h, [=](cairo_t* cr) {
     cairo_set_source_rgba(cr, 0.35, 0.2, 0.35, 0.22);

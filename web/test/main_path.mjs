@@ -172,6 +172,12 @@ try {
     const after = await page.evaluate(() => window.ldMouseEvents);
     if (after !== before) fail(`${what} by finger also arrived as ${after - before} mouse events`);
   }
+  // The browser pans and zooms under a finger unless the canvas or a parent of it says not to.
+  const touchAction = () => page.evaluate(() => {
+    for (let e = document.getElementById('canvas'); e; e = e.parentElement)
+      if (getComputedStyle(e).touchAction === 'none') return 'none';
+    return 'auto';
+  });
   async function pageStill(what) {
     const view = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale, visualViewport.offsetLeft, visualViewport.offsetTop]);
     if (view.join() !== '0,0,1,0,0') fail(`${what} scrolled or zoomed the page: scroll ${view[0]},${view[1]}, zoom ${view[2]}`);
@@ -183,6 +189,7 @@ try {
   const barAfter = Date.now() - start;
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
   const runningAfter = Date.now() - start;
+  if ((await touchAction()) !== 'none') fail('the canvas lets the browser pan and zoom under a finger (touch-action)');
 
   // A first start asks the player's age.
   await waitFor('ButtonAccept');

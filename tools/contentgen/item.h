@@ -58,7 +58,8 @@ std::vector<ItemDef> HairItems(char letter);       // E, F, G
 std::pair<Rgb, Rgb> OwnHairColour(int index);
 std::vector<ItemDef> ClothesItems(char letter);    // H, I, J, K, L, M
 std::vector<ItemDef> AccessoryItems(char letter);  // N, O, P, Q, R
-std::vector<ItemDef> MultiItems(char letter);      // S, T, U, V, W
+std::vector<ItemDef> MultiItems(char letter);      // S, T, U, V, W (U through PetItems)
+std::vector<ItemDef> PetItems();                   // U
 std::vector<ItemDef> BackgroundItems();            // X (pictures; plain colours have no art)
 // The plain colours of X, with the index each one takes in the catalogue.
 struct PlainBackground {

@@ -1,5 +1,5 @@
-// Multi items: decorations (S), wings (T), pets (U), speech bubbles (V) and letters (W), and the
-// backgrounds (X: plain colours and seamless picture tiles, some animated).
+// Multi items: decorations (S), wings (T), speech bubbles (V) and letters (W) (the pets, U, are
+// drawn in pets.cpp), and the backgrounds (X: plain colours and seamless picture tiles, some animated).
 #include <cmath>
 
 #include "tools/contentgen/doll.h"
@@ -248,73 +248,6 @@ void DrawWings(cairo_t* cr, int kind, Rgb c, int frame) {
   }
 }
 
-// ---- U: pets ----------------------------------------------------------------------------------
-void DrawPet(cairo_t* cr, int kind, Rgb c, int frame, int frames) {
-  double t = frames > 1 ? double(frame) / frames : 0;
-  double hop = frames > 1 ? std::fabs(std::sin(t * M_PI * 2)) * 10 : 0;
-  double wag = std::sin(t * 2 * M_PI) * 0.5;
-  double px = 176, py = -318 + hop;
-  Rgb fur = c, belly = Mix(c, Rgb{1, 1, 1}, 0.6);
-  if (kind == 6) { fur = Hex(0xFFFFFF); }
-  if (kind == 8) { fur = Hex(0x3E4656); belly = Hex(0xFFFFFF); }
-  if (kind == 4) { fur = Hex(0xFFE27A); }
-  Paint p = PaintOf(fur);
-  std::vector<Shape> back, body;
-  // Tail, behind the body.
-  cairo_save(cr);
-  cairo_translate(cr, px - 36, py - 26);
-  cairo_rotate(cr, wag);
-  if (kind == 0 || kind == 7) DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{0, 0}, {-30, 20}, {-44, 60}, {-30, 70}, {-16, 30}, {6, 10}}); }}, p);
-  if (kind == 1) DrawUnion(cr, {EllipseShape(-16, 14, 10, 20)}, p);
-  if (kind == 2 || kind == 3 || kind == 5) DrawUnion(cr, {CircleShape(-4, 0, 14)}, PaintOf(kind == 2 ? Hex(0xFFFFFF) : fur));
-  cairo_restore(cr);
-  // Ears.
-  std::vector<Shape> ears;
-  for (int side : {-1, 1}) {
-    double ex = px + side * 30, ey = py + 72;
-    switch (kind) {
-      case 0: case 7: ears.push_back(PolyShape({{ex - 18, ey - 6}, {ex + side * 6, ey + 34}, {ex + 18, ey - 6}})); break;
-      case 1: ears.push_back(EllipseShape(ex + side * 12, ey - 20, 14, 26)); break;
-      case 2: ears.push_back(EllipseShape(ex - side * 8, ey + 38, 13, 40)); break;
-      case 3: case 5: case 6: ears.push_back(CircleShape(ex, ey + 4, 15)); break;
-      default: break;
-    }
-  }
-  if (!ears.empty()) DrawUnion(cr, ears, kind == 6 ? PaintOf(Hex(0x3E3A44)) : p);
-  // Body and head.
-  DrawUnion(cr, {EllipseShape(px, py - 26, 44, 38), EllipseShape(px, py + 40, 50, 44)}, p, [&](cairo_t* k) { Ellipse(k, px + 40, py - 40, 30, 40); });
-  DrawUnion(cr, {EllipseShape(px, py - 32, 26, 24)}, PaintOf(belly));
-  // Feet.
-  DrawUnion(cr, {EllipseShape(px - 24, py - 62, 14, 9), EllipseShape(px + 24, py - 62, 14, 9)}, kind == 4 ? PaintOf(Hex(0xFFA040)) : p);
-  // Face.
-  if (kind == 6) {
-    SetRgb(cr, Hex(0x3E3A44));
-    Ellipse(cr, px - 18, py + 40, 12, 15);
-    Ellipse(cr, px + 18, py + 40, 12, 15);
-    cairo_fill(cr);
-  }
-  if (kind == 8) DrawUnion(cr, {EllipseShape(px, py + 34, 36, 30)}, PaintOf(Hex(0xFFFFFF)));
-  for (int side : {-1, 1}) {
-    cairo_set_source_rgb(cr, 0.16, 0.1, 0.14);
-    Ellipse(cr, px + side * 18, py + 42, 6, 7.5);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    Circle(cr, px + side * 18 - 2, py + 45, 2.4);
-    cairo_fill(cr);
-    SetRgb(cr, Hex(0xFF8FA8), 0.5);
-    Ellipse(cr, px + side * 32, py + 28, 8, 5);
-    cairo_fill(cr);
-  }
-  if (kind == 4 || kind == 8) {
-    DrawUnion(cr, {PolyShape({{px - 9, py + 30}, {px + 9, py + 30}, {px, py + 18}})}, PaintOf(Hex(0xFFA040)));
-  } else {
-    SetRgb(cr, Hex(0x4A2C3A));
-    Ellipse(cr, px, py + 30, 5, 3.5);
-    cairo_fill(cr);
-    StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, px - 8, py + 22); cairo_curve_to(k, px - 4, py + 18, px, py + 20, px, py + 26); cairo_curve_to(k, px, py + 20, px + 4, py + 18, px + 8, py + 22); }, Hex(0x4A2C3A), 2.2);
-  }
-}
-
 // ---- V: speech bubbles -----------------------------------------------------------------------
 const Pt kBubble{150, 318};
 
@@ -497,6 +430,7 @@ std::vector<ItemDef> BackgroundItems() {
 }
 
 std::vector<ItemDef> MultiItems(char letter) {
+  if (letter == 'U') return PetItems();
   std::vector<ItemDef> items;
   int n = letter == 'W' ? 40 : 36;
   for (int i = 0; i < n; ++i) {
@@ -522,17 +456,6 @@ std::vector<ItemDef> MultiItems(char letter) {
         if (d.animated) d.frameCount = 4;
         d.box = {-300, -200, 300, 260};
         d.draw = [=](cairo_t* cr, const std::string&, int f) { DrawWings(cr, kind, c, f); };
-        break;
-      }
-      case 'U': {
-        int kind = i % 9;
-        Rgb c = ClothesColor(i * 5 + 7);
-        if (kind == 1 || kind == 7) c = Mix(Hex(0xE0A060), c, 0.25 * (i / 9));
-        d.animated = i % 10 == 0;
-        if (d.animated) d.frameCount = 4;
-        int frames = d.frameCount;
-        d.box = {40, -420, 300, -180};
-        d.draw = [=](cairo_t* cr, const std::string&, int f) { DrawPet(cr, kind, c, f, frames); };
         break;
       }
       case 'V': {

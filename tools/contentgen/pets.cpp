@@ -13,7 +13,7 @@ namespace {
 using Pts = std::vector<std::pair<double, double>>;
 
 // Where every pet stands: beside the doll's right foot, on the ground line.
-constexpr double kPetX = 176, kPetGround = -390;
+constexpr double kPetX = 176, kPetGround = -390, kPetRight = 232;
 
 enum class Pose { Sit, Ball, Lie, Stand, Duck, Perch, Frog, Turtle, Snail, Bowl, Bug, Seal };
 enum class Ears { None, Cat, Fox, Bear, Mouse, Koala, Floppy, Bunny, Lop, Side, Pig, Deer, Lamb, Elephant, Tufts, Pony, Horns, Gills };
@@ -23,7 +23,8 @@ enum class Mark { None, Belly, Tabby, Panda, Mask, Spots, Patch, Bib };
 
 // Extras, as bits.
 constexpr unsigned kWhiskers = 1, kWings = 2, kMane = 4, kHorn = 8, kTuft = 16, kSpikes = 32, kEggshell = 64,
-                   kSleepy = 128, kSeed = 256, kTongue = 512, kCurls = 1024, kBow = 2048, kLocks = 4096;
+                   kSleepy = 128, kSeed = 256, kTongue = 512, kCurls = 1024, kBow = 2048, kLocks = 4096,
+                   kBranch = 8192, kBamboo = 16384;
 
 struct PetSpec {
   Pose pose;
@@ -43,7 +44,7 @@ const PetSpec kPets[36] = {
     {Pose::Sit, Ears::Bear, Tail::Stub, Face::Bear, Mark::Belly, 0xB98063, 0xF1D3B3, 0x8A5A44, 0xF1C2A8, kBow},  // bear cub
     {Pose::Ball, Ears::None, Tail::None, Face::Beak, Mark::None, 0xFFE57A, 0xFFF4B8, 0xFFA53D, 0xFFC36B, kTuft | kWings | kEggshell},  // chick
     {Pose::Ball, Ears::Bear, Tail::None, Face::Mouse, Mark::Bib, 0xF2B872, 0xFFF8EE, 0xD99A5A, 0xFFB7B2, kSeed | kWhiskers},  // hamster
-    {Pose::Sit, Ears::Bear, Tail::Stub, Face::Bear, Mark::Panda, 0xFFFFFF, 0xFFFFFF, 0x3E3A48, 0x3E3A48, 0},  // panda
+    {Pose::Sit, Ears::Bear, Tail::Stub, Face::Bear, Mark::Panda, 0xFFFFFF, 0xFFFFFF, 0x3E3A48, 0x3E3A48, kBamboo},  // panda
     {Pose::Sit, Ears::Fox, Tail::Fox, Face::Cat, Mark::Bib, 0xFF9A52, 0xFFF6EA, 0x6B4A44, 0xFFF0E0, kWhiskers},  // fox
     {Pose::Ball, Ears::None, Tail::None, Face::Beak, Mark::Bib, 0x4A5872, 0xFFFFFF, 0xFFA040, 0xFFA040, kWings},  // penguin
     {Pose::Ball, Ears::Tufts, Tail::None, Face::Beak, Mark::Belly, 0xB08A6E, 0xF3E2C8, 0x7E5A48, 0xFFC36B, kWings},  // owl
@@ -54,12 +55,12 @@ const PetSpec kPets[36] = {
     {Pose::Turtle, Ears::None, Tail::None, Face::Smile, Mark::None, 0xA8D88A, 0xE6F4C8, 0x6FA86A, 0xC9A36A, 0},  // turtle
     {Pose::Bowl, Ears::None, Tail::None, Face::Smile, Mark::None, 0xFF9F4A, 0xFFE0B0, 0xF07830, 0xBFE7F5, 0},  // goldfish
     {Pose::Ball, Ears::Bear, Tail::None, Face::Mouse, Mark::Bib, 0xB08A74, 0xF6E2C8, 0x7A5E52, 0xF1B8A8, kSpikes},  // hedgehog
-    {Pose::Sit, Ears::Koala, Tail::None, Face::Koala, Mark::Belly, 0xB5B8C8, 0xF2F2F6, 0x6E7086, 0xF6F0F6, 0},  // koala
+    {Pose::Sit, Ears::Koala, Tail::None, Face::Koala, Mark::Belly, 0xB5B8C8, 0xF2F2F6, 0x6E7086, 0xF6F0F6, kBranch},  // koala
     {Pose::Sit, Ears::Mouse, Tail::Thin, Face::Mouse, Mark::Belly, 0xC9C4D4, 0xF6F2F8, 0x9E96AE, 0xFFB3C6, kWhiskers},  // mouse
     {Pose::Stand, Ears::Pig, Tail::Curl, Face::Pig, Mark::None, 0xFFC2D1, 0xFFDDE6, 0xF29AB4, 0xF29AB4, 0},  // piglet
     {Pose::Stand, Ears::Lamb, Tail::Stub, Face::Bear, Mark::None, 0xFFFBF2, 0xFFE7DA, 0x8C7A86, 0xFFC2CF, kCurls},  // lamb
     {Pose::Sit, Ears::Tufts, Tail::Squirrel, Face::Bunny, Mark::Belly, 0xD98A52, 0xFFF0DC, 0xA8643A, 0xF1B08A, 0},  // squirrel
-    {Pose::Sit, Ears::Cat, Tail::Ringed, Face::Dog, Mark::Mask, 0xB4B2C0, 0xF4F2F8, 0x4A4656, 0xE9E4EE, kWhiskers},  // raccoon
+    {Pose::Stand, Ears::Cat, Tail::Ringed, Face::Dog, Mark::Mask, 0xB4B2C0, 0xF4F2F8, 0x4A4656, 0xE9E4EE, kWhiskers},  // raccoon
     {Pose::Stand, Ears::Deer, Tail::Stub, Face::Pony, Mark::Spots, 0xD9A06E, 0xFFF0DC, 0x9A6A48, 0xF6C8B0, 0},  // fawn
     {Pose::Lie, Ears::Cat, Tail::Cat, Face::Cat, Mark::Tabby, 0xB9B6C6, 0xFFFFFF, 0x8A86A0, 0xFFB3C1, kWhiskers | kSleepy},  // kitten lying
     {Pose::Perch, Ears::None, Tail::None, Face::Beak, Mark::None, 0x6FD39A, 0xFFE27A, 0x4A9CE0, 0xFF6F6F, 0},  // parrot
@@ -71,7 +72,7 @@ const PetSpec kPets[36] = {
     {Pose::Stand, Ears::Elephant, Tail::Tuft, Face::Trunk, Mark::None, 0xB4C4E0, 0xDCE6F4, 0x8496BA, 0xFFC2D1, 0},  // elephant
     {Pose::Sit, Ears::Side, Tail::Monkey, Face::Monkey, Mark::Belly, 0xB07A5A, 0xF6D8BC, 0x7E5440, 0xF6D8BC, 0},  // monkey
     {Pose::Sit, Ears::Bear, Tail::Tuft, Face::Cat, Mark::Belly, 0xFFD27A, 0xFFF2D0, 0xD9863E, 0xFFE2A8, kMane | kWhiskers},  // lion cub
-    {Pose::Lie, Ears::Lop, Tail::Pom, Face::Bunny, Mark::None, 0xE9D2BC, 0xFFF6EC, 0xC9A88C, 0xFFC2CF, kSleepy},  // lop bunny
+    {Pose::Ball, Ears::Lop, Tail::None, Face::Bunny, Mark::Bib, 0xE9D2BC, 0xFFF6EC, 0xC9A88C, 0xFFC2CF, kSleepy},  // lop bunny
     {Pose::Sit, Ears::Cat, Tail::Cat, Face::Cat, Mark::Bib, 0x4E4A5C, 0xFFFFFF, 0x3A3646, 0xFFA8BE, kWhiskers | kBow},  // black kitten
 };
 
@@ -552,7 +553,15 @@ void DrawSit(cairo_t* cr, const PetSpec& s, double t, int frame) {
       DrawUnion(cr, {SmoothShape({w(20, 62), w(56, 96), w(74, 104), w(70, 80), w(74, 58), w(58, 54), w(52, 36), w(30, 40)})}, Fur(wc, 3));
     }
   }
-  DrawTail(cr, s, 30, 14, 1, std::sin(t * 2 * M_PI) * 0.3);
+  if (s.extras & kBranch) {
+    // A eucalyptus branch behind it, leaves at the top end.
+    const Rgb bark = Hex(0xA08068), leaf = Hex(0x9ED8B0);
+    DrawUnion(cr, {Stroke({{60, 4}, {0, 70}, {-60, 132}, {-84, 160}}, 14, 9)}, Fur(bark, 3));
+    for (int k = 0; k < 3; ++k)
+      DrawUnion(cr, {RotEllipse(-66 - k * 12.0, 160 - k * 16.0, 16, 7, -0.9 + k * 0.7)}, Fur(leaf, 2));
+  }
+  // The tail curls out towards the doll, so the pet keeps clear of the buttons at the screen's edge.
+  DrawTail(cr, s, -30, 14, -1, std::sin(t * 2 * M_PI) * 0.3);
   const Shape body = EllipseShape(0, 36, 38, 36 * breathe);
   const Rgb limbs = panda ? dark : fur;
   DrawUnion(cr, {body, EllipseShape(-30, 18, 17, 17), EllipseShape(30, 18, 17, 17)}, Fur(fur), [](cairo_t* k) { Ellipse(k, 0, 76, 40, 16); });
@@ -573,8 +582,14 @@ void DrawSit(cairo_t* cr, const PetSpec& s, double t, int frame) {
   leg.line = InnerLineOf(limbs);
   leg.lineWidth = 2;
   for (int side : {-1, 1}) DrawUnion(cr, {Stroke({{side * 14.0, 50}, {side * 14.5, 26}, {side * 13.0, 10}}, 15, 13, 0.5)}, leg);
+  if (s.extras & kBamboo) {
+    // A bamboo stalk held up beside the head, with its joints and two leaves.
+    const Rgb cane = Hex(0x9ED87A), leaf = Hex(0x7CC86A);
+    DrawUnion(cr, {RotEllipse(-66, 152, 18, 6, -0.5), RotEllipse(-70, 132, 16, 5.5, 0.3)}, Fur(leaf, 2));
+    DrawUnion(cr, {RoundRectShape(-52, 4, -40, 158, 5)}, Fur(cane, 3));
+    for (double y : {46.0, 90.0, 130.0}) InnerLine(cr, {{-51, y}, {-41, y + 1}}, InnerLineOf(cane), 1.8);
+  }
   PawPair(cr, limbs, -13, 13, 7, 11, 7.5);
-  if (s.extras & kSeed) { /* hamsters only */ }
   DrawHead(cr, s, {0, 104, 44, 38}, frame);
 }
 
@@ -583,10 +598,11 @@ void DrawBall(cairo_t* cr, const PetSpec& s, double t, int frame) {
   const bool penguin = s.fur == 0x4A5872, hamster = s.extras & kSeed, hedgehog = s.extras & kSpikes;
   const bool chick = s.extras & kEggshell, owl = s.ears == Ears::Tufts;
   double rx = 50, ry = 52;
-  if (penguin) rx = 42, ry = 62;
+  if (penguin) rx = 38, ry = 64;
   if (chick) rx = 40, ry = 44;
   if (hamster) rx = 56, ry = 44;
-  if (owl) rx = 46, ry = 58;
+  if (owl) rx = 54, ry = 52;
+  if (s.ears == Ears::Lop) rx = 46, ry = 48;
   const double breathe = 1 + 0.03 * std::sin(t * 2 * M_PI);
   const double cy = ry * breathe + (chick ? 18 : 4);
   // Feet peek out under the body.
@@ -644,6 +660,7 @@ void DrawBall(cairo_t* cr, const PetSpec& s, double t, int frame) {
     DrawUnion(cr, {PolyShape(shell)}, Fur(Hex(0xFFF8EE), 4));
     for (int k = 0; k < 3; ++k) Fill(cr, CircleShape(-24 + k * 22, 14 + (k % 2) * 6, 4), Hex(0xB8E0F5));
   }
+  DrawEarsFront(cr, s, h, frame);
   DrawFace(cr, s, 0, h.y + (owl ? 2 : 0), rx * 0.16, rx * (owl ? 0.36 : 0.34));
   if (hamster) {
     // A seed held in both paws.
@@ -725,10 +742,10 @@ void DrawStand(cairo_t* cr, const PetSpec& s, double t, int frame) {
       DrawUnion(cr, {Stroke({{26.0 - k * 2, 140}, {16.0 - k * 6, 118}, {6.0 - k * 8, 96}, {-4.0 - k * 6, 76}}, 16, 5, 0.3)}, Fur(Hex(locks[k]), 3));
   }
   // Neck and head, turned to the viewer.
-  // Pigs and elephants carry their head low on the body; the others on a neck.
-  const bool neck = !pig && !elephant;
+  // Ponies, fawns and lambs hold their head up on a neck; the others carry it low on the body.
+  const bool neck = unicorn || lamb || s.ears == Ears::Deer;
   if (neck) DrawUnion(cr, {Stroke({{22, by + 4}, {30, by + 30}, {34, by + 50}}, 26, 24)}, Fur(fur, 3));
-  const Head h = neck ? Head{36, by + 60, 34, 32} : elephant ? Head{40, by + 34, 40, 36} : Head{40, by + 26, 34, 31};
+  const Head h = neck ? Head{36, by + 60, 34, 32} : elephant ? Head{40, by + 34, 40, 36} : Head{40, by + 26 + (pig ? 0 : 8), 34, 31};
   DrawHead(cr, s, h, frame);
   if (s.extras & kLocks) {
     const uint32_t locks[] = {0xC6A8F2, 0xFFB3C6, 0x9EE6E0};
@@ -968,15 +985,16 @@ void DrawSeal(cairo_t* cr, const PetSpec& s, double t, int frame) {
     for (int k = 0; k < 3; ++k) Fill(cr, CircleShape(h.x + 2 + side * (8 + k * 4), h.y - 11 - (k % 2) * 3, 1.2), Hex(s.dark));
 }
 
-// Draws pet `index` at frame `frame` of `frames`.
-void DrawPet(cairo_t* cr, int index, int frame, int frames) {
+// Draws pet `index` at frame `frame` of `frames`, its ground centre `shift` units left of the
+// common spot.
+void DrawPet(cairo_t* cr, int index, int frame, int frames, double shift = 0) {
   const PetSpec& s = kPets[index];
   const double t = frames > 1 ? double(frame) / frames : 0;
   // Animated pets hop, except those that wag or breathe where they lie.
   const bool hops = frames > 1 && (s.pose == Pose::Frog || s.pose == Pose::Stand);
   const double hop = hops ? std::fabs(std::sin(t * M_PI * 2)) * 10 : 0;
   cairo_save(cr);
-  cairo_translate(cr, kPetX, kPetGround + hop);
+  cairo_translate(cr, kPetX - shift, kPetGround + hop);
   switch (s.pose) {
     case Pose::Sit: DrawSit(cr, s, t, frame); break;
     case Pose::Ball: DrawBall(cr, s, t, frame); break;
@@ -994,6 +1012,19 @@ void DrawPet(cairo_t* cr, int index, int frame, int frames) {
   cairo_restore(cr);
 }
 
+// How far a pet moves left so that no frame of it reaches past kPetRight (where the buttons at the
+// screen's right edge begin): a long tail or a lying pet would otherwise be pushed off its spot.
+double ShiftOf(int index, int frames, const Box& box) {
+  Layer mask = NewLayer(box, 0.5);
+  {
+    Ctx c(mask);
+    for (int f = 0; f < frames; ++f) DrawPet(c, index, f, frames);
+  }
+  const PixRect r = AlphaBounds(mask.surface.get());
+  if (r.Empty()) return 0;
+  return std::max(0.0, std::ceil(BoxOf(mask, r).x1 - kPetRight));
+}
+
 }  // namespace
 
 std::vector<ItemDef> PetItems() {
@@ -1005,8 +1036,9 @@ std::vector<ItemDef> PetItems() {
     d.animated = i % 10 == 0;
     if (d.animated) d.frameCount = 4;
     const int frames = d.frameCount;
-    d.box = {kPetX - 150, kPetGround - 30, kPetX + 150, kPetGround + 230};
-    d.draw = [=](cairo_t* cr, const std::string&, int f) { DrawPet(cr, i, f, frames); };
+    d.box = {kPetX - 180, kPetGround - 30, kPetX + 150, kPetGround + 230};
+    const double shift = ShiftOf(i, frames, d.box);
+    d.draw = [=](cairo_t* cr, const std::string&, int f) { DrawPet(cr, i, f, frames, shift); };
     d.code = MakeCode('U', i, d.animated);
     d.inAtlas = !d.animated;
     items.push_back(std::move(d));

@@ -4,6 +4,7 @@
 // tail, a face and markings, so most pets have an outline of their own and the colours come on top.
 #include <cmath>
 
+#include "tools/contentgen/doll.h"
 #include "tools/contentgen/item.h"
 
 namespace ld::gen {
@@ -611,8 +612,6 @@ void DrawBall(cairo_t* cr, const PetSpec& s, double t, int frame) {
     for (int side : {-1, 1}) DrawUnion(cr, {EllipseShape(side * rx * 0.4, 6, 13, 7)}, Fur(feet, 2));
   }
   if (hedgehog) {
-    std::vector<Pts> none;
-    cairo_save(cr);
     std::vector<Shape> spikes;
     for (int k = 0; k < 15; ++k) {
       const double a = M_PI * (0.02 + k * 0.068);
@@ -622,7 +621,6 @@ void DrawBall(cairo_t* cr, const PetSpec& s, double t, int frame) {
     }
     spikes.push_back(EllipseShape(0, cy, rx * 1.02, ry * 0.98));
     DrawUnion(cr, spikes, Fur(Hex(s.dark), 4));
-    cairo_restore(cr);
   }
   if (owl || penguin || (s.extras & kWings && !chick)) {
     for (int side : {-1, 1}) {
@@ -838,8 +836,7 @@ void DrawTurtle(cairo_t* cr, const PetSpec& s, double t, int frame) {
   DrawUnion(cr, {Stroke({{40, 26}, {58, 34}, {66, 50}}, 22, 20)}, Fur(skin, 3));
   const Head h{70 + peek, 64, 26, 24};
   DrawUnion(cr, {EllipseShape(h.x, h.y, h.rx, h.ry)}, Fur(skin), [&](cairo_t* k) { Ellipse(k, h.x + 14, h.y - 12, 16, 18); });
-  PetSpec face = s;
-  DrawFace(cr, face, h.x + 2, h.y + 2, 5, 10);
+  DrawFace(cr, s, h.x + 2, h.y + 2, 5, 10);
   const Shape dome = [](cairo_t* k) {
     cairo_new_sub_path(k);
     cairo_move_to(k, -58, 20);
@@ -858,7 +855,7 @@ void DrawTurtle(cairo_t* cr, const PetSpec& s, double t, int frame) {
 
 void DrawSnail(cairo_t* cr, const PetSpec& s, double t, int frame) {
   (void)frame;
-  const Rgb skin = Hex(s.fur), shell = Hex(s.dark), light = Hex(s.light);
+  const Rgb skin = Hex(s.fur), shell = Hex(s.dark);
   const double stretch = std::sin(t * 2 * M_PI) * 3;
   const Shape foot = SmoothShape({{-70, 4}, {-40, 14}, {20, 16}, {40, 30}, {44, 60}, {58, 80}, {78, 70}, {72, 36}, {66 + stretch, 4}});
   DrawUnion(cr, {foot}, Fur(skin), [](cairo_t* k) { Ellipse(k, 0, -2, 80, 8); });
@@ -878,29 +875,28 @@ void DrawSnail(cairo_t* cr, const PetSpec& s, double t, int frame) {
       spiral.push_back({-12 + r * std::cos(a), 56 + r * std::sin(a)});
     }
     InnerLine(cr, spiral, LineOf(shell), 4);
-    (void)light;
   });
+}
+
+// A shape symmetric about x = 0 with a flat bottom 60 units wide: from the top corner `top` (and its
+// mirror) the sides swell out along a curve with the controls `c1`, `c2` (right side's points).
+Shape BowlSide(Pt top, Pt c1, Pt c2) {
+  return [=](cairo_t* k) {
+    cairo_new_sub_path(k);
+    cairo_move_to(k, -top.x, top.y);
+    cairo_curve_to(k, -c1.x, c1.y, -c2.x, c2.y, -30, 2);
+    cairo_line_to(k, 30, 2);
+    cairo_curve_to(k, c2.x, c2.y, c1.x, c1.y, top.x, top.y);
+    cairo_close_path(k);
+  };
 }
 
 void DrawBowl(cairo_t* cr, const PetSpec& s, double t, int frame) {
   (void)frame;
   const Rgb fish = Hex(s.fur), fin = Hex(s.light), water = Hex(s.inner);
-  const Shape glass = [](cairo_t* k) {
-    cairo_new_sub_path(k);
-    cairo_move_to(k, -34, 118);
-    cairo_curve_to(k, -90, 100, -82, 2, -30, 2);
-    cairo_line_to(k, 30, 2);
-    cairo_curve_to(k, 82, 2, 90, 100, 34, 118);
-    cairo_close_path(k);
-  };
-  const Shape waterShape = [](cairo_t* k) {
-    cairo_new_sub_path(k);
-    cairo_move_to(k, -62, 96);
-    cairo_curve_to(k, -86, 60, -70, 2, -30, 2);
-    cairo_line_to(k, 30, 2);
-    cairo_curve_to(k, 70, 2, 86, 60, 62, 96);
-    cairo_close_path(k);
-  };
+  // The round bowl, its mouth narrower than its belly, and the water filling it to below the mouth.
+  const Shape glass = BowlSide({34, 118}, {90, 100}, {82, 2});
+  const Shape waterShape = BowlSide({62, 96}, {86, 60}, {70, 2});
   // Outline of the glass, then a pale glass and the water inside it.
   SetRgb(cr, Mix(water, Hex(0x4A6A8A), 0.55));
   LineRing(cr, {glass}, kLine, true);
@@ -979,8 +975,7 @@ void DrawSeal(cairo_t* cr, const PetSpec& s, double t, int frame) {
   DrawUnion(cr, {RotEllipse(20, 10, 18, 8, -0.3)}, Fur(Mix(fur, Hex(s.dark), 0.3), 3));
   const Head h{42, 80, 36, 32};
   DrawUnion(cr, {EllipseShape(h.x, h.y, h.rx, h.ry)}, Fur(fur), [&](cairo_t* k) { Ellipse(k, h.x + 26, h.y - 20, 22, 24); });
-  PetSpec face = s;
-  DrawFace(cr, face, h.x + 2, h.y + 2, 6, 15);
+  DrawFace(cr, s, h.x + 2, h.y + 2, 6, 15);
   for (int side : {-1, 1})
     for (int k = 0; k < 3; ++k) Fill(cr, CircleShape(h.x + 2 + side * (8 + k * 4), h.y - 11 - (k % 2) * 3, 1.2), Hex(s.dark));
 }
@@ -995,20 +990,11 @@ void DrawPet(cairo_t* cr, int index, int frame, int frames, double shift = 0) {
   const double hop = hops ? std::fabs(std::sin(t * M_PI * 2)) * 10 : 0;
   cairo_save(cr);
   cairo_translate(cr, kPetX - shift, kPetGround + hop);
-  switch (s.pose) {
-    case Pose::Sit: DrawSit(cr, s, t, frame); break;
-    case Pose::Ball: DrawBall(cr, s, t, frame); break;
-    case Pose::Lie: DrawLie(cr, s, t, frame); break;
-    case Pose::Stand: DrawStand(cr, s, t, frame); break;
-    case Pose::Duck: DrawDuck(cr, s, t, frame); break;
-    case Pose::Perch: DrawPerch(cr, s, t, frame); break;
-    case Pose::Frog: DrawFrog(cr, s, t, frame); break;
-    case Pose::Turtle: DrawTurtle(cr, s, t, frame); break;
-    case Pose::Snail: DrawSnail(cr, s, t, frame); break;
-    case Pose::Bowl: DrawBowl(cr, s, t, frame); break;
-    case Pose::Bug: DrawBug(cr, s, t, frame); break;
-    case Pose::Seal: DrawSeal(cr, s, t, frame); break;
-  }
+  // One drawing per pose, in the order of `Pose`.
+  using PoseDrawing = void (*)(cairo_t*, const PetSpec&, double, int);
+  static constexpr PoseDrawing kPoses[] = {DrawSit,   DrawBall,   DrawLie,   DrawStand, DrawDuck, DrawPerch,
+                                           DrawFrog,  DrawTurtle, DrawSnail, DrawBowl,  DrawBug,  DrawSeal};
+  kPoses[static_cast<size_t>(s.pose)](cr, s, t, frame);
   cairo_restore(cr);
 }
 

@@ -457,9 +457,10 @@ void DrawTail(cairo_t* cr, const PetSpec& s, double x, double y, int dir, double
     case Tail::Monkey: DrawUnion(cr, {Stroke({{-2, 0}, {34, 0}, {58, 24}, {56, 58}, {36, 68}, {26, 52}, {38, 42}}, 9, 5, 0.3)}, Fur(fur, 3)); break;
     case Tail::Stub: DrawUnion(cr, {EllipseShape(6, 4, 11, 9)}, Fur(s.pose == Pose::Stand ? light : fur, 3)); break;
     case Tail::Fin: {
-      const Shape t = SmoothShape({{-4, -8}, {24, -6}, {48, 4}, {60, 18}, {44, 20}, {22, 16}, {-4, 14}});
+      // A flat tail that curls up, a fin along its top.
+      const Shape t = SmoothShape({{-4, -8}, {22, -8}, {42, 4}, {50, 26}, {44, 40}, {34, 30}, {20, 14}, {-4, 14}});
       DrawUnion(cr, {t}, Fur(fur, 3));
-      Within(cr, t, [&] { Fill(cr, SmoothShape({{8, 12}, {32, 16}, {60, 20}, {40, 28}}), Hex(s.dark), 0.5); });
+      Within(cr, t, [&] { Fill(cr, SmoothShape({{6, 12}, {26, 16}, {40, 30}, {46, 44}, {30, 28}}), Hex(s.dark), 0.5); });
       break;
     }
     default: break;
@@ -654,8 +655,15 @@ void DrawBall(cairo_t* cr, const PetSpec& s, double t, int frame) {
   if (chick) {
     for (int side : {-1, 1}) DrawUnion(cr, {RotEllipse(side * rx * 0.9, cy - 4, 9, 16, side * (0.5 + 0.2 * std::sin(t * 2 * M_PI)))}, Fur(fur, 2));
     // The eggshell it hatched from, with a zigzag rim.
-    Pts shell{{-44, 28}, {-30, 40}, {-18, 28}, {-6, 42}, {6, 28}, {18, 42}, {30, 28}, {44, 40}, {46, 16}, {34, 0}, {-34, 0}, {-46, 16}};
-    DrawUnion(cr, {PolyShape(shell)}, Fur(Hex(0xFFF8EE), 4));
+    const Shape shell = [](cairo_t* k) {
+      const Pts rim{{-44, 30}, {-30, 42}, {-18, 30}, {-6, 44}, {6, 30}, {18, 44}, {30, 30}, {44, 42}};
+      cairo_new_sub_path(k);
+      for (auto& [x, y] : rim) cairo_line_to(k, x, y);
+      cairo_curve_to(k, 50, 8, 36, 0, 0, 0);
+      cairo_curve_to(k, -36, 0, -50, 8, -44, 30);
+      cairo_close_path(k);
+    };
+    DrawUnion(cr, {shell}, Fur(Hex(0xFFF8EE), 4));
     for (int k = 0; k < 3; ++k) Fill(cr, CircleShape(-24 + k * 22, 14 + (k % 2) * 6, 4), Hex(0xB8E0F5));
   }
   DrawEarsFront(cr, s, h, frame);

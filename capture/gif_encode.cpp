@@ -123,8 +123,13 @@ class NearestColour {
 
 // GIF's LZW with 8-bit pixels: codes of 9 to 12 bits, least significant bit first, a clear code
 // whenever the table is full (the same code sizes as giflib's own coder). A pixel may come with a
-// second choice (the transparent index for a pixel that looks the same either way): it takes
-// whichever continues the current string.
+// second choice (the transparent index for a pixel that looks the same either way).
+//
+// Each code is chosen by looking one string ahead: of the longest string in the table and the few
+// strings just shorter than it, the one after which the next string reaches furthest (a shorter
+// string may leave the rest to a long one; measured on the game's recordings, looking at the six
+// just shorter took 4.7 % off the file, more found nothing). The decoder still learns one string
+// per code, the code before it plus the first pixel of the next, even where the table holds it.
 class LzwCoder {
  public:
   static constexpr uint8_t kMust = 0, kFree = 1, kFreePreferColour = 2;
@@ -139,61 +144,100 @@ class LzwCoder {
     width_ = 9;
     Put(kClear);
     Reset();
-    // An unchanged pixel goes the way the pixel before it went (transparent runs stay
-    // transparent, runs of a colour keep their colour), or takes its colour in a short gap
-    // between changed pixels, unless only the other way continues the string: the table then
-    // learns long transparent runs and the moving parts as they look.
-    int cur = -1, last = -1;
-    for (size_t i = 0; i < count; ++i) {
-      const int v = value[i];
-      if (cur < 0) {
-        cur = last = free_choice[i] ? kTransparent : v;
-        continue;
+    value_ = value;
+    free_ = free_choice;
+    count_ = count;
+    codes_.resize(count);
+    chosen_.resize(count);
+    constexpr int kShorter = 6;
+    int last = -1;
+    for (size_t at = 0; at < count;) {
+      const int longest = Walk(at, last, true);
+      if (at + static_cast<size_t>(longest) >= count) {
+        Put(codes_[static_cast<size_t>(longest) - 1]);
+        break;
       }
-      if (free_choice[i]) {
-        const int first = free_choice[i] == kFreePreferColour || last == v ? v : kTransparent;
-        const int second = first == v ? kTransparent : v;
-        if (const int next = Find(cur, first); next >= 0) {
-          cur = next;
-          last = first;
-        } else if (const int other = Find(cur, second); other >= 0) {
-          cur = other;
-          last = second;
-        } else {
-          Emit(cur, first);
-          cur = last = first;
+      // Where the string after one of `len` pixels ends.
+      auto reach_after = [&](int len) {
+        const size_t end = at + static_cast<size_t>(len);
+        return end + static_cast<size_t>(Walk(end, chosen_[static_cast<size_t>(len) - 1], false));
+      };
+      int take = longest;
+      size_t reach = reach_after(longest);
+      for (int len = longest - 1; len >= 1 && len >= longest - kShorter; --len) {
+        if (const size_t r = reach_after(len); r > reach) {
+          reach = r;
+          take = len;
         }
-      } else {
-        if (const int next = Find(cur, v); next >= 0) {
-          cur = next;
-        } else {
-          Emit(cur, v);
-          cur = v;
-        }
-        last = v;
       }
+      const int code = codes_[static_cast<size_t>(take) - 1];
+      last = chosen_[static_cast<size_t>(take) - 1];
+      at += static_cast<size_t>(take);
+      Put(code);
+      Learn(code, StartOf(at, last));
     }
-    if (cur >= 0) Put(cur);
     Put(kEnd);
     if (bits_ > 0) out.push_back(static_cast<uint8_t>(acc_ & 0xff));
     out_ = nullptr;
   }
 
  private:
+  // The pixel a string starting at `at` begins with, `last` being the pixel before it (-1: none).
+  // An unchanged pixel goes the way the pixel before it went (transparent runs stay transparent,
+  // runs of a colour keep their colour), or takes its colour in a short gap between changed
+  // pixels: the table then learns long transparent runs and the moving parts as they look.
+  int StartOf(size_t at, int last) const {
+    const int v = value_[at];
+    if (!free_[at]) return v;
+    if (last < 0) return kTransparent;
+    return free_[at] == kFreePreferColour || last == v ? v : kTransparent;
+  }
+  // The length of the longest string in the table from `at` (a pixel that may go either way takes
+  // the other way only when the first does not continue the string); with `keep`, the code of each
+  // of its beginnings and the pixel chosen at each go to codes_ and chosen_.
+  int Walk(size_t at, int last, bool keep) {
+    int cur = StartOf(at, last), prev = cur, len = 1;
+    if (keep) {
+      codes_[0] = cur;
+      chosen_[0] = static_cast<uint8_t>(cur);
+    }
+    for (size_t i = at + 1; i < count_; ++i, ++len) {
+      const int v = value_[i];
+      int next = -1, pick = v;
+      if (free_[i]) {
+        const int first = free_[i] == kFreePreferColour || prev == v ? v : kTransparent;
+        const int second = first == v ? kTransparent : v;
+        pick = first;
+        if ((next = Find(cur, first)) < 0 && (next = Find(cur, second)) >= 0) pick = second;
+      } else {
+        next = Find(cur, v);
+      }
+      if (next < 0) break;
+      cur = next;
+      prev = pick;
+      if (keep) {
+        codes_[static_cast<size_t>(len)] = cur;
+        chosen_[static_cast<size_t>(len)] = static_cast<uint8_t>(pick);
+      }
+    }
+    return len;
+  }
   static constexpr int kClear = 256, kEnd = 257, kFirst = 258, kLast = 4095;
   int Find(int prefix, int pixel) const {
     const uint32_t e = table_[static_cast<size_t>(prefix) << 8 | static_cast<size_t>(pixel)];
     return e >> 12 == generation_ ? static_cast<int>(e & 0xfff) : -1;
   }
-  // Writes `prefix` and makes prefix + pixel a code of its own (or starts a new table when full).
-  void Emit(int prefix, int pixel) {
-    Put(prefix);
+  // The decoder's next string: `prefix` + `pixel` (a new table when full). A string the table
+  // already holds keeps its first code; the decoder's copy of it only takes up a number.
+  void Learn(int prefix, int pixel) {
     if (next_ >= kLast) {
       Put(kClear);
       Reset();
-    } else {
-      table_[static_cast<size_t>(prefix) << 8 | static_cast<size_t>(pixel)] = generation_ << 12 | static_cast<uint32_t>(next_++);
+      return;
     }
+    uint32_t& e = table_[static_cast<size_t>(prefix) << 8 | static_cast<size_t>(pixel)];
+    if (e >> 12 != generation_) e = generation_ << 12 | static_cast<uint32_t>(next_);
+    ++next_;
   }
   void Put(int code) {
     acc_ |= static_cast<uint64_t>(code) << bits_;
@@ -219,6 +263,11 @@ class LzwCoder {
   uint64_t acc_ = 0;
   int bits_ = 0;
   std::vector<uint8_t>* out_ = nullptr;
+  const uint8_t* value_ = nullptr;
+  const uint8_t* free_ = nullptr;
+  size_t count_ = 0;
+  std::vector<int> codes_;
+  std::vector<uint8_t> chosen_;
 };
 
 struct Rect {
@@ -384,8 +433,8 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
       }
     }
     // Unchanged pixels in a short gap between changed ones on a row take their colour (measured on
-    // the game's recordings: gaps up to 16 pixels gave the smallest files).
-    constexpr int kGap = 16;
+    // the game's recordings: gaps up to 24 pixels gave the smallest files).
+    constexpr int kGap = 24;
     for (int y = 0; y < r.height; ++y) {
       uint8_t* row = rect_free.data() + static_cast<size_t>(y) * static_cast<size_t>(r.width);
       for (int x = 0; x < r.width;) {

@@ -248,13 +248,17 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
   const fs::path file = WorkFolder() / ((file_name.empty() ? std::string("recording") : file_name) + ".gif");
   // The frames go to the worker; the recorder keeps none while it encodes.
   job->worker = ThreadOrNow([job, options, file, converter = std::exchange(converter_, {}), outfit = std::exchange(outfit_, {}),
-                             store = std::move(store)] {
+                             store = std::move(store)]() mutable {
     YieldToTheGame();
     const auto start = Clock::now();
-    const std::vector<std::vector<uint8_t>> frames = converter->Finish();
+    std::vector<std::vector<uint8_t>> frames = converter->Finish();
+    converter.reset();
     std::vector<uint8_t> bytes;
     std::string error;
     bool ok = EncodeGif(frames, options, bytes, error, [&job](float p) { job->progress.store(p); });
+    // The frames' 150 MB go back before the game hears of the end, which joins this thread: freeing
+    // them after it would keep one of the game's frames waiting.
+    frames = {};
     if (ok && !outfit.empty() && !AddOutfitToGif(bytes, outfit)) log::Warn("capture", "the GIF goes without its outfit");
     if (ok && !(EnsureFolder(file.parent_path()) && WriteFileBytes(file, bytes))) {
       ok = false;
@@ -264,9 +268,11 @@ void GifRecorder::Save(std::function<void(float)> on_progress, std::function<voi
       ok = false;
       error = "cannot store the GIF";
     }
+    const size_t size = bytes.size();
+    bytes = {};
     std::lock_guard lock(job->mutex);
     job->seconds = SecondsSince(start);
-    job->bytes = bytes.size();
+    job->bytes = size;
     job->ok = ok;
     job->error = error;
     job->file = file;

@@ -80,6 +80,23 @@ const PetSpec kPets[36] = {
 constexpr Rgb kEyeDark{0.14, 0.09, 0.14};
 const Rgb kMouthLine{0.36, 0.2, 0.26};
 
+// DrawUnion kept to the part's neighbourhood: its groups and masks then cover the part alone, not
+// the whole of the pet's layer (most parts are small: an ear, a paw, an eye's patch).
+void Part(cairo_t* cr, const std::vector<Shape>& shapes, const Paint& paint, const Shape& shadow = nullptr,
+          const Shape& highlight = nullptr) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  for (auto& s : shapes) s(cr);
+  double x0, y0, x1, y1;
+  cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+  cairo_new_path(cr);
+  const double m = paint.lineWidth * 2 + 4;
+  cairo_rectangle(cr, x0 - m, y0 - m, x1 - x0 + 2 * m, y1 - y0 + 2 * m);
+  cairo_clip(cr);
+  DrawUnion(cr, shapes, paint, shadow, highlight);
+  cairo_restore(cr);
+}
+
 // The fur's paint: a shadow band on the side away from the light and a lit rim.
 Paint Fur(Rgb c, double shade = 5) {
   Paint p = PaintOf(c);
@@ -179,7 +196,7 @@ void Whiskers(cairo_t* cr, double x, double y, double spread, Rgb c) {
 }
 
 void Nose(cairo_t* cr, double x, double y, double w, double h, Rgb c) {
-  DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{x - w, y + h * 0.5}, {x + w, y + h * 0.5}, {x, y - h * 0.6}}); }}, PaintOf(c),
+  Part(cr, {[=](cairo_t* k) { SmoothClosed(k, {{x - w, y + h * 0.5}, {x + w, y + h * 0.5}, {x, y - h * 0.6}}); }}, PaintOf(c),
             nullptr, [=](cairo_t* k) { Ellipse(k, x - w * 0.35, y + h * 0.2, w * 0.3, h * 0.22); });
 }
 
@@ -191,11 +208,11 @@ void DrawFace(cairo_t* cr, const PetSpec& s, double x, double y, double r, doubl
   switch (s.face) {
     case Face::Dog: case Face::Bear: case Face::Monkey:
       if (s.face == Face::Monkey) {
-        DrawUnion(cr, {EllipseShape(x - spread * 0.55, y + 2, spread * 0.75, r * 1.7), EllipseShape(x + spread * 0.55, y + 2, spread * 0.75, r * 1.7),
+        Part(cr, {EllipseShape(x - spread * 0.55, y + 2, spread * 0.75, r * 1.7), EllipseShape(x + spread * 0.55, y + 2, spread * 0.75, r * 1.7),
                        EllipseShape(x, y - r * 1.7, spread * 1.05, r * 1.5)},
                   PaintOf(light));
       } else {
-        DrawUnion(cr, {EllipseShape(x, y - r * 1.55, spread * 0.72, r * 1.15)}, PaintOf(light));
+        Part(cr, {EllipseShape(x, y - r * 1.55, spread * 0.72, r * 1.15)}, PaintOf(light));
       }
       break;
     case Face::Pony: Patch(cr, EllipseShape(x, y - r * 2.1, spread * 1.05, r * 1.3), Mix(light, Hex(s.inner), 0.25)); break;
@@ -225,7 +242,7 @@ void DrawFace(cairo_t* cr, const PetSpec& s, double x, double y, double r, doubl
       {
         Paint teeth = PaintOf(Hex(0xFFFFFF));
         teeth.lineWidth = kInnerLine;
-        DrawUnion(cr, {RoundRectShape(x - 3.5, my - 10, x + 3.5, my - 4, 1.5)}, teeth);
+        Part(cr, {RoundRectShape(x - 3.5, my - 10, x + 3.5, my - 4, 1.5)}, teeth);
         InnerLine(cr, {{x, my - 4.5}, {x, my - 9.5}}, InnerLineOf(Hex(0xE8DCE6)), 1);
       }
       break;
@@ -233,10 +250,10 @@ void DrawFace(cairo_t* cr, const PetSpec& s, double x, double y, double r, doubl
       const double nw = s.face == Face::Koala ? 9 : 7, nh = s.face == Face::Koala ? 9 : 5.5;
       const double ny = s.face == Face::Koala ? my - 2 : my - 1;
       if (s.extras & kTongue)
-        DrawUnion(cr, {EllipseShape(x, ny - 11, 4.5, 5.5)}, PaintOf(Hex(0xFF8FA8)));
+        Part(cr, {EllipseShape(x, ny - 11, 4.5, 5.5)}, PaintOf(Hex(0xFF8FA8)));
       InnerLine(cr, {{x, ny - 3}, {x, ny - 7}}, kMouthLine, 1.8);
       SmallMouth(cr, x, ny - 7, 6);
-      DrawUnion(cr, {EllipseShape(x, ny, nw, nh)}, PaintOf(Hex(0x3E2E3A)), nullptr, [=](cairo_t* k) { Ellipse(k, x - nw * 0.3, ny + nh * 0.35, nw * 0.35, nh * 0.28); });
+      Part(cr, {EllipseShape(x, ny, nw, nh)}, PaintOf(Hex(0x3E2E3A)), nullptr, [=](cairo_t* k) { Ellipse(k, x - nw * 0.3, ny + nh * 0.35, nw * 0.35, nh * 0.28); });
       break;
     }
     case Face::Monkey:
@@ -245,12 +262,12 @@ void DrawFace(cairo_t* cr, const PetSpec& s, double x, double y, double r, doubl
       break;
     case Face::Beak: {
       const Rgb b = Hex(s.dark);
-      DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{x - 7, my + 3}, {x + 7, my + 3}, {x, my - 9}}); }}, PaintOf(b));
+      Part(cr, {[=](cairo_t* k) { SmoothClosed(k, {{x - 7, my + 3}, {x + 7, my + 3}, {x, my - 9}}); }}, PaintOf(b));
       InnerLine(cr, {{x - 5, my}, {x + 5, my}}, InnerLineOf(b), 1.2);
       break;
     }
     case Face::Pig:
-      DrawUnion(cr, {EllipseShape(x, my - 2, 11, 8)}, PaintOf(Hex(s.dark)));
+      Part(cr, {EllipseShape(x, my - 2, 11, 8)}, PaintOf(Hex(s.dark)));
       for (int side : {-1, 1}) Fill(cr, EllipseShape(x + side * 4, my - 2, 2, 3), LineOf(Hex(s.dark)));
       InnerLine(cr, {{x - 6, my - 14}, {x, my - 17}, {x + 6, my - 14}}, kMouthLine, 1.8);
       break;
@@ -358,7 +375,7 @@ void DrawEarsBehind(cairo_t* cr, const PetSpec& s, const Head& h, int frame) {
       }
       case Ears::Horns: {
         // Two little horns and a soft fin on each side.
-        DrawUnion(cr, {SmoothShape({at(0.26, 0.84), at(0.38, 1.3), at(0.5, 1.46), at(0.52, 1.2), at(0.52, 0.8)})}, Fur(Hex(0xFFF0C0), 3));
+        Part(cr, {SmoothShape({at(0.26, 0.84), at(0.38, 1.3), at(0.5, 1.46), at(0.52, 1.2), at(0.52, 0.8)})}, Fur(Hex(0xFFF0C0), 3));
         outer.push_back(SmoothShape({at(0.8, 0.5), at(1.22, 0.9), at(1.14, 0.6), at(1.3, 0.42), at(1.1, 0.3), at(0.9, 0.2)}));
         earFur = dark;
         break;
@@ -376,7 +393,7 @@ void DrawEarsBehind(cairo_t* cr, const PetSpec& s, const Head& h, int frame) {
       default: break;
     }
     if (outer.empty()) continue;
-    DrawUnion(cr, outer, Fur(earFur, 3));
+    Part(cr, outer, Fur(earFur, 3));
     for (auto& i : in) Fill(cr, i, inner);
   }
 }
@@ -389,10 +406,10 @@ void DrawEarsFront(cairo_t* cr, const PetSpec& s, const Head& h, int frame) {
     const double swing = frame % 2 ? 0.06 * side : 0;
     if (s.ears == Ears::Floppy) {
       auto at = [&](double u, double v) { return std::pair<double, double>{h.x + side * h.rx * u, h.y + h.ry * v}; };
-      DrawUnion(cr, {SmoothShape({at(0.5, 0.86), at(1.02, 0.66), at(1.14 + swing, -0.1), at(1.02 + swing, -0.62), at(0.8, -0.5), at(0.74, 0.1), at(0.58, 0.58)})},
+      Part(cr, {SmoothShape({at(0.5, 0.86), at(1.02, 0.66), at(1.14 + swing, -0.1), at(1.02 + swing, -0.62), at(0.8, -0.5), at(0.74, 0.1), at(0.58, 0.58)})},
                 Fur(c, 3));
     } else {
-      DrawUnion(cr, {RotEllipse(h.x + side * h.rx * 0.92, h.y - h.ry * 0.2, h.rx * 0.24, h.ry * 0.86, side * (0.22 + swing))}, Fur(c, 3));
+      Part(cr, {RotEllipse(h.x + side * h.rx * 0.92, h.y - h.ry * 0.2, h.rx * 0.24, h.ry * 0.86, side * (0.22 + swing))}, Fur(c, 3));
     }
   }
 }
@@ -411,7 +428,7 @@ void DrawTail(cairo_t* cr, const PetSpec& s, double x, double y, int dir, double
   switch (s.tail) {
     case Tail::Cat: {
       const Shape t = Stroke({{-4, 0}, {22, 2}, {40, 20}, {40, 46}, {30, 62}}, 14, 8, 0.35);
-      DrawUnion(cr, {t}, Fur(fur, 3));
+      Part(cr, {t}, Fur(fur, 3));
       if (s.mark == Mark::Tabby)
         Within(cr, t, [&] {
           for (int k = 0; k < 3; ++k) Fill(cr, RotEllipse(26 + k * 6, 12 + k * 16, 10, 3, 0.6 + k * 0.4), dark);
@@ -422,7 +439,7 @@ void DrawTail(cairo_t* cr, const PetSpec& s, double x, double y, int dir, double
       const bool fox = s.tail == Tail::Fox;
       const Shape t = fox ? SmoothShape({{-6, -4}, {30, -10}, {62, 6}, {74, 40}, {62, 70}, {44, 62}, {38, 30}, {12, 14}})
                           : SmoothShape({{-6, -2}, {30, -8}, {54, 10}, {62, 42}, {54, 64}, {40, 56}, {34, 28}, {10, 12}});
-      DrawUnion(cr, {t}, Fur(fur, 4));
+      Part(cr, {t}, Fur(fur, 4));
       Within(cr, t, [&] {
         if (fox) Fill(cr, CircleShape(64, 62, 20), light);
         else
@@ -431,35 +448,35 @@ void DrawTail(cairo_t* cr, const PetSpec& s, double x, double y, int dir, double
       break;
     }
     case Tail::Pom:
-      DrawUnion(cr, {[](cairo_t* k) { Flower(k, 4, 4, 15, 7); }, CircleShape(4, 4, 12)}, Fur(s.fur == 0xFFFFFF ? Hex(0xFFFFFF) : light, 3));
+      Part(cr, {[](cairo_t* k) { Flower(k, 4, 4, 15, 7); }, CircleShape(4, 4, 12)}, Fur(s.fur == 0xFFFFFF ? Hex(0xFFFFFF) : light, 3));
       break;
-    case Tail::Dog: DrawUnion(cr, {Stroke({{-2, 0}, {14, 10}, {22, 28}, {20, 40}}, 13, 6, 0.35)}, Fur(fur, 3)); break;
-    case Tail::Curl: DrawUnion(cr, {Stroke({{0, 0}, {12, 4}, {16, 14}, {8, 18}, {6, 10}, {14, 6}, {22, 12}}, 6, 4)}, Fur(fur, 2)); break;
+    case Tail::Dog: Part(cr, {Stroke({{-2, 0}, {14, 10}, {22, 28}, {20, 40}}, 13, 6, 0.35)}, Fur(fur, 3)); break;
+    case Tail::Curl: Part(cr, {Stroke({{0, 0}, {12, 4}, {16, 14}, {8, 18}, {6, 10}, {14, 6}, {22, 12}}, 6, 4)}, Fur(fur, 2)); break;
     case Tail::Squirrel: {
       const Shape t = Stroke({{-6, 0}, {30, 6}, {54, 40}, {46, 92}, {54, 136}, {82, 150}}, 50, 16, 0.5);
-      DrawUnion(cr, {t}, Fur(fur, 5));
+      Part(cr, {t}, Fur(fur, 5));
       Within(cr, t, [&] { InnerLine(cr, {{30, 20}, {42, 60}, {36, 100}, {50, 130}}, InnerLineOf(fur), 2); });
       break;
     }
     case Tail::Dragon: {
       std::vector<Shape> t{Stroke({{-4, 0}, {30, -6}, {58, 6}, {70, 30}}, 20, 5, 0.2)};
       t.push_back(SmoothShape({{70, 26}, {62, 42}, {72, 56}, {84, 42}}));
-      DrawUnion(cr, t, Fur(fur, 3));
+      Part(cr, t, Fur(fur, 3));
       break;
     }
-    case Tail::Thin: DrawUnion(cr, {Stroke({{-2, 0}, {30, -2}, {58, 12}, {62, 36}, {46, 44}}, 5.5, 2.5, 0.3)}, Fur(Hex(s.inner), 2)); break;
+    case Tail::Thin: Part(cr, {Stroke({{-2, 0}, {30, -2}, {58, 12}, {62, 36}, {46, 44}}, 5.5, 2.5, 0.3)}, Fur(Hex(s.inner), 2)); break;
     case Tail::Tuft: {
-      DrawUnion(cr, {Stroke({{-2, 0}, {24, 0}, {42, 14}, {48, 34}}, 7, 4, 0.3)}, Fur(fur, 2));
+      Part(cr, {Stroke({{-2, 0}, {24, 0}, {42, 14}, {48, 34}}, 7, 4, 0.3)}, Fur(fur, 2));
       const Rgb tuft = s.extras & kLocks ? Hex(0xC6A8F2) : dark;
-      DrawUnion(cr, {RotEllipse(50, 42, 7, 11, -0.3)}, Fur(tuft, 2));
+      Part(cr, {RotEllipse(50, 42, 7, 11, -0.3)}, Fur(tuft, 2));
       break;
     }
-    case Tail::Monkey: DrawUnion(cr, {Stroke({{-2, 0}, {34, 0}, {58, 24}, {56, 58}, {36, 68}, {26, 52}, {38, 42}}, 9, 5, 0.3)}, Fur(fur, 3)); break;
-    case Tail::Stub: DrawUnion(cr, {EllipseShape(6, 4, 11, 9)}, Fur(s.pose == Pose::Stand ? light : fur, 3)); break;
+    case Tail::Monkey: Part(cr, {Stroke({{-2, 0}, {34, 0}, {58, 24}, {56, 58}, {36, 68}, {26, 52}, {38, 42}}, 9, 5, 0.3)}, Fur(fur, 3)); break;
+    case Tail::Stub: Part(cr, {EllipseShape(6, 4, 11, 9)}, Fur(s.pose == Pose::Stand ? light : fur, 3)); break;
     case Tail::Fin: {
       // A flat tail that curls up, a fin along its top.
       const Shape t = SmoothShape({{-4, -8}, {22, -8}, {42, 4}, {50, 26}, {44, 40}, {34, 30}, {20, 14}, {-4, 14}});
-      DrawUnion(cr, {t}, Fur(fur, 3));
+      Part(cr, {t}, Fur(fur, 3));
       Within(cr, t, [&] { Fill(cr, SmoothShape({{6, 12}, {26, 16}, {40, 30}, {46, 44}, {30, 28}}), Hex(s.dark), 0.5); });
       break;
     }
@@ -490,11 +507,11 @@ void DrawHead(cairo_t* cr, const PetSpec& s, const Head& h, int frame, double lo
       mane.push_back(CircleShape(h.x + h.rx * 1.08 * std::cos(a), h.y + h.ry * 1.1 * std::sin(a), h.rx * 0.34));
     }
     mane.push_back(EllipseShape(h.x, h.y, h.rx * 1.1, h.ry * 1.12));
-    DrawUnion(cr, mane, Fur(dark, 4));
+    Part(cr, mane, Fur(dark, 4));
   }
   DrawEarsBehind(cr, s, h, frame);
   const Shape head = HeadShape(s, h);
-  DrawUnion(cr, {head}, Fur(fur, 7));
+  Part(cr, {head}, Fur(fur, 7));
   Within(cr, head, [&] {
     if (s.mark == Mark::Tabby)
       for (int k = -1; k <= 1; ++k)
@@ -508,13 +525,13 @@ void DrawHead(cairo_t* cr, const PetSpec& s, const Head& h, int frame, double lo
   if (s.extras & kCurls) {
     std::vector<Shape> tuft;
     for (int k = -2; k <= 2; ++k) tuft.push_back(CircleShape(h.x + k * h.rx * 0.22, h.y + h.ry * 0.96 - std::abs(k) * 4, h.rx * 0.2));
-    DrawUnion(cr, tuft, Fur(Hex(0xFFFFFF), 3));
+    Part(cr, tuft, Fur(Hex(0xFFFFFF), 3));
   }
   DrawEarsFront(cr, s, h, frame);
   const double r = h.rx * 0.15, spread = h.rx * 0.4;
   if (s.face == Face::Trunk) {
     const Rgb skin = fur;
-    DrawUnion(cr, {Stroke({{h.x + look, h.y - h.ry * 0.3}, {h.x + look + 2, h.y - h.ry * 0.85}, {h.x + look + 10, h.y - h.ry * 1.2}, {h.x + look + 20, h.y - h.ry * 1.12}}, 16, 9, 0.2)},
+    Part(cr, {Stroke({{h.x + look, h.y - h.ry * 0.3}, {h.x + look + 2, h.y - h.ry * 0.85}, {h.x + look + 10, h.y - h.ry * 1.2}, {h.x + look + 20, h.y - h.ry * 1.12}}, 16, 9, 0.2)},
               Fur(skin, 3));
     InnerLine(cr, {{h.x + look - 5, h.y - h.ry * 0.8}, {h.x + look + 5, h.y - h.ry * 0.82}}, InnerLineOf(skin), 1.3);
     InnerLine(cr, {{h.x + look - 3, h.y - h.ry * 1.0}, {h.x + look + 8, h.y - h.ry * 1.02}}, InnerLineOf(skin), 1.3);
@@ -523,13 +540,13 @@ void DrawHead(cairo_t* cr, const PetSpec& s, const Head& h, int frame, double lo
   if (s.extras & kHorn) {
     const double bx = h.x + look, by = h.y + h.ry * 0.78;
     const Shape horn = SmoothShape({{bx - 7, by}, {bx - 2, by + 26}, {bx + 1, by + 40}, {bx + 3, by + 26}, {bx + 7, by}});
-    DrawUnion(cr, {horn}, Fur(Hex(0xFFE27A), 3));
+    Part(cr, {horn}, Fur(Hex(0xFFE27A), 3));
     for (int k = 0; k < 3; ++k) InnerLine(cr, {{bx - 5 + k * 1.5, by + 5 + k * 10}, {bx + 5 - k * 1.2, by + 10 + k * 10}}, InnerLineOf(Hex(0xFFE27A)), 1.2);
   }
   if (s.extras & kBow) {
     const double bx = h.x - h.rx * 0.62, by = h.y + h.ry * 0.72;
     const Rgb bow = Hex(s.fur == 0x4E4A5C ? 0xFF8FB8 : 0x8FC8F5);
-    DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{bx, by}, {bx - 14, by + 10}, {bx - 14, by - 10}}); SmoothClosed(k, {{bx, by}, {bx + 14, by + 10}, {bx + 14, by - 10}}); },
+    Part(cr, {[=](cairo_t* k) { SmoothClosed(k, {{bx, by}, {bx - 14, by + 10}, {bx - 14, by - 10}}); SmoothClosed(k, {{bx, by}, {bx + 14, by + 10}, {bx + 14, by - 10}}); },
                    CircleShape(bx, by, 4.5)},
               Fur(bow, 2));
   }
@@ -539,7 +556,7 @@ void DrawHead(cairo_t* cr, const PetSpec& s, const Head& h, int frame, double lo
 
 void PawPair(cairo_t* cr, Rgb c, double x0, double x1, double y, double rx, double ry) {
   for (double x : {x0, x1}) {
-    DrawUnion(cr, {EllipseShape(x, y, rx, ry)}, Fur(c, 2));
+    Part(cr, {EllipseShape(x, y, rx, ry)}, Fur(c, 2));
     for (int k = -1; k <= 1; k += 2) InnerLine(cr, {{x + k * rx * 0.3, y - ry * 0.9}, {x + k * rx * 0.3, y - ry * 0.2}}, InnerLineOf(c), 1.2);
   }
 }
@@ -552,21 +569,21 @@ void DrawSit(cairo_t* cr, const PetSpec& s, double t, int frame) {
     for (int side : {-1, 1}) {
       auto w = [=](double u, double v) { return std::pair<double, double>{side * u, v}; };
       const Rgb wc = dark;
-      DrawUnion(cr, {SmoothShape({w(20, 62), w(56, 96), w(74, 104), w(70, 80), w(74, 58), w(58, 54), w(52, 36), w(30, 40)})}, Fur(wc, 3));
+      Part(cr, {SmoothShape({w(20, 62), w(56, 96), w(74, 104), w(70, 80), w(74, 58), w(58, 54), w(52, 36), w(30, 40)})}, Fur(wc, 3));
     }
   }
   if (s.extras & kBranch) {
     // A eucalyptus branch behind it, leaves at the top end.
     const Rgb bark = Hex(0xA08068), leaf = Hex(0x9ED8B0);
-    DrawUnion(cr, {Stroke({{60, 4}, {0, 70}, {-60, 132}, {-84, 160}}, 14, 9)}, Fur(bark, 3));
+    Part(cr, {Stroke({{60, 4}, {0, 70}, {-60, 132}, {-84, 160}}, 14, 9)}, Fur(bark, 3));
     for (int k = 0; k < 3; ++k)
-      DrawUnion(cr, {RotEllipse(-66 - k * 12.0, 160 - k * 16.0, 16, 7, -0.9 + k * 0.7)}, Fur(leaf, 2));
+      Part(cr, {RotEllipse(-66 - k * 12.0, 160 - k * 16.0, 16, 7, -0.9 + k * 0.7)}, Fur(leaf, 2));
   }
   // The tail curls out towards the doll, so the pet keeps clear of the buttons at the screen's edge.
   DrawTail(cr, s, -30, 14, -1, std::sin(t * 2 * M_PI) * 0.3);
   const Shape body = EllipseShape(0, 36, 38, 36 * breathe);
   const Rgb limbs = panda ? dark : fur;
-  DrawUnion(cr, {body, EllipseShape(-30, 18, 17, 17), EllipseShape(30, 18, 17, 17)}, Fur(fur), [](cairo_t* k) { Ellipse(k, 0, 76, 40, 16); });
+  Part(cr, {body, EllipseShape(-30, 18, 17, 17), EllipseShape(30, 18, 17, 17)}, Fur(fur), [](cairo_t* k) { Ellipse(k, 0, 76, 40, 16); });
   if (panda) {
     for (int side : {-1, 1}) Within(cr, EllipseShape(side * 30, 18, 17, 17), [&] { Fill(cr, EllipseShape(side * 30, 18, 20, 20), dark); });
     Fill(cr, EllipseShape(0, 60, 40, 12), dark);
@@ -583,12 +600,12 @@ void DrawSit(cairo_t* cr, const PetSpec& s, double t, int frame) {
   Paint leg = Fur(limbs, 3);
   leg.line = InnerLineOf(limbs);
   leg.lineWidth = 2;
-  for (int side : {-1, 1}) DrawUnion(cr, {Stroke({{side * 14.0, 50}, {side * 14.5, 26}, {side * 13.0, 10}}, 15, 13, 0.5)}, leg);
+  for (int side : {-1, 1}) Part(cr, {Stroke({{side * 14.0, 50}, {side * 14.5, 26}, {side * 13.0, 10}}, 15, 13, 0.5)}, leg);
   if (s.extras & kBamboo) {
     // A bamboo stalk held up beside the head, with its joints and two leaves.
     const Rgb cane = Hex(0x9ED87A), leaf = Hex(0x7CC86A);
-    DrawUnion(cr, {RotEllipse(-66, 152, 18, 6, -0.5), RotEllipse(-70, 132, 16, 5.5, 0.3)}, Fur(leaf, 2));
-    DrawUnion(cr, {RoundRectShape(-52, 4, -40, 158, 5)}, Fur(cane, 3));
+    Part(cr, {RotEllipse(-66, 152, 18, 6, -0.5), RotEllipse(-70, 132, 16, 5.5, 0.3)}, Fur(leaf, 2));
+    Part(cr, {RoundRectShape(-52, 4, -40, 158, 5)}, Fur(cane, 3));
     for (double y : {46.0, 90.0, 130.0}) InnerLine(cr, {{-51, y}, {-41, y + 1}}, InnerLineOf(cane), 1.8);
   }
   PawPair(cr, limbs, -13, 13, 7, 11, 7.5);
@@ -610,7 +627,7 @@ void DrawBall(cairo_t* cr, const PetSpec& s, double t, int frame) {
   // Feet peek out under the body.
   if (!chick) {
     const Rgb feet = penguin || owl ? Hex(s.dark == 0xFFA040 ? 0xFFA040 : 0xFFB35A) : Mix(fur, dark, 0.3);
-    for (int side : {-1, 1}) DrawUnion(cr, {EllipseShape(side * rx * 0.4, 6, 13, 7)}, Fur(feet, 2));
+    for (int side : {-1, 1}) Part(cr, {EllipseShape(side * rx * 0.4, 6, 13, 7)}, Fur(feet, 2));
   }
   if (hedgehog) {
     std::vector<Shape> spikes;
@@ -621,22 +638,22 @@ void DrawBall(cairo_t* cr, const PetSpec& s, double t, int frame) {
       spikes.push_back(Stroke({{bx, by}, {bx + c * 24, by + sn * 24}}, 14, 2, 0.15));
     }
     spikes.push_back(EllipseShape(0, cy, rx * 1.02, ry * 0.98));
-    DrawUnion(cr, spikes, Fur(Hex(s.dark), 4));
+    Part(cr, spikes, Fur(Hex(s.dark), 4));
   }
   if (owl || penguin || (s.extras & kWings && !chick)) {
     for (int side : {-1, 1}) {
       const double a = side * (0.25 + 0.12 * std::sin(t * 2 * M_PI));
-      DrawUnion(cr, {RotEllipse(side * rx * 0.92, cy - 6, 12, ry * 0.5, a)}, Fur(Mix(fur, Hex(s.dark == 0xFFA040 ? 0x4A5872 : s.dark), 0.5), 3));
+      Part(cr, {RotEllipse(side * rx * 0.92, cy - 6, 12, ry * 0.5, a)}, Fur(Mix(fur, Hex(s.dark == 0xFFA040 ? 0x4A5872 : s.dark), 0.5), 3));
     }
   }
   const Shape body = EllipseShape(0, cy, rx, ry * breathe);
   const Head h{0, cy + ry * 0.3, rx * 0.96, ry * 0.62};
   if (owl || s.ears == Ears::Bear) DrawEarsBehind(cr, s, {0, cy + ry * 0.2, rx * 0.9, ry * 0.78}, frame);
   if (s.extras & kTuft) {
-    DrawUnion(cr, {Stroke({{0, cy + ry - 4}, {-4, cy + ry + 10}, {-12, cy + ry + 16}}, 7, 3), Stroke({{2, cy + ry - 4}, {6, cy + ry + 12}, {14, cy + ry + 14}}, 6, 3)},
+    Part(cr, {Stroke({{0, cy + ry - 4}, {-4, cy + ry + 10}, {-12, cy + ry + 16}}, 7, 3), Stroke({{2, cy + ry - 4}, {6, cy + ry + 12}, {14, cy + ry + 14}}, 6, 3)},
               Fur(fur, 2));
   }
-  DrawUnion(cr, {body}, Fur(fur, 6));
+  Part(cr, {body}, Fur(fur, 6));
   Within(cr, body, [&] {
     if (penguin) {
       Patch(cr, EllipseShape(0, cy - 12, rx * 0.7, ry * 0.78), light);
@@ -653,7 +670,7 @@ void DrawBall(cairo_t* cr, const PetSpec& s, double t, int frame) {
     }
   });
   if (chick) {
-    for (int side : {-1, 1}) DrawUnion(cr, {RotEllipse(side * rx * 0.9, cy - 4, 9, 16, side * (0.5 + 0.2 * std::sin(t * 2 * M_PI)))}, Fur(fur, 2));
+    for (int side : {-1, 1}) Part(cr, {RotEllipse(side * rx * 0.9, cy - 4, 9, 16, side * (0.5 + 0.2 * std::sin(t * 2 * M_PI)))}, Fur(fur, 2));
     // The eggshell it hatched from, with a zigzag rim.
     const Shape shell = [](cairo_t* k) {
       const Pts rim{{-44, 30}, {-30, 42}, {-18, 30}, {-6, 44}, {6, 30}, {18, 44}, {30, 30}, {44, 42}};
@@ -663,14 +680,14 @@ void DrawBall(cairo_t* cr, const PetSpec& s, double t, int frame) {
       cairo_curve_to(k, -36, 0, -50, 8, -44, 30);
       cairo_close_path(k);
     };
-    DrawUnion(cr, {shell}, Fur(Hex(0xFFF8EE), 4));
+    Part(cr, {shell}, Fur(Hex(0xFFF8EE), 4));
     for (int k = 0; k < 3; ++k) Fill(cr, CircleShape(-24 + k * 22, 14 + (k % 2) * 6, 4), Hex(0xB8E0F5));
   }
   DrawEarsFront(cr, s, h, frame);
   DrawFace(cr, s, 0, h.y + (owl ? 2 : 0), rx * 0.16, rx * (owl ? 0.36 : 0.34));
   if (hamster) {
     // A seed held in both paws.
-    DrawUnion(cr, {RotEllipse(0, cy - 24, 9, 13, 0.25)}, Fur(Hex(0x7A6456), 2), nullptr, [&](cairo_t* k) { Ellipse(k, -2, cy - 20, 2.5, 6); });
+    Part(cr, {RotEllipse(0, cy - 24, 9, 13, 0.25)}, Fur(Hex(0x7A6456), 2), nullptr, [&](cairo_t* k) { Ellipse(k, -2, cy - 20, 2.5, 6); });
     PawPair(cr, Mix(Hex(s.inner), Rgb{1, 1, 1}, 0.3), -12, 12, cy - 20, 7, 6);
   }
 }
@@ -682,8 +699,8 @@ void DrawLie(cairo_t* cr, const PetSpec& s, double t, int frame) {
   DrawTail(cr, s, -70, 20, -1, std::sin(t * 2 * M_PI) * 0.35);
   const Shape body = EllipseShape(-18, 28, 64, 27 * breathe);
   // The far hind leg, then the body.
-  DrawUnion(cr, {EllipseShape(-58, 18, 20, 16)}, Fur(Mix(fur, dark, 0.15), 3));
-  DrawUnion(cr, {body}, Fur(fur), [](cairo_t* k) { Ellipse(k, -18, 2, 70, 14); });
+  Part(cr, {EllipseShape(-58, 18, 20, 16)}, Fur(Mix(fur, dark, 0.15), 3));
+  Part(cr, {body}, Fur(fur), [](cairo_t* k) { Ellipse(k, -18, 2, 70, 14); });
   Within(cr, body, [&] {
     if (s.mark == Mark::Spots)
       for (int k = 0; k < 6; ++k) Fill(cr, EllipseShape(-64 + k * 18, 36 + (k % 2) * 12, 6 + (k % 3), 5), dark);
@@ -693,9 +710,9 @@ void DrawLie(cairo_t* cr, const PetSpec& s, double t, int frame) {
       for (int k = 0; k < 5; ++k) Fill(cr, CircleShape(-62 + k * 20, 40 + (k % 2) * 6, 3), Hex(s.dark), 0.4);
   });
   // Hind leg tucked at the side, front paws stretched forward.
-  DrawUnion(cr, {EllipseShape(-46, 20, 18, 16)}, Fur(fur, 3));
+  Part(cr, {EllipseShape(-46, 20, 18, 16)}, Fur(fur, 3));
   const Rgb paws = s.mark == Mark::Tabby ? light : fur;
-  for (double x : {20.0, 46.0}) DrawUnion(cr, {EllipseShape(x, 8, 14, 8)}, Fur(paws, 2));
+  for (double x : {20.0, 46.0}) Part(cr, {EllipseShape(x, 8, 14, 8)}, Fur(paws, 2));
   if (axolotl) {
     for (double x : {20.0, 46.0}) for (int k = -1; k <= 1; ++k) Fill(cr, CircleShape(x + k * 6 + 8, 3, 2.5), Hex(s.fur));
   }
@@ -713,8 +730,8 @@ void DrawStand(cairo_t* cr, const PetSpec& s, double t, int frame) {
   const Rgb hooves = unicorn ? Hex(0xC6A8F2) : lamb ? Mix(dark, Hex(0x3E3A48), 0.4) : pig ? Hex(s.dark) : Mix(dark, Hex(0x4A3A44), 0.35);
   auto leg = [&](double x, Rgb c, bool hoof) {
     const double top = legTop + shift;
-    DrawUnion(cr, {Stroke({{x, top}, {x + 1, top - legLen * 0.5}, {x, 4}}, pig || elephant ? 17 : unicorn ? 15 : 13, pig || elephant ? 15 : unicorn ? 12 : 10, 0.3)}, Fur(c, 3));
-    if (hoof) DrawUnion(cr, {RoundRectShape(x - 7, 0, x + 7, 9, 3.5)}, Fur(hooves, 2));
+    Part(cr, {Stroke({{x, top}, {x + 1, top - legLen * 0.5}, {x, 4}}, pig || elephant ? 17 : unicorn ? 15 : 13, pig || elephant ? 15 : unicorn ? 12 : 10, 0.3)}, Fur(c, 3));
+    if (hoof) Part(cr, {RoundRectShape(x - 7, 0, x + 7, 9, 3.5)}, Fur(hooves, 2));
   };
   // Far legs in the body's shade.
   leg(-30, Mix(legs, Hex(0x8870A0), 0.15), !elephant);
@@ -729,9 +746,9 @@ void DrawStand(cairo_t* cr, const PetSpec& s, double t, int frame) {
       fluff.push_back(CircleShape(bx + brx * 0.92 * std::cos(a), by + bry * 0.9 * std::sin(a), 14));
     }
     fluff.push_back(body);
-    DrawUnion(cr, fluff, Fur(fur, 4));
+    Part(cr, fluff, Fur(fur, 4));
   } else {
-    DrawUnion(cr, {body}, Fur(fur), [&](cairo_t* k) { Ellipse(k, bx, by - bry * 0.9, brx, 14); });
+    Part(cr, {body}, Fur(fur), [&](cairo_t* k) { Ellipse(k, bx, by - bry * 0.9, brx, 14); });
   }
   Within(cr, body, [&] {
     if (s.mark == Mark::Spots)
@@ -745,18 +762,18 @@ void DrawStand(cairo_t* cr, const PetSpec& s, double t, int frame) {
     // A flowing mane down the neck, in three pastel locks.
     const uint32_t locks[] = {0xC6A8F2, 0xFFB3C6, 0x9EE6E0};
     for (int k = 2; k >= 0; --k)
-      DrawUnion(cr, {Stroke({{26.0 - k * 2, 140}, {16.0 - k * 6, 118}, {6.0 - k * 8, 96}, {-4.0 - k * 6, 76}}, 16, 5, 0.3)}, Fur(Hex(locks[k]), 3));
+      Part(cr, {Stroke({{26.0 - k * 2, 140}, {16.0 - k * 6, 118}, {6.0 - k * 8, 96}, {-4.0 - k * 6, 76}}, 16, 5, 0.3)}, Fur(Hex(locks[k]), 3));
   }
   // Neck and head, turned to the viewer.
   // Ponies, fawns and lambs hold their head up on a neck; the others carry it low on the body.
   const bool neck = unicorn || lamb || s.ears == Ears::Deer;
-  if (neck) DrawUnion(cr, {Stroke({{22, by + 4}, {30, by + 30}, {34, by + 50}}, 26, 24)}, Fur(fur, 3));
+  if (neck) Part(cr, {Stroke({{22, by + 4}, {30, by + 30}, {34, by + 50}}, 26, 24)}, Fur(fur, 3));
   const Head h = neck ? Head{36, by + 60, 34, 32} : elephant ? Head{40, by + 34, 40, 36} : Head{40, by + 26 + (pig ? 0 : 8), 34, 31};
   DrawHead(cr, s, h, frame);
   if (s.extras & kLocks) {
     const uint32_t locks[] = {0xC6A8F2, 0xFFB3C6, 0x9EE6E0};
     for (int k = 0; k < 3; ++k)
-      DrawUnion(cr, {Stroke({{h.x - 6 + k * 8.0, h.y + h.ry * 0.9}, {h.x - 14 + k * 6.0, h.y + h.ry * 0.6}, {h.x - 20 + k * 7.0, h.y + h.ry * 0.25}}, 12, 3, 0.3)},
+      Part(cr, {Stroke({{h.x - 6 + k * 8.0, h.y + h.ry * 0.9}, {h.x - 14 + k * 6.0, h.y + h.ry * 0.6}, {h.x - 20 + k * 7.0, h.y + h.ry * 0.25}}, 12, 3, 0.3)},
                 Fur(Hex(locks[k]), 2));
   }
 }
@@ -764,19 +781,19 @@ void DrawStand(cairo_t* cr, const PetSpec& s, double t, int frame) {
 void DrawDuck(cairo_t* cr, const PetSpec& s, double t, int frame) {
   (void)frame;
   const Rgb fur = Hex(s.fur), bill = Hex(s.dark);
-  for (int side : {-1, 1}) DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{side * 14.0 - 14, 0}, {side * 14.0 + 14, 0}, {side * 14.0, 14}}); }}, Fur(bill, 2));
+  for (int side : {-1, 1}) Part(cr, {[=](cairo_t* k) { SmoothClosed(k, {{side * 14.0 - 14, 0}, {side * 14.0 + 14, 0}, {side * 14.0, 14}}); }}, Fur(bill, 2));
   const Shape body = SmoothShape({{-62, 50}, {-40, 60}, {0, 62}, {40, 50}, {50, 24}, {30, 6}, {-20, 6}, {-48, 22}});
-  DrawUnion(cr, {body}, Fur(fur), [](cairo_t* k) { Ellipse(k, 0, 0, 60, 16); });
-  DrawUnion(cr, {SmoothShape({{-34, 44}, {-4, 48}, {16, 34}, {-8, 22}, {-36, 30}})}, Fur(Mix(fur, Hex(s.dark), 0.18), 3));
+  Part(cr, {body}, Fur(fur), [](cairo_t* k) { Ellipse(k, 0, 0, 60, 16); });
+  Part(cr, {SmoothShape({{-34, 44}, {-4, 48}, {16, 34}, {-8, 22}, {-36, 30}})}, Fur(Mix(fur, Hex(s.dark), 0.18), 3));
   const double bob = std::sin(t * 2 * M_PI) * 2;
   const Head h{18, 92 + bob, 34, 32};
-  DrawUnion(cr, {Stroke({{h.x + 2, h.y + h.ry - 2}, {h.x - 2, h.y + h.ry + 10}, {h.x - 10, h.y + h.ry + 14}}, 7, 3)}, Fur(fur, 2));
-  DrawUnion(cr, {CircleShape(h.x, h.y, h.rx)}, Fur(fur), [&](cairo_t* k) { Ellipse(k, h.x + 22, h.y - 16, 20, 24); });
+  Part(cr, {Stroke({{h.x + 2, h.y + h.ry - 2}, {h.x - 2, h.y + h.ry + 10}, {h.x - 10, h.y + h.ry + 14}}, 7, 3)}, Fur(fur, 2));
+  Part(cr, {CircleShape(h.x, h.y, h.rx)}, Fur(fur), [&](cairo_t* k) { Ellipse(k, h.x + 22, h.y - 16, 20, 24); });
   PetSpec face = s;
   face.face = Face::Smile;
   DrawFace(cr, face, h.x + 2, h.y + 2, 5.2, 12);
   // The bill over the mouth.
-  DrawUnion(cr, {RotEllipse(h.x + 3, h.y - 13, 15, 7, 0)}, Fur(bill, 2));
+  Part(cr, {RotEllipse(h.x + 3, h.y - 13, 15, 7, 0)}, Fur(bill, 2));
   InnerLine(cr, {{h.x - 9, h.y - 13}, {h.x + 3, h.y - 15}, {h.x + 15, h.y - 13}}, InnerLineOf(bill), 1.3);
 }
 
@@ -784,47 +801,47 @@ void DrawPerch(cairo_t* cr, const PetSpec& s, double t, int frame) {
   (void)frame;
   const Rgb body = Hex(s.fur), belly = Hex(s.light), wing = Hex(s.dark), red = Hex(s.inner);
   // The branch it sits on.
-  DrawUnion(cr, {RoundRectShape(-64, 18, 70, 30, 6), EllipseShape(48, 34, 10, 6)}, Fur(Hex(0xB98A64), 2));
-  DrawUnion(cr, {EllipseShape(56, 40, 9, 5)}, Fur(Hex(0x9EDC9A), 2));
+  Part(cr, {RoundRectShape(-64, 18, 70, 30, 6), EllipseShape(48, 34, 10, 6)}, Fur(Hex(0xB98A64), 2));
+  Part(cr, {EllipseShape(56, 40, 9, 5)}, Fur(Hex(0x9EDC9A), 2));
   // Long tail feathers hanging below the branch.
   for (int k = 0; k < 3; ++k)
-    DrawUnion(cr, {Stroke({{-6.0 + k * 6, 40}, {-14.0 + k * 5, 10}, {-20.0 + k * 6, -10}}, 14, 5, 0.3)}, Fur(Hex(k == 1 ? s.inner : s.dark), 3));
+    Part(cr, {Stroke({{-6.0 + k * 6, 40}, {-14.0 + k * 5, 10}, {-20.0 + k * 6, -10}}, 14, 5, 0.3)}, Fur(Hex(k == 1 ? s.inner : s.dark), 3));
   const double sway = std::sin(t * 2 * M_PI) * 0.04;
   cairo_save(cr);
   cairo_rotate(cr, sway);
   const Shape torso = EllipseShape(0, 72, 32, 44);
-  DrawUnion(cr, {torso}, Fur(body));
+  Part(cr, {torso}, Fur(body));
   Within(cr, torso, [&] { Patch(cr, EllipseShape(6, 60, 20, 28), belly); });
-  DrawUnion(cr, {SmoothShape({{-30, 86}, {-16, 94}, {-6, 70}, {-14, 36}, {-30, 44}})}, Fur(wing, 3));
+  Part(cr, {SmoothShape({{-30, 86}, {-16, 94}, {-6, 70}, {-14, 36}, {-30, 44}})}, Fur(wing, 3));
   for (int k = 0; k < 2; ++k) InnerLine(cr, {{-26, 70 - k * 12.0}, {-16, 64 - k * 12.0}}, InnerLineOf(wing), 1.3);
   const Head h{4, 122, 30, 28};
-  DrawUnion(cr, {Stroke({{h.x - 2, h.y + h.ry - 2}, {h.x - 6, h.y + h.ry + 12}, {h.x - 16, h.y + h.ry + 16}}, 9, 3), CircleShape(h.x, h.y, h.rx)}, Fur(body),
+  Part(cr, {Stroke({{h.x - 2, h.y + h.ry - 2}, {h.x - 6, h.y + h.ry + 12}, {h.x - 16, h.y + h.ry + 16}}, 9, 3), CircleShape(h.x, h.y, h.rx)}, Fur(body),
             [&](cairo_t* k) { Ellipse(k, h.x + 20, h.y - 14, 18, 22); });
   Within(cr, CircleShape(h.x, h.y, h.rx), [&] { Patch(cr, EllipseShape(h.x, h.y + 24, 26, 12), red); });
   for (int side : {-1, 1}) Eye(cr, h.x + side * 11, h.y + 3, 5, false);
   for (int side : {-1, 1}) Blush(cr, h.x + side * 20, h.y - 6, 4.5);
   // A hooked beak.
-  DrawUnion(cr, {SmoothShape({{h.x - 8, h.y - 6}, {h.x + 8, h.y - 6}, {h.x + 6, h.y - 18}, {h.x, h.y - 24}, {h.x - 4, h.y - 16}})}, Fur(Hex(0xFFD27A), 2));
+  Part(cr, {SmoothShape({{h.x - 8, h.y - 6}, {h.x + 8, h.y - 6}, {h.x + 6, h.y - 18}, {h.x, h.y - 24}, {h.x - 4, h.y - 16}})}, Fur(Hex(0xFFD27A), 2));
   InnerLine(cr, {{h.x - 6, h.y - 10}, {h.x + 6, h.y - 11}}, InnerLineOf(Hex(0xFFD27A)), 1.2);
   cairo_restore(cr);
   // Toes over the branch.
-  for (double x : {-8.0, 10.0}) DrawUnion(cr, {EllipseShape(x, 30, 6, 5)}, Fur(Hex(0x9A8A90), 1));
+  for (double x : {-8.0, 10.0}) Part(cr, {EllipseShape(x, 30, 6, 5)}, Fur(Hex(0x9A8A90), 1));
 }
 
 void DrawFrog(cairo_t* cr, const PetSpec& s, double t, int frame) {
   (void)t;
   const Rgb fur = Hex(s.fur), light = Hex(s.light), dark = Hex(s.dark);
   const double squash = frame == 0 ? 1.0 : frame == 2 ? 0.94 : 1.03;
-  for (int side : {-1, 1}) DrawUnion(cr, {RotEllipse(side * 42, 14, 24, 13, side * 0.25)}, Fur(fur, 3));
+  for (int side : {-1, 1}) Part(cr, {RotEllipse(side * 42, 14, 24, 13, side * 0.25)}, Fur(fur, 3));
   const Shape body = EllipseShape(0, 34 * squash, 46, 32 * squash);
-  DrawUnion(cr, {body, EllipseShape(0, 66 * squash, 50, 30), CircleShape(-25, 88 * squash, 17), CircleShape(25, 88 * squash, 17)}, Fur(fur),
+  Part(cr, {body, EllipseShape(0, 66 * squash, 50, 30), CircleShape(-25, 88 * squash, 17), CircleShape(25, 88 * squash, 17)}, Fur(fur),
             [](cairo_t* k) { Ellipse(k, 36, 16, 30, 30); });
   Within(cr, body, [&] { Patch(cr, EllipseShape(0, 24, 30, 24), light); });
   for (int k = 0; k < 3; ++k) Fill(cr, CircleShape(-30 + k * 28, 62 + (k % 2) * 8, 4), dark, 0.5);
   // Feet with round toes.
   for (int side : {-1, 1}) {
-    for (int k = -1; k <= 1; ++k) DrawUnion(cr, {CircleShape(side * (18 + k * 7.0) + side * 4, 4 + (k == 0 ? 2 : 0), 5)}, Fur(fur, 1));
-    for (int k = -1; k <= 1; ++k) DrawUnion(cr, {CircleShape(side * 56 + k * 7.0, 4, 5)}, Fur(fur, 1));
+    for (int k = -1; k <= 1; ++k) Part(cr, {CircleShape(side * (18 + k * 7.0) + side * 4, 4 + (k == 0 ? 2 : 0), 5)}, Fur(fur, 1));
+    for (int k = -1; k <= 1; ++k) Part(cr, {CircleShape(side * 56 + k * 7.0, 4, 5)}, Fur(fur, 1));
   }
   for (int side : {-1, 1}) {
     Fill(cr, CircleShape(side * 25, 88 * squash, 11.5), Hex(0xFFFFFF));
@@ -838,12 +855,12 @@ void DrawTurtle(cairo_t* cr, const PetSpec& s, double t, int frame) {
   (void)frame;
   const Rgb skin = Hex(s.fur), light = Hex(s.light), shell = Hex(s.inner);
   const double peek = std::sin(t * 2 * M_PI) * 2;
-  for (double x : {-40.0, 32.0}) DrawUnion(cr, {EllipseShape(x, 10, 14, 11)}, Fur(skin, 2));
-  DrawUnion(cr, {Stroke({{-56, 22}, {-70, 16}, {-76, 10}}, 9, 3)}, Fur(skin, 2));
+  for (double x : {-40.0, 32.0}) Part(cr, {EllipseShape(x, 10, 14, 11)}, Fur(skin, 2));
+  Part(cr, {Stroke({{-56, 22}, {-70, 16}, {-76, 10}}, 9, 3)}, Fur(skin, 2));
   // Neck and head, raised at the front.
-  DrawUnion(cr, {Stroke({{40, 26}, {58, 34}, {66, 50}}, 22, 20)}, Fur(skin, 3));
+  Part(cr, {Stroke({{40, 26}, {58, 34}, {66, 50}}, 22, 20)}, Fur(skin, 3));
   const Head h{70 + peek, 64, 26, 24};
-  DrawUnion(cr, {EllipseShape(h.x, h.y, h.rx, h.ry)}, Fur(skin), [&](cairo_t* k) { Ellipse(k, h.x + 14, h.y - 12, 16, 18); });
+  Part(cr, {EllipseShape(h.x, h.y, h.rx, h.ry)}, Fur(skin), [&](cairo_t* k) { Ellipse(k, h.x + 14, h.y - 12, 16, 18); });
   DrawFace(cr, s, h.x + 2, h.y + 2, 5, 10);
   const Shape dome = [](cairo_t* k) {
     cairo_new_sub_path(k);
@@ -852,13 +869,13 @@ void DrawTurtle(cairo_t* cr, const PetSpec& s, double t, int frame) {
     cairo_curve_to(k, 28, 88, 56, 70, 56, 20);
     cairo_close_path(k);
   };
-  DrawUnion(cr, {dome}, Fur(shell, 6), nullptr, [](cairo_t* k) { Ellipse(k, -22, 66, 18, 10); });
+  Part(cr, {dome}, Fur(shell, 6), nullptr, [](cairo_t* k) { Ellipse(k, -22, 66, 18, 10); });
   Within(cr, dome, [&] {
     const Rgb plate = Mix(shell, Hex(0xFFE9B0), 0.35);
     Patch(cr, [](cairo_t* k) { Star(k, -2, 52, 22, 18, 6, 0.3); }, plate);
     for (double x : {-40.0, 36.0}) Patch(cr, CircleShape(x, 42, 13), plate);
   });
-  DrawUnion(cr, {RoundRectShape(-64, 12, 62, 26, 7)}, Fur(light, 2));
+  Part(cr, {RoundRectShape(-64, 12, 62, 26, 7)}, Fur(light, 2));
 }
 
 void DrawSnail(cairo_t* cr, const PetSpec& s, double t, int frame) {
@@ -866,16 +883,16 @@ void DrawSnail(cairo_t* cr, const PetSpec& s, double t, int frame) {
   const Rgb skin = Hex(s.fur), shell = Hex(s.dark);
   const double stretch = std::sin(t * 2 * M_PI) * 3;
   const Shape foot = SmoothShape({{-70, 4}, {-40, 14}, {20, 16}, {40, 30}, {44, 60}, {58, 80}, {78, 70}, {72, 36}, {66 + stretch, 4}});
-  DrawUnion(cr, {foot}, Fur(skin), [](cairo_t* k) { Ellipse(k, 0, -2, 80, 8); });
+  Part(cr, {foot}, Fur(skin), [](cairo_t* k) { Ellipse(k, 0, -2, 80, 8); });
   const Head h{62, 62, 24, 22};
   for (int side : {-1, 1}) {
-    DrawUnion(cr, {Stroke({{h.x + side * 7, h.y + 14}, {h.x + side * 11, h.y + 30}, {h.x + side * 15, h.y + 40}}, 5, 4), CircleShape(h.x + side * 15, h.y + 42, 5)},
+    Part(cr, {Stroke({{h.x + side * 7, h.y + 14}, {h.x + side * 11, h.y + 30}, {h.x + side * 15, h.y + 40}}, 5, 4), CircleShape(h.x + side * 15, h.y + 42, 5)},
               Fur(skin, 1));
   }
-  DrawUnion(cr, {CircleShape(h.x, h.y, h.rx)}, Fur(skin), [&](cairo_t* k) { Ellipse(k, h.x + 16, h.y - 12, 14, 16); });
+  Part(cr, {CircleShape(h.x, h.y, h.rx)}, Fur(skin), [&](cairo_t* k) { Ellipse(k, h.x + 16, h.y - 12, 14, 16); });
   DrawFace(cr, s, h.x, h.y + 2, 4.8, 9);
   const Shape sh = CircleShape(-12, 56, 44);
-  DrawUnion(cr, {sh}, Fur(shell, 6), nullptr, [](cairo_t* k) { Ellipse(k, -30, 80, 14, 9); });
+  Part(cr, {sh}, Fur(shell, 6), nullptr, [](cairo_t* k) { Ellipse(k, -30, 80, 14, 9); });
   Within(cr, sh, [&] {
     Pts spiral;
     for (int k = 0; k <= 40; ++k) {
@@ -915,18 +932,18 @@ void DrawBowl(cairo_t* cr, const PetSpec& s, double t, int frame) {
     Fill(cr, EllipseShape(0, 96 + wave * 0.5, 64, 5), Mix(water, Rgb{1, 1, 1}, 0.5));
     // Pebbles and a water plant.
     const uint32_t pebbles[] = {0xF6C8D8, 0xFFE9B0, 0xC6E8C8, 0xD6CCF2, 0xFFD2B0};
-    for (int k = 0; k < 9; ++k) DrawUnion(cr, {EllipseShape(-52 + k * 13, 8 + (k % 2) * 4, 9, 6)}, Fur(Hex(pebbles[k % 5]), 1));
-    DrawUnion(cr, {Stroke({{-40, 10}, {-46, 40}, {-38, 66}}, 9, 3), Stroke({{-36, 10}, {-30, 34}, {-24, 52}}, 8, 3)}, Fur(Hex(0x8ED87A), 2));
+    for (int k = 0; k < 9; ++k) Part(cr, {EllipseShape(-52 + k * 13, 8 + (k % 2) * 4, 9, 6)}, Fur(Hex(pebbles[k % 5]), 1));
+    Part(cr, {Stroke({{-40, 10}, {-46, 40}, {-38, 66}}, 9, 3), Stroke({{-36, 10}, {-30, 34}, {-24, 52}}, 8, 3)}, Fur(Hex(0x8ED87A), 2));
     // The goldfish.
     const double fy = 54 + std::sin(t * 2 * M_PI) * 3;
     const double flick = std::sin(t * 4 * M_PI) * 0.15;
     cairo_save(cr);
     cairo_translate(cr, -22, fy);
     cairo_rotate(cr, flick);
-    DrawUnion(cr, {SmoothShape({{2, 0}, {-22, 18}, {-28, 4}, {-30, -16}, {-18, -10}})}, Fur(fin, 2));
+    Part(cr, {SmoothShape({{2, 0}, {-22, 18}, {-28, 4}, {-30, -16}, {-18, -10}})}, Fur(fin, 2));
     cairo_restore(cr);
-    DrawUnion(cr, {SmoothShape({{6, fy + 16}, {14, fy + 26}, {24, fy + 16}})}, Fur(fin, 2));
-    DrawUnion(cr, {EllipseShape(10, fy, 32, 22)}, Fur(fish), [&](cairo_t* k) { Ellipse(k, 14, fy - 18, 30, 10); });
+    Part(cr, {SmoothShape({{6, fy + 16}, {14, fy + 26}, {24, fy + 16}})}, Fur(fin, 2));
+    Part(cr, {EllipseShape(10, fy, 32, 22)}, Fur(fish), [&](cairo_t* k) { Ellipse(k, 14, fy - 18, 30, 10); });
     InnerLine(cr, {{-4, fy + 14}, {-10, fy}, {-4, fy - 14}}, InnerLineOf(fish), 1.5);
     Eye(cr, 26, fy + 4, 6, false);
     Blush(cr, 30, fy - 6, 4);
@@ -942,7 +959,7 @@ void DrawBowl(cairo_t* cr, const PetSpec& s, double t, int frame) {
     InnerLine(cr, {{-56, 84}, {-66, 56}, {-60, 28}}, Rgb{1, 1, 1}, 6, 0.7);
   });
   // The rim at the top.
-  DrawUnion(cr, {EllipseShape(0, 118, 36, 6)}, Fur(Mix(water, Rgb{1, 1, 1}, 0.55), 1));
+  Part(cr, {EllipseShape(0, 118, 36, 6)}, Fur(Mix(water, Rgb{1, 1, 1}, 0.55), 1));
   (void)s;
 }
 
@@ -950,9 +967,9 @@ void DrawBug(cairo_t* cr, const PetSpec& s, double t, int frame) {
   (void)frame;
   const Rgb red = Hex(s.fur), black = Hex(s.dark);
   for (int side : {-1, 1})
-    for (int k = 0; k < 2; ++k) DrawUnion(cr, {Stroke({{side * 34.0, 18.0 + k * 22}, {side * 50.0, 12.0 + k * 22}}, 6, 4)}, Fur(black, 1));
+    for (int k = 0; k < 2; ++k) Part(cr, {Stroke({{side * 34.0, 18.0 + k * 22}, {side * 50.0, 12.0 + k * 22}}, 6, 4)}, Fur(black, 1));
   const Shape shell = EllipseShape(0, 56, 50, 46);
-  DrawUnion(cr, {shell}, Fur(red, 6), nullptr, [](cairo_t* k) { Ellipse(k, -20, 82, 16, 10); });
+  Part(cr, {shell}, Fur(red, 6), nullptr, [](cairo_t* k) { Ellipse(k, -20, 82, 16, 10); });
   Within(cr, shell, [&] {
     InnerLine(cr, {{0, 104}, {0, 60}, {0, 14}}, LineOf(red), 2.6);
     const double spots[][3] = {{-24, 76, 9}, {24, 76, 9}, {-30, 44, 8}, {30, 44, 8}, {-12, 96, 6}, {12, 96, 6}};
@@ -960,9 +977,9 @@ void DrawBug(cairo_t* cr, const PetSpec& s, double t, int frame) {
   });
   const double nod = std::sin(t * 2 * M_PI) * 2;
   for (int side : {-1, 1})
-    DrawUnion(cr, {Stroke({{side * 10.0, 36}, {side * 20.0, 50}, {side * 34.0, 54 + nod}}, 3.5, 2.5), CircleShape(side * 35, 55 + nod, 4.5)}, Fur(black, 1));
+    Part(cr, {Stroke({{side * 10.0, 36}, {side * 20.0, 50}, {side * 34.0, 54 + nod}}, 3.5, 2.5), CircleShape(side * 35, 55 + nod, 4.5)}, Fur(black, 1));
   const Head h{0, 24, 30, 22};
-  DrawUnion(cr, {EllipseShape(h.x, h.y, h.rx, h.ry)}, Fur(black, 3), nullptr, [&](cairo_t* k) { Ellipse(k, -10, 34, 10, 6); });
+  Part(cr, {EllipseShape(h.x, h.y, h.rx, h.ry)}, Fur(black, 3), nullptr, [&](cairo_t* k) { Ellipse(k, -10, 34, 10, 6); });
   for (int side : {-1, 1}) {
     Fill(cr, EllipseShape(side * 10, 26, 8, 9), Hex(0xFFFFFF));
     Eye(cr, side * 10, 25, 6, false);
@@ -976,13 +993,13 @@ void DrawSeal(cairo_t* cr, const PetSpec& s, double t, int frame) {
   const Rgb fur = Hex(s.fur), light = Hex(s.light);
   const double flap = std::sin(t * 2 * M_PI) * 0.2;
   // Tail flippers at the back.
-  DrawUnion(cr, {RotEllipse(-84, 14, 18, 8, 0.5 + flap), RotEllipse(-86, 4, 18, 8, -0.1 - flap)}, Fur(Mix(fur, Hex(s.dark), 0.3), 3));
+  Part(cr, {RotEllipse(-84, 14, 18, 8, 0.5 + flap), RotEllipse(-86, 4, 18, 8, -0.1 - flap)}, Fur(Mix(fur, Hex(s.dark), 0.3), 3));
   const Shape body = SmoothShape({{-78, 8}, {-50, 30}, {-10, 48}, {26, 76}, {60, 76}, {68, 40}, {50, 4}, {0, 2}});
-  DrawUnion(cr, {body}, Fur(fur), [](cairo_t* k) { Ellipse(k, 0, -6, 90, 18); });
+  Part(cr, {body}, Fur(fur), [](cairo_t* k) { Ellipse(k, 0, -6, 90, 18); });
   Within(cr, body, [&] { Patch(cr, EllipseShape(36, 22, 30, 22), light); });
-  DrawUnion(cr, {RotEllipse(20, 10, 18, 8, -0.3)}, Fur(Mix(fur, Hex(s.dark), 0.3), 3));
+  Part(cr, {RotEllipse(20, 10, 18, 8, -0.3)}, Fur(Mix(fur, Hex(s.dark), 0.3), 3));
   const Head h{42, 80, 36, 32};
-  DrawUnion(cr, {EllipseShape(h.x, h.y, h.rx, h.ry)}, Fur(fur), [&](cairo_t* k) { Ellipse(k, h.x + 26, h.y - 20, 22, 24); });
+  Part(cr, {EllipseShape(h.x, h.y, h.rx, h.ry)}, Fur(fur), [&](cairo_t* k) { Ellipse(k, h.x + 26, h.y - 20, 22, 24); });
   DrawFace(cr, s, h.x + 2, h.y + 2, 6, 15);
   for (int side : {-1, 1})
     for (int k = 0; k < 3; ++k) Fill(cr, CircleShape(h.x + 2 + side * (8 + k * 4), h.y - 11 - (k % 2) * 3, 1.2), Hex(s.dark));

@@ -638,12 +638,31 @@ void DrawGlasses(cairo_t* cr, const GlassesSpec& g, Rgb c) {
       cairo_arc(cr, cx - g.w * 0.4, y + g.h * 0.35, std::min(g.w, g.h) * 0.3, M_PI * 0.55, M_PI * 0.95);
       cairo_set_line_width(cr, 3.5);
       cairo_stroke(cr);
-      // Temple pieces towards the ears.
-      bar([&](cairo_t* k) { cairo_move_to(k, side * (l.eyeX + g.w + 2), y + 6); cairo_line_to(k, side * 146, y + 10); }, 3.5);
+      // Temple pieces towards the ears (a monocle has none: it sits in the eye).
+      if (g.frame != Frame::Monocle)
+        bar([&](cairo_t* k) { cairo_move_to(k, side * (l.eyeX + g.w + 2), y + 6); cairo_line_to(k, side * 146, y + 10); }, 3.5);
     }
     if (g.frame == Frame::Monocle) {
-      // A fine chain down from the lens.
-      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, l.eyeX + 4, y - g.h); cairo_curve_to(k, l.eyeX + 10, y - g.h - 30, l.eyeX + 40, y - g.h - 20, l.eyeX + 56, y - g.h - 10); }, kGold, 2.4);
+      // A chain of small links from an eyelet on the rim, hanging in a loop to behind the ear.
+      const double ex = l.eyeX + g.w * 0.8, ey = y - g.h * 0.6;
+      const double x1 = 144, y1 = y - 18;
+      // A quadratic sagging below both ends, the links spaced evenly along it.
+      const double cx0 = (ex + x1) / 2 - 6, cy0 = y - g.h - 58;
+      std::vector<Pt> curve;
+      std::vector<double> run{0};
+      for (int q = 0; q <= 100; ++q) {
+        const double t = q / 100.0, mt = 1 - t;
+        curve.push_back({mt * mt * ex + 2 * mt * t * cx0 + t * t * x1, mt * mt * ey + 2 * mt * t * cy0 + t * t * y1});
+        if (q > 0) run.push_back(run.back() + std::hypot(curve[q].x - curve[q - 1].x, curve[q].y - curve[q - 1].y));
+      }
+      const int links = 16;
+      size_t at = 0;
+      for (int q = 1; q <= links; ++q) {
+        const double want = run.back() * q / (links + 1);
+        while (at + 1 < run.size() && run[at + 1] < want) ++at;
+        DrawUnion(cr, {EllipseShape(curve[at].x, curve[at].y, q % 2 ? 3 : 2.2, q % 2 ? 2.2 : 3)}, PaintOf(kGold));
+      }
+      DrawUnion(cr, {CircleShape(ex, ey, 4.2)}, PaintOf(kGold));
     } else {
       const double bx = std::max(8.0, l.eyeX - g.w + 2);
       bar([&](cairo_t* k) { cairo_move_to(k, -bx, y + 6); cairo_curve_to(k, -bx * 0.4, y + 14, bx * 0.4, y + 14, bx, y + 6); }, 3.5);
@@ -659,7 +678,7 @@ GlassesSpec GlassesOf(int i) {
       {G::Aviator, 40, 32, true},  {G::Hexagon, 38, 34},       {G::Octagon, 36, 34},       {G::Flower, 40, 40},
       {G::Heart, 28, 28, true},    {G::Star, 30, 30},          {G::Oval, 46, 20, true},    {G::CatEye, 46, 34, true},
       {G::Rect, 40, 28, false, Frame::Browline}, {G::Oval, 34, 30, true, Frame::Goggles}, {G::Circle, 44, 44},
-      {G::Rect, 38, 20},           {G::Circle, 32, 32, false, Frame::Monocle}, {G::Diamond, 42, 40}, {G::Cloud, 40, 30},
+      {G::Rect, 38, 20},           {G::Circle, 34, 34, false, Frame::Monocle}, {G::Diamond, 42, 40}, {G::Cloud, 40, 30},
       {G::HalfMoon, 40, 34, true}, {G::Circle, 36, 36, true},  {G::Rect, 40, 30, true},    {G::Heart, 36, 36},
       {G::Star, 38, 38},           {G::CatEye, 40, 30},        {G::Oval, 42, 30},          {G::Circle, 27, 27, true},
       {G::Rect, 46, 36},           {G::Aviator, 40, 32},       {G::Hexagon, 38, 34, true}, {G::Octagon, 36, 34},

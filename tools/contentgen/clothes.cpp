@@ -793,7 +793,7 @@ SockSpec SockOf(int i) {
 
 // ---- M: shoes ---------------------------------------------------------------------------------
 // A shoe combines how far up the leg it reaches, the toe, the sole and what sits on it.
-enum class ShoeDeco { None, Laces, Strap, Bow, Ears, Pompom, Wings, Wheels, Fur, Heel, Sandal, Blade, Flower, Ribbons, Frog, Buckle };
+enum class ShoeDeco { None, Laces, Strap, Bow, Ears, Pompom, Wings, Wheels, Fur, Heel, Sandal, Blade, Flower, Ribbons, Frog, Buckle, Flat };
 
 struct ShoeSpec {
   double shaft = 1;       // leg parameter where the shaft starts (1: no shaft)
@@ -804,6 +804,130 @@ struct ShoeSpec {
   bool pointy = false;
 };
 
+// The foot as the shoes see it: a rounded shape `extra` units outside the skin. Its half width at
+// height y (0 above and below it), so straps and openings can follow its curve.
+double FootHalfAt(double y, double extra) {
+  const auto& l = L();
+  const double ry = l.footRy + extra, t = (y - l.foot.y) / ry;
+  return t <= -1 || t >= 1 ? 0 : (l.footRx + extra) * std::sqrt(1 - t * t);
+}
+
+// A strap across the foot between heights y0 (lower edge at the middle) and y1: its ends meet the
+// foot's edges `extra` units out, and it arches up by `arch` at the middle where the instep rises.
+Shape FootStrap(int side, double y0, double y1, double extra, double arch) {
+  return [=](cairo_t* cr) {
+    const double fx = side * L().foot.x;
+    const int n = 16;
+    cairo_new_sub_path(cr);
+    for (int k = 0; k <= n; ++k) {
+      const double t = -1 + 2.0 * k / n, hw = FootHalfAt(y0 - arch, extra);
+      cairo_line_to(cr, fx + t * hw, y0 - arch * t * t);
+    }
+    for (int k = n; k >= 0; --k) {
+      const double t = -1 + 2.0 * k / n, hw = FootHalfAt(y1 - arch, extra);
+      cairo_line_to(cr, fx + t * hw, y1 - arch * t * t);
+    }
+    cairo_close_path(cr);
+  };
+}
+
+// A strap round the ankle: it follows the leg's edges and curves down at the front, where the
+// ankle is closest to the viewer.
+Shape AnkleStrap(int side, double u0, double u1, double extra, double sag) {
+  return [=](cairo_t* cr) {
+    const auto& l = L();
+    const int n = 16;
+    Pt c0 = LimbAt(l.leg, u0, side), c1 = LimbAt(l.leg, u1, side);
+    const double w0 = LimbHalfWidth(l.leg, u0, extra) + extra, w1 = LimbHalfWidth(l.leg, u1, extra) + extra;
+    cairo_new_sub_path(cr);
+    for (int k = 0; k <= n; ++k) {
+      const double t = -1 + 2.0 * k / n;
+      cairo_line_to(cr, c0.x + t * w0, c0.y - sag * (1 - t * t));
+    }
+    for (int k = n; k >= 0; --k) {
+      const double t = -1 + 2.0 * k / n;
+      cairo_line_to(cr, c1.x + t * w1, c1.y - sag * (1 - t * t));
+    }
+    cairo_close_path(cr);
+  };
+}
+
+// A sandal: a footbed under the foot with its lighter top face, a wide strap over the toes, a
+// strap round the ankle with its buckle on the outside, and a thin strap down the instep joining
+// them. The foot shows between the straps.
+void DrawSandal(cairo_t* cr, int side, const Paint& p) {
+  const auto& l = L();
+  const double fx = side * l.foot.x, sx = side, fy = l.foot.y;
+  const Rgb f = p.fill, cork = Hex(0xE2BE8E);
+  const double half = l.footRx + 3.5;
+  // The sole's edge, and on it the footbed seen a little from above.
+  DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{fx - half, l.sole + 1}, {fx, l.sole + 4}, {fx + half, l.sole + 1}, {fx + half - 3, l.sole - 4}, {fx, l.sole - 6}, {fx - half + 3, l.sole - 4}}); }},
+            Formed(PaintOf(Mix(cork, f, 0.3)), 3));
+  DrawUnion(cr, {EllipseShape(fx, l.sole + 0.5, half - 3.5, 2.8)}, PaintOf(Mix(cork, Rgb{1, 1, 1}, 0.4)));
+  // The instep strap first, so the cross straps lie over its ends.
+  Pt a = LimbAt(l.leg, 0.965, side);
+  const double ix = (fx + a.x) / 2;
+  DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{ix - 3.5, fy - 6}, {ix + 3.5, fy - 6}, {a.x + 3, a.y - 6}, {a.x - 3, a.y - 6}}); }},
+            Formed(PaintOf(f), 2));
+  DrawUnion(cr, {FootStrap(side, fy - 10, fy + 1, 2.5, -3.5)}, Formed(PaintOf(f), 3));
+  DrawUnion(cr, {AnkleStrap(side, 0.952, 0.978, 2.5, 3)}, Formed(PaintOf(f), 2));
+  Pt b = LimbAt(l.leg, 0.965, side);
+  const double bx = b.x + sx * (LimbHalfWidth(l.leg, 0.965, 2.5) - 4);
+  DrawUnion(cr, {RoundRectShape(bx - 3.2, b.y - 5.2, bx + 3.2, b.y + 1.2, 1.5)}, PaintOf(Hex(0xFFE27A)));
+  // A little flower where the straps cross.
+  DrawUnion(cr, {[=](cairo_t* k) { Flower(k, ix, fy - 4.5, 7, 5); }}, PaintOf(Mix(f, Rgb{1, 1, 1}, 0.55)));
+  SetRgb(cr, Hex(0xFFE27A));
+  Circle(cr, ix, fy - 4.5, 2.2);
+  cairo_fill(cr);
+}
+
+// A ballet flat: a soft low shoe that covers the toes and the sides of the foot and leaves the
+// instep bare above its curved opening, with a binding along the opening, a thin sole and a small
+// flat bow at the front.
+void DrawBalletFlat(cairo_t* cr, int side, const Paint& p) {
+  const auto& l = L();
+  const double fx = side * l.foot.x, fy = l.foot.y, sx = side;
+  const double rx = l.footRx + 2.5, ry = l.footRy + 2.5;
+  const Rgb f = p.fill;
+  // The foot's outline from the top of the inner side wall down round the toes to the outer one,
+  // then the opening's curve back across the instep: it leaves each wall along the foot's own
+  // curve and is lowest at the front.
+  const double aIn = std::asin(0.74), aOut = std::asin(0.7), dip = fy + ry * 0.12;
+  const Shape shoe = [=](cairo_t* k) {
+    auto at = [&](double a) { return Pt{fx + sx * rx * std::cos(a) * (std::cos(a) > 0 ? 1.04 : 1.0), fy + ry * std::sin(a)}; };
+    auto dir = [&](double a) {
+      const double dx = -rx * std::sin(a) * sx, dy = ry * std::cos(a), n = std::hypot(dx, dy);
+      return Pt{dx / n, dy / n};
+    };
+    const double a0 = M_PI - aIn, a1 = 2 * M_PI + aOut;
+    cairo_new_sub_path(k);
+    const int n = 28;
+    for (int q = 0; q <= n; ++q) {
+      const Pt pt = at(a0 + (a1 - a0) * q / n);
+      cairo_line_to(k, pt.x, pt.y);
+    }
+    const Pt o = at(a1), od = dir(a1), i = at(a0), id = dir(a0);
+    cairo_curve_to(k, o.x + od.x * 4, o.y + od.y * 4, fx + sx * rx * 0.55, dip, fx, dip);
+    cairo_curve_to(k, fx - sx * rx * 0.55, dip, i.x - id.x * 4, i.y - id.y * 4, i.x, i.y);
+    cairo_close_path(k);
+  };
+  DrawUnion(cr, {shoe}, Formed(p, 4), nullptr, [=](cairo_t* k) { Ellipse(k, fx - 12, fy - 5, 6, 3); });
+  // The binding along the opening.
+  InnerLine(cr, {{fx - sx * rx * 0.64, fy + ry * 0.6}, {fx - sx * rx * 0.36, dip + 1}, {fx, dip - 2.5},
+                 {fx + sx * rx * 0.36, dip + 1}, {fx + sx * rx * 0.7, fy + ry * 0.58}},
+            Mix(f, LineOf(f), 0.55), 2.4);
+  // The thin sole under the toes.
+  cairo_save(cr);
+  cairo_new_path(cr);
+  shoe(cr);
+  cairo_clip(cr);
+  SetRgb(cr, Mix(f, LineOf(f), 0.45));
+  cairo_rectangle(cr, fx - rx - 6, fy - ry - 4, 2 * rx + 12, 7);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  DrawUnion(cr, {BowShape(fx, dip - 1.5, 7.5, 4.2, 5)}, PaintOf(Mix(f, LineOf(f), 0.18)));
+}
+
 void DrawShoe(cairo_t* cr, int side, const ShoeSpec& sp, const Paint& p) {
   const auto& l = L();
   const double fx = side * l.foot.x, fy = l.foot.y, sx = side;
@@ -813,15 +937,15 @@ void DrawShoe(cairo_t* cr, int side, const ShoeSpec& sp, const Paint& p) {
   if (sp.deco == ShoeDeco::Wings)
     DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{fx + sx * 18, fy + 6}, {fx + sx * 44, fy + 30}, {fx + sx * 58, fy + 26}, {fx + sx * 50, fy + 12}, {fx + sx * 56, fy + 4}, {fx + sx * 30, fy - 4}}); }},
               PaintOf(Hex(0xFFFFFF)));
-  std::vector<Shape> s;
   if (sp.deco == ShoeDeco::Sandal) {
-    // A sole and two straps over the foot.
-    DrawUnion(cr, {RoundRectShape(fx - 30, l.sole - 6, fx + 30, l.sole + 6, 6)}, PaintOf(Mix(f, Hex(0xE8C8A0), 0.5)));
-    for (int k = 0; k < 2; ++k)
-      DrawUnion(cr, {RoundRectShape(fx - 26 + k * 4, fy - 6 + k * 18, fx + 26 - k * 2, fy + 3 + k * 18, 4)}, PaintOf(f));
-    DrawUnion(cr, {CircleShape(fx, fy + 8, 6)}, PaintOf(Hex(0xFFE27A)));
+    DrawSandal(cr, side, p);
     return;
   }
+  if (sp.deco == ShoeDeco::Flat) {
+    DrawBalletFlat(cr, side, p);
+    return;
+  }
+  std::vector<Shape> s;
   s.push_back(FootShape(side, sp.toe));
   if (sp.pointy) s.push_back(PolyShape({{fx + sx * 14, fy + 16}, {fx + sx * (l.footRx + sp.toe + 16), fy - 12}, {fx + sx * 14, fy - 20}}));
   if (sp.shaft < 1) {
@@ -897,7 +1021,7 @@ ShoeSpec ShoeOf(int i) {
   using D = ShoeDeco;
   // shaft, shaft width, toe, sole, decoration, pointy toe
   const ShoeSpec kRows[] = {
-      {1, 5, 5, 7, D::Laces, false},     {1, 5, 3, 3, D::Strap, false},    {1, 5, 1.5, 0, D::Bow, false},
+      {1, 5, 5, 7, D::Laces, false},     {1, 5, 3, 3, D::Strap, false},    {1, 5, 1.5, 0, D::Flat, false},
       {1, 5, 3, 3, D::Sandal, false},    {1, 5, 9, 3, D::Ears, false},     {0.86, 5, 5, 5, D::None, false},
       {0.62, 10, 6, 6, D::None, false},  {0.48, 4, 4, 5, D::Buckle, false}, {0.78, 5, 5, 8, D::Laces, false},
       {1, 5, 4, 16, D::Strap, false},    {0.86, 6, 6, 5, D::Wheels, false}, {0.72, 7, 7, 6, D::Fur, false},
@@ -907,7 +1031,7 @@ ShoeSpec ShoeOf(int i) {
       {0.86, 5, 4, 4, D::Blade, false},  {0.8, 8, 6, 6, D::Frog, false},   {0.36, 4, 4, 5, D::Fur, false},
       {1, 5, 4, 4, D::None, true},       {0.76, 3, 4, 3, D::Bow, false},   {1, 5, 5, 7, D::Laces, false},
       {1, 5, 3, 3, D::Strap, false},     {0.86, 5, 5, 5, D::None, false},  {0.62, 10, 6, 6, D::None, false},
-      {1, 5, 1.5, 0, D::Bow, false},     {1, 5, 9, 3, D::Ears, false},     {0.78, 5, 5, 8, D::Laces, false},
+      {1, 5, 1.5, 0, D::Flat, false},    {1, 5, 9, 3, D::Ears, false},     {0.78, 5, 5, 8, D::Laces, false},
       {1, 5, 3, 3, D::Sandal, false},    {0.48, 4, 4, 5, D::Buckle, false}, {1, 5, 4, 16, D::Strap, false}};
   return kRows[i % 36];
 }

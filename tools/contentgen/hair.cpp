@@ -258,7 +258,7 @@ HairArt FrontArt(const FrontStyle& s, int frame) {
       m.push_back({rx * std::cos(a), cy + ry * std::sin(a)});
     }
     // The hairline, left temple to right temple.
-    const double hl = s.fringe == Fringe::Open ? 350 : 326;
+    const double hl = s.fringe == Fringe::Open ? 342 : 326;
     m.push_back({-138, 222});
     m.push_back({-132, 282});
     m.push_back({-96, hl - 6});
@@ -321,7 +321,7 @@ HairArt FrontArt(const FrontStyle& s, int frame) {
     case Fringe::Blunt:
       for (int k = 0; k < 8; ++k) {
         const double x = -122 + 244.0 * k / 7;
-        tips.push_back({x, 286 + 12 * (x / 122) * (x / 122), 52, 22});
+        tips.push_back({x, 298 + 12 * (x / 122) * (x / 122), 52, 22});
       }
       break;
     case Fringe::Wispy:
@@ -335,7 +335,7 @@ HairArt FrontArt(const FrontStyle& s, int frame) {
       for (int k = 0; k < 6; ++k) {
         const double t = k / 5.0;
         const double x = dir * (-120 + 250 * t);
-        tips.push_back({x, 322 - 58 * t + (k % 2 ? 6.0 : 0.0), 60, 0});
+        tips.push_back({x, 326 - 44 * t + (k % 2 ? 6.0 : 0.0), 60, 0});
       }
       break;
     case Fringe::Curtain:
@@ -347,9 +347,12 @@ HairArt FrontArt(const FrontStyle& s, int frame) {
       break;
     case Fringe::Open:
       // The hair swept back: short locks from the hairline up over the crown.
-      for (int k = 0; k < 4; ++k) {
-        const double x = -90 + 180.0 * k / 3;
-        tips.push_back({x, 348 + 6 * std::cos(x / 60), 56, 10});
+      for (int k = 0; k < 7; ++k) {
+        const double x = -114 + 228.0 * k / 6;
+        // Each lock starts just inside the hairline, whose soft edge stays the outline.
+        const double ax = std::fabs(x);
+        const double edge = ax < 96 ? 346 - 10 * ax / 96 : 336 - (336 - 282) * (ax - 96) / 36;
+        tips.push_back({x, edge, 46, 0});
       }
       break;
     case Fringe::Spiky:
@@ -359,9 +362,12 @@ HairArt FrontArt(const FrontStyle& s, int frame) {
       }
       break;
     case Fringe::Long:
+      // Long wisps between the brows and at the temples, shorter locks over the brows so they
+      // stay in sight.
       for (int k = 0; k < 7; ++k) {
-        const double x = -124 + 248.0 * k / 6;
-        tips.push_back({x, 258.0 + (k % 2 ? 10 : 0) + 6 * Hash01(k, 7), 54, 0});
+        const double x = -124 + 248.0 * k / 6, ax = std::fabs(x);
+        const double y = ax < 10 ? 246 : (ax > 110 ? 236 : 292 + 6 * Hash01(k, 7));
+        tips.push_back({x, y, ax < 10 ? 44.0 : 54.0, 0});
       }
       break;
   }
@@ -374,8 +380,13 @@ HairArt FrontArt(const FrontStyle& s, int frame) {
     const double surface = cy + ry * std::sqrt(std::max(0.0, 1 - (ox / rx) * (ox / rx)));
     const double oy = std::min((py + t.y) / 2 + 34 + 0.12 * std::fabs(tx), surface - t.width * 0.5 + 4);
     if (s.fringe == Fringe::Open) {
-      h.pieces.push_back(Lock({{tx, t.y}, {tx * 0.8, t.y + 30}, {px + (tx - px) * 0.4, py}}, t.width, 22, 18, 0.4,
-                              0.3, 0.55, 0.2));
+      // Swept back: from just above the hairline up over the crown, each lock ending in a point
+      // where it turns out of sight behind the top of the head.
+      const double ex = tx * 1.12;
+      const double top = cy + ry * std::sqrt(std::max(0.0, 1 - (ex / rx) * (ex / rx))) - 2;
+      h.pieces.push_back(Lock({{tx, t.y + 4}, {tx * 1.02, t.y + 22}, {tx * 1.08, (t.y + top) / 2 + 10}, {ex, top}},
+                              t.width, t.width * 0.6, 0, 0.35, 0.3, 0.62, 0.15));
+      h.pieces.back().shineWidth = t.width * 0.16;
       continue;
     }
     const double bendX = tx - (swept ? dir * 18 : 0) + (s.fringe == Fringe::Curtain ? (tx > 0 ? 12 : -12) : 0);
@@ -383,7 +394,7 @@ HairArt FrontArt(const FrontStyle& s, int frame) {
                             t.end, 0.5));
   }
   // Where the locks spring from, the parting is one smooth patch rather than a comb of ends.
-  {
+  if (s.fringe != Fringe::Open) {
     Piece crown;
     crown.shape = EllipseShape(px, py - 6, 34, 16);
     crown.shaded = false;

@@ -436,48 +436,68 @@ HairArt BackArt(const BackStyle& s, int frame) {
   const double shortness = std::clamp((s.endY - 40) / 110.0, 0.0, 1.0);
   const double W = s.width - std::max(0.0, s.width - 184) * 0.75 * shortness;
   HairArt h;
-  h.ring = {0, cy, W * 0.86, 150, 16};
-  // The crown behind the head, and the inner hair behind the neck.
+  h.ring = {0, cy, std::min(W, 190.0) * 0.86, 150, 16};
+  // Round the head the hair lies close to it; below the chin it falls over the shoulders and
+  // only there takes its full width, so long hair never stands out from the head like a box.
+  const double hug = std::min(W, 172.0 + std::max(0.0, W - 166) * 0.12);
+  auto edge = [&](double y) {
+    const double fall = std::clamp((170 - y) / 130, 0.0, 1.0);
+    const double ease = fall * fall * (3 - 2 * fall);
+    // Below the shoulders long hair opens a little more, like hair that lies over the back.
+    return hug + (W - hug) * ease + std::clamp((40 - y) * 0.08, 0.0, 22.0);
+  };
+  // The crown behind the head, and the inner hair behind the neck, inside the locks' edge.
   {
     Pts m;
+    const double crown = std::min(W * 0.94, hug - 4);
     for (int k = 0; k <= 18; ++k) {
       const double a = M_PI * k / 18;
-      m.push_back({std::min(W * 0.94, 200.0) * std::cos(a), cy + 162 * std::sin(a)});
+      m.push_back({crown * std::cos(a), cy + 162 * std::sin(a)});
     }
     const double inner = std::max(s.endY + 24, -200.0);
-    m.push_back({-W * 0.8, (cy + inner) / 2});
+    const int rows = 4;
+    for (int q = 1; q <= rows; ++q) {
+      const double y = cy + (inner - cy) * q / (rows + 1);
+      m.push_back({-std::min(edge(y) * 0.9, crown + (cy - y) * 0.4), y});
+    }
     m.push_back({-W * 0.5, inner});
     m.push_back({0, inner - 6});
     m.push_back({W * 0.5, inner});
-    m.push_back({W * 0.8, (cy + inner) / 2});
+    for (int q = rows; q >= 1; --q) {
+      const double y = cy + (inner - cy) * q / (rows + 1);
+      m.push_back({std::min(edge(y) * 0.9, crown + (cy - y) * 0.4), y});
+    }
     h.pieces.push_back(Mass(m));
   }
   // Three wide locks on each side, outer ones first, right side drawn before the left so the
   // locks lie the way the light falls. Each lock's outer edge, not its centre, follows the
-  // hair's width, so the hair keeps its width however wide the locks are.
+  // hair's edge, so the hair keeps its shape however wide the locks are.
   const int n = 3;
-  const double w = W * 0.56;
+  const double w = std::min(W * 0.56, 120.0);
   for (int side : {1, -1}) {
     for (int k = 0; k < n; ++k) {
       const double t = double(k) / (n - 1);  // 0 outermost .. 1 innermost
-      const double inward = t * W * 0.36;
-      const double x0 = side * (W * 0.8 - w * 0.5 - inward * 0.6), y0 = cy + 70 - 20 * (1 - t);
+      const double inward = t * std::min(W, 220.0) * 0.36;
+      const double y0 = cy + 70 - 20 * (1 - t);
       double yEnd = s.endY;
       if (s.ends == BackEnds::VCut) yEnd -= 90 * t;
       if (s.ends == BackEnds::Layered) yEnd += 120 * (1 - t);
+      if (s.ends == BackEnds::Blunt) yEnd -= 16 * t;  // a soft U, not a straight cut
       if (s.ends == BackEnds::Pointed || s.ends == BackEnds::Wavy) yEnd += (k % 2) * 18;
       const double len = y0 - yEnd;
       const double narrow = std::clamp((cy - yEnd) / 420.0, 0.0, 1.0) * 26;
-      const double xMid = side * (W - w * 0.5 - inward);
-      double xEnd = side * (W - w * 0.5 - inward - narrow);
+      auto xAt = [&](double y, double share) { return side * (edge(y) - w * share - inward); };
+      const double x0 = side * (hug * 0.8 - w * 0.35 - inward * 0.6);
+      const double y1 = y0 - len * 0.3, y2 = y0 - len * 0.65;
+      const double x1 = xAt(y1, 0.5);
+      double xEnd = xAt(yEnd, 0.5) - side * narrow;
       if (s.ends == BackEnds::Flick) xEnd += side * 48 * (1 - t * 0.5);
       if (s.ends == BackEnds::Curl) xEnd -= side * 34;
       const double swing = sway * std::clamp(len / 300, 0.3, 1.0);
-      Pts c = {{x0, y0}, {xMid, y0 - len * 0.3}, {xMid - side * narrow * 0.4 + swing * 0.4, y0 - len * 0.65},
-               {xEnd + swing, yEnd}};
+      Pts c = {{x0, y0}, {x1, y1}, {xAt(y2, 0.5) - side * narrow * 0.4 + swing * 0.4, y2}, {xEnd + swing, yEnd}};
       if (s.ends == BackEnds::Wavy) {
-        c = {{x0, y0}, {xMid, y0 - len * 0.25}, {xMid - side * 14, y0 - len * 0.5},
-             {xMid + side * 8 + swing * 0.5, y0 - len * 0.75}, {xEnd - side * 10 + swing, yEnd}};
+        c = {{x0, y0}, {xAt(y0 - len * 0.25, 0.5), y0 - len * 0.25}, {xAt(y0 - len * 0.5, 0.5) - side * 14, y0 - len * 0.5},
+             {xAt(y0 - len * 0.75, 0.5) + side * 8 + swing * 0.5, y0 - len * 0.75}, {xEnd - side * 10 + swing, yEnd}};
       }
       const double tip = s.ends == BackEnds::Blunt ? w * 0.8 : (s.ends == BackEnds::Curl ? 22 : 0);
       h.pieces.push_back(Lock(c, w - 8 * t, w * 0.7, tip, 0.4, 0.06, 0.22, 0.35));

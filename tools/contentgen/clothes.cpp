@@ -275,7 +275,11 @@ Shape TrouserLeg(int side, double u0, double u1, double outer, double inner, dou
       Pt nm{-dy / len * side, dx / len * side};  // points outwards on both sides
       if (nm.x * side < 0) nm = {-nm.x, -nm.y};
       const double w = LimbHalfWidth(l.leg, u, std::min(outer, inner));
-      a.push_back({p.x + nm.x * (w + outer + outerFlare * t * t), p.y + nm.y * (w + outer + outerFlare * t * t)});
+      // At the hip the leg starts from the body's own line and only below it stands off, so a
+      // wide leg grows out of the hip instead of sitting on it like a shelf.
+      const double h0 = std::clamp((u - 0.04) / 0.16, 0.0, 1.0), ramp = h0 * h0 * (3 - 2 * h0);
+      const double hip = std::min(outer, 5.0), o = hip + (outer - hip) * ramp + outerFlare * t * t;
+      a.push_back({p.x + nm.x * (w + o), p.y + nm.y * (w + o)});
       b.push_back({p.x - nm.x * (w + inner + innerFlare * t * t), p.y - nm.y * (w + inner + innerFlare * t * t)});
     }
     cairo_new_sub_path(cr);
@@ -300,7 +304,9 @@ void DrawTrousers(cairo_t* cr, const TrouserSpec& t, const Paint& p) {
   }
   const double top = t.waist == Waist::High || t.waist == Waist::Paperbag ? 0 : -36;
   std::vector<Shape> s;
-  s.push_back(TorsoPiece(top, -128, 4, 0, {{-50, top}, {0, top - 2}, {50, top}}, 0));
+  // The seat ends above the crotch: below it the legs part in a soft curve of their own.
+  s.push_back(TorsoPiece(top, -114, 4, 0, {{-50, top}, {0, top - 2}, {50, top}}, 0));
+  s.push_back(EllipseShape(0, -118, 17, 12));
   const double cuffLen = t.cut == Cut::Jogger ? std::min(0.07, len * 0.3) : 0;
   for (int side : {-1, 1}) {
     s.push_back(TrouserLeg(side, 0.04, len - cuffLen, out, in, outF, inF));
@@ -321,6 +327,11 @@ void DrawTrousers(cairo_t* cr, const TrouserSpec& t, const Paint& p) {
   if (t.waist == Waist::Paperbag) s.push_back(ScallopBand(-TorsoHalf(0) - 8, TorsoHalf(0) + 8, 6, 8, -7, 6));
   DrawUnion(cr, s, Formed(p), t.waist == Waist::Jumpsuit ? UnderHead() : Shape());
   const Rgb f = p.fill, line = p.line;
+  // Straight shorts have their hems rolled up once.
+  if (shorts && t.cut == Cut::Straight)
+    for (int side : {-1, 1})
+      DrawUnion(cr, {TrouserLeg(side, len - 0.05, len + 0.004, out + 2.5 + outF, in + 2.5 + inF, 0, 0)},
+                Formed(PaintOf(Mix(f, Rgb{1, 1, 1}, 0.18), p.pattern, p.accent), 3));
   InnerLine(cr, {0, top - 6}, {0, -70}, {0, -112}, f, 1.6);
   for (int side : {-1, 1}) {
     const double sx = side;

@@ -439,7 +439,9 @@ HairArt BackArt(const BackStyle& s, int frame) {
   h.ring = {0, cy, std::min(W, 190.0) * 0.86, 150, 16};
   // Round the head the hair lies close to it; below the chin it falls over the shoulders and
   // only there takes its full width, so long hair never stands out from the head like a box.
-  const double hug = std::min(W, 172.0 + std::max(0.0, W - 166) * 0.12);
+  // (Short hair keeps its width at the head: it ends there.)
+  const double longness = std::clamp((100 - s.endY) / 150, 0.0, 1.0);
+  const double hug = W + (std::min(W, 172.0 + std::max(0.0, W - 166) * 0.12) - W) * longness;
   auto edge = [&](double y) {
     const double fall = std::clamp((170 - y) / 130, 0.0, 1.0);
     const double ease = fall * fall * (3 - 2 * fall);

@@ -251,8 +251,8 @@ TopSpec TopOf(int i) {
 
 // ---- I: trousers and shorts -------------------------------------------------------------------
 // Trousers combine a leg length, a cut and a waist.
-enum class Cut { Straight, Skinny, Wide, Flare, Jogger };
-enum class Waist { Normal, High, Bib, Paperbag, Jumpsuit };
+enum class Cut { Straight, Skinny, Wide, Flare, Jogger, Balloon, Culotte };
+enum class Waist { Normal, High, Bib, Paperbag, Jumpsuit, Braces };
 
 struct TrouserSpec {
   double length;  // down the leg, 0 hip to 1 ankle
@@ -262,7 +262,9 @@ struct TrouserSpec {
 
 // One trouser leg from u0 to u1: its outer and inner edges stand off the leg by their own widths
 // and flares, so a wide leg opens outwards and keeps the gap between the legs.
-Shape TrouserLeg(int side, double u0, double u1, double outer, double inner, double outerFlare, double innerFlare) {
+// `bulge` puffs the leg out between its ends (balloon shorts, harem trousers).
+Shape TrouserLeg(int side, double u0, double u1, double outer, double inner, double outerFlare, double innerFlare,
+                 double bulge = 0) {
   return [=](cairo_t* cr) {
     const auto& l = L();
     const int n = 40;
@@ -278,9 +280,11 @@ Shape TrouserLeg(int side, double u0, double u1, double outer, double inner, dou
       // At the hip the leg starts from the body's own line and only below it stands off, so a
       // wide leg grows out of the hip instead of sitting on it like a shelf.
       const double h0 = std::clamp((u - 0.04) / 0.16, 0.0, 1.0), ramp = h0 * h0 * (3 - 2 * h0);
-      const double hip = std::min(outer, 5.0), o = hip + (outer - hip) * ramp + outerFlare * t * t;
+      const double puff = bulge * std::sin(M_PI * t);
+      const double hip = std::min(outer, 5.0), o = hip + (outer - hip) * ramp + outerFlare * t * t + puff;
+      const double in = inner + innerFlare * t * t + puff * 0.45;
       a.push_back({p.x + nm.x * (w + o), p.y + nm.y * (w + o)});
-      b.push_back({p.x - nm.x * (w + inner + innerFlare * t * t), p.y - nm.y * (w + inner + innerFlare * t * t)});
+      b.push_back({p.x - nm.x * (w + in), p.y - nm.y * (w + in)});
     }
     cairo_new_sub_path(cr);
     for (auto& p : a) cairo_line_to(cr, p.x, p.y);
@@ -300,18 +304,24 @@ void DrawTrousers(cairo_t* cr, const TrouserSpec& t, const Paint& p) {
     case Cut::Wide: out = shorts ? 20 : 18, in = shorts ? -6 : 6, outF = shorts ? 16 : 14, inF = shorts ? 0 : 6; break;
     case Cut::Flare: out = 2, in = shorts ? -3 : 2, outF = shorts ? 18 : 40, inF = shorts ? 0 : 16; break;
     case Cut::Jogger: out = 13, in = 9, outF = -5, inF = -3; break;
+    case Cut::Balloon: out = 4, in = 3, outF = 0, inF = 0; break;
+    case Cut::Culotte: out = 24, in = -8, outF = 30, inF = 0; break;
     default: break;
   }
+  const double bulge = t.cut == Cut::Balloon ? (shorts ? 26 : 34) : 0;
   const double top = t.waist == Waist::High || t.waist == Waist::Paperbag ? 0 : -36;
   std::vector<Shape> s;
   // The seat ends above the crotch: below it the legs part in a soft curve of their own.
-  s.push_back(TorsoPiece(top, -114, 4, 0, {{-50, top}, {0, top - 2}, {50, top}}, 0));
+  s.push_back(TorsoPiece(top, -114, 4, bulge * 0.6, {{-50, top}, {0, top - 2}, {50, top}}, 0));
   s.push_back(EllipseShape(0, -118, 17, 12));
-  const double cuffLen = t.cut == Cut::Jogger ? std::min(0.07, len * 0.3) : 0;
+  const double cuffLen = t.cut == Cut::Jogger || t.cut == Cut::Balloon ? std::min(0.07, len * 0.3) : 0;
   for (int side : {-1, 1}) {
-    s.push_back(TrouserLeg(side, 0.04, len - cuffLen, out, in, outF, inF));
+    s.push_back(TrouserLeg(side, 0.04, len - cuffLen, out, in, outF, inF, bulge));
     if (cuffLen > 0) s.push_back(LimbShape(l.leg, len - cuffLen - 0.01, len, side, 4));
   }
+  if (t.waist == Waist::Braces)
+    for (int side : {-1, 1})
+      s.push_back(PolyShape({{side * 18.0, -34}, {side * 31.0, -34}, {side * 45.0, 79}, {side * 32.0, 81}}));
   if (t.waist == Waist::Bib) {
     s.push_back(RoundRectShape(-34, -44, 34, 20, 8));
     for (int side : {-1, 1})
@@ -366,11 +376,13 @@ void DrawTrousers(cairo_t* cr, const TrouserSpec& t, const Paint& p) {
   else
     DrawUnion(cr, {BowShape(0, -4, 14, 8, 12)}, PaintOf(Mix(f, LineOf(f), 0.3)));
   if (t.waist == Waist::High) Buttons(cr, 0, -14, -30, 2, Mix(f, Rgb{1, 1, 1}, 0.6));
+  if (t.waist == Waist::Braces)
+    for (int side : {-1, 1}) Buttons(cr, side * 24.5, -30, -30, 1, Hex(0xFFE27A));
   (void)line;
 }
 
 // The trousers of the catalogue: plain waists in five lengths and five cuts, then dungarees,
-// jumpsuits and high waists, then a few favourites again in other colours.
+// jumpsuits and high waists, then balloon shorts, harem trousers, shorts on braces and culottes.
 TrouserSpec TrousersOf(int i) {
   struct Row {
     double length;
@@ -388,8 +400,8 @@ TrouserSpec TrousersOf(int i) {
       {0.16, Cut::Straight, Waist::Jumpsuit}, {0.3, Cut::Wide, Waist::Jumpsuit},  {0.99, Cut::Wide, Waist::Jumpsuit},
       {0.72, Cut::Straight, Waist::Jumpsuit}, {0.99, Cut::Flare, Waist::Jumpsuit}, {0.99, Cut::Straight, Waist::High},
       {0.3, Cut::Wide, Waist::Paperbag},    {0.99, Cut::Wide, Waist::Paperbag},   {0.72, Cut::Skinny, Waist::High},
-      {0.5, Cut::Straight, Waist::Paperbag}, {0.99, Cut::Straight, Waist::Normal}, {0.3, Cut::Straight, Waist::Normal},
-      {0.99, Cut::Wide, Waist::Normal},     {0.99, Cut::Skinny, Waist::Normal},   {0.72, Cut::Straight, Waist::Normal}};
+      {0.5, Cut::Straight, Waist::Paperbag}, {0.38, Cut::Balloon, Waist::Normal}, {0.99, Cut::Balloon, Waist::Normal},
+      {0.16, Cut::Straight, Waist::Braces},  {0.6, Cut::Culotte, Waist::Normal},   {0.72, Cut::Balloon, Waist::High}};
   const Row& r = kRows[i % 36];
   return {r.length, r.cut, r.waist};
 }

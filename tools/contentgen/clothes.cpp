@@ -98,7 +98,7 @@ void Collar(cairo_t* cr, Rgb c, bool sailor) {
 // ---- H: tops --------------------------------------------------------------------------------
 // A top is put together from independent parts: its sleeves, its neckline, its hem and a trim.
 enum class Sleeve { None, Cap, Short, Puff, Elbow, Long, Bell };
-enum class Neck { Crew, V, Scoop, Square, Collar, Bow, Turtle, Strap, Halter };
+enum class Neck { Crew, V, Scoop, Square, Collar, Bow, Turtle, Strap, Halter, OffShoulder, OneShoulder, Hood };
 enum class Hem { Cropped, Waist, Peplum, Tunic, Ruffle };
 
 struct TopSpec {
@@ -151,11 +151,31 @@ void DrawTop(cairo_t* cr, const TopSpec& t, const Paint& p) {
   std::vector<Shape> s;
   const double hem = HemY(t.hem);
   const double flare = t.hem == Hem::Tunic ? 12 : (t.hem == Hem::Cropped ? 2 : 4);
-  s.push_back(TorsoPiece(80, hem, 5, flare, NeckPoints(t.neck), t.hem == Hem::Cropped ? 2 : 5));
+  const bool offShoulder = t.neck == Neck::OffShoulder, oneShoulder = t.neck == Neck::OneShoulder;
+  if (offShoulder || oneShoulder) {
+    // Worn below the shoulders: a straight neckline across the chest (and, for one shoulder, a
+    // wide strap up over the left one).
+    const Pts across = oneShoulder ? Pts{{-68, 60}, {-62, 74}, {-44, 86}, {-24, 88}, {30, 58}, {68, 60}}
+                                   : Pts{{-68, 60}, {-30, 56}, {0, 55}, {30, 56}, {68, 60}};
+    s.push_back(TorsoPiece(60, hem, 5, flare, across, t.hem == Hem::Cropped ? 2 : 5));
+  } else {
+    s.push_back(TorsoPiece(80, hem, 5, flare, NeckPoints(t.neck), t.hem == Hem::Cropped ? 2 : 5));
+  }
+  if (t.neck == Neck::Hood)
+    // The hood lies folded on the shoulders round the neck.
+    for (int side : {-1, 1})
+      s.push_back(SmoothShape({{side * 20.0, 66}, {side * 25.0, 82}, {side * 40.0, 93}, {side * 62.0, 91}, {side * 80.0, 76}, {side * 58.0, 62}}));
   double u = 0, cuff = 0;
   SleeveReach(t.sleeve, u, cuff);
   for (int side : {-1, 1}) {
-    if (u > 0) {
+    if (offShoulder) {
+      s.push_back(LimbShape(l.arm, 0.06, u, side, 5, cuff));
+    } else if (oneShoulder) {
+      if (side < 0) {
+        s.push_back(LimbShape(l.arm, 0, 0.2, side, 6, 12));
+        s.push_back(ShoulderCap(side, 6));
+      }
+    } else if (u > 0) {
       s.push_back(LimbShape(l.arm, 0, u, side, 5, cuff));
       s.push_back(ShoulderCap(side, 5));
     }
@@ -212,6 +232,20 @@ void DrawTop(cairo_t* cr, const TopSpec& t, const Paint& p) {
     const double w = TorsoHalf(hem) + 9;
     InnerLine(cr, {-w, hem + 8}, {0, hem + 6}, {w, hem + 8}, f, 1.4);
   }
+  if (offShoulder) {
+    // A frill along the neckline, over both arms.
+    DrawUnion(cr, {ScallopBand(-100, 100, 54, 9, 7, 10)}, PaintOf(Mix(f, Rgb{1, 1, 1}, 0.35)));
+  }
+  if (t.neck == Neck::Hood) {
+    Fold(cr, {-60, 88}, {-40, 80}, {-24, 74}, f, 2.2, 0.5);
+    Fold(cr, {60, 88}, {40, 80}, {24, 74}, f, 2.2, 0.5);
+    // Drawstrings with their tips, and the pouch pocket.
+    for (int side : {-1, 1}) {
+      StrokeLine(cr, [side](cairo_t* k) { cairo_move_to(k, side * 10, 66); cairo_curve_to(k, side * 12, 52, side * 8, 40, side * 12, 30); }, Hex(0xFFFFFF), 2.6);
+      DrawUnion(cr, {RoundRectShape(side * 12 - 2.5, 22, side * 12 + 2.5, 31, 1.5)}, PaintOf(Mix(f, LineOf(f), 0.4)));
+    }
+    DrawUnion(cr, {PolyShape({{-30, hem + 44}, {30, hem + 44}, {42, hem + 14}, {-42, hem + 14}})}, PaintOf(Mix(f, LineOf(f), 0.1)));
+  }
   switch (t.neck) {
     case Neck::Collar:
       Collar(cr, Mix(f, Rgb{1, 1, 1}, 0.65), false);
@@ -246,6 +280,11 @@ TopSpec TopOf(int i) {
     if (t.neck == Neck::Turtle && (t.sleeve == Sleeve::Cap || t.sleeve == Sleeve::Puff)) t.neck = Neck::Crew;
   }
   t.pocket = (t.hem == Hem::Tunic || t.hem == Hem::Waist) && i % 3 == 0 && t.neck != Neck::Collar;
+  // Three tops whose combination repeats an earlier outline are cut differently: a hoodie, a
+  // top worn off the shoulders and a one-shouldered top.
+  if (i == 14) t = {Sleeve::Long, Neck::Hood, Hem::Waist, false};
+  if (i == 35) t = {Sleeve::Short, Neck::OffShoulder, Hem::Waist, false};
+  if (i == 31) t = {Sleeve::None, Neck::OneShoulder, Hem::Cropped, false};
   return t;
 }
 

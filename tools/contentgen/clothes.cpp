@@ -760,6 +760,37 @@ void DrawCoatHColour(cairo_t* cr, int shape, const Paint& p, int frame) {
     case 10:  // short poncho
       s.push_back([sway](cairo_t* k) { SmoothClosed(k, {{-26, 86}, {26, 86}, {86, 50}, {106 + sway, 0}, {0, -18}, {-106 - sway, 0}, {-86, 50}}); });
       break;
+    case 12:  // cropped shrug with long sleeves
+      for (int side : {-1, 1}) {
+        s.push_back(PolyShape({{side * 24.0, 82}, {side * (TorsoHalf(80) + 10), 80}, {side * 72.0, 50}, {side * 62.0, 26}, {side * 26.0, 34}, {side * 14.0, 62}}));
+        s.push_back(LimbShape(l.arm, 0, 0.94, side, 7, 5));
+        s.push_back(ShoulderCap(side, 7));
+      }
+      break;
+    case 13:  // long open cardigan with sleeves to the elbow
+      for (int side : {-1, 1}) {
+        s.push_back([side](cairo_t* k) {
+          cairo_new_sub_path(k);
+          cairo_move_to(k, side * 26, 82);
+          for (int q = 0; q <= 24; ++q) {
+            const double y = 76 - (76 + 176) * q / 24.0, t = q / 24.0;
+            cairo_line_to(k, side * (CoatHalf(y) + 8 + 10 * t * t), y);
+          }
+          cairo_line_to(k, side * 10, -176);
+          cairo_line_to(k, side * 8, 20);
+          cairo_close_path(k);
+        });
+        s.push_back(LimbShape(l.arm, 0, 0.56, side, 8, 10));
+        s.push_back(ShoulderCap(side, 8));
+      }
+      break;
+    case 14:  // hooded cape down to the hips
+      s.push_back([sway](cairo_t* k) {
+        SmoothClosed(k, {{-28, 84}, {28, 84}, {88, 62}, {118, 10}, {128 + sway, -78}, {60, -92}, {0, -96}, {-60, -92}, {-128 - sway, -78}, {-118, 10}, {-88, 62}});
+      });
+      for (int side : {-1, 1})
+        s.push_back(SmoothShape({{side * 20.0, 70}, {side * 25.0, 86}, {side * 42.0, 97}, {side * 66.0, 94}, {side * 84.0, 78}, {side * 58.0, 66}}));
+      break;
     default:  // haori with wide sleeves
       for (int side : {-1, 1}) {
         s.push_back(PolyShape({{side * 24.0, 82}, {side * (TorsoHalf(80) + 10), 80}, {side * 70.0, 30}, {side * 74.0, -150}, {side * 6.0, -150}, {side * 8.0, 40}}));
@@ -776,6 +807,19 @@ void DrawCoatHColour(cairo_t* cr, int shape, const Paint& p, int frame) {
     }
   }
   if (shape == 4) DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, 76, 10); }}, PaintOf(Hex(0xFF7F8F)));
+  if (shape == 12)
+    for (int side : {-1, 1}) DrawUnion(cr, {LimbShape(l.arm, 0.84, 0.94, side, 8, 5)}, PaintOf(Mix(p.fill, LineOf(p.fill), 0.2)));
+  if (shape == 13) {
+    for (int side : {-1, 1}) {
+      Seam(cr, [&](cairo_t* k) { cairo_rectangle(k, side * 44.0 - 12, -128, 24, 20); }, p.line);
+      Fold(cr, {side * 40.0, -20}, {side * 44.0, -70}, {side * 42.0, -160}, p.fill, 2.2, 0.4);
+    }
+    Buttons(cr, 12, 40, -60, 4, Mix(p.fill, Rgb{1, 1, 1}, 0.6));
+  }
+  if (shape == 14) {
+    for (int side : {-1, 1}) Fold(cr, {side * 70.0, 40}, {side * 90.0, -20}, {side * 96.0, -80}, p.fill, 2.4, 0.45);
+    DrawUnion(cr, {CircleShape(0, 70, 7)}, PaintOf(Hex(0xFFE27A)));
+  }
 }
 
 // ---- L: socks ---------------------------------------------------------------------------------
@@ -786,6 +830,8 @@ struct SockSpec {
   double top;    // leg parameter of the top edge (0: tights up to the waist)
   SockTop edge;
   bool foot = true;
+  double left = -1;  // odd socks: the top of the left one (-1: as the right)
+  double end = 0.97; // footless: where the leg ends (leggings cut above the ankle)
 };
 
 void DrawSocks(cairo_t* cr, const SockSpec& sk, const Paint& p) {
@@ -793,6 +839,7 @@ void DrawSocks(cairo_t* cr, const SockSpec& sk, const Paint& p) {
   const Rgb f = p.fill;
   std::vector<Shape> s;
   const bool warmer = sk.edge == SockTop::Warmer;
+  auto topOf = [&](int side) { return side < 0 && sk.left >= 0 ? sk.left : sk.top; };
   for (int side : {-1, 1}) {
     if (warmer) {
       // A loose tube that gathers in soft rings down to the ankle.
@@ -802,20 +849,21 @@ void DrawSocks(cairo_t* cr, const SockSpec& sk, const Paint& p) {
         s.push_back(EllipseShape(c.x, c.y, LimbHalfWidth(l.leg, sk.top + (0.97 - sk.top) * (q + 0.5) / 4, 10) + 12, 9));
       }
     } else {
-      s.push_back(LimbShape(l.leg, std::max(sk.top, 0.02), sk.foot ? 1 : 0.97, side, 2.5));
+      s.push_back(LimbShape(l.leg, std::max(topOf(side), 0.02), sk.foot ? 1 : sk.end, side, 2.5));
     }
     if (sk.foot) s.push_back(FootShape(side, 2.5));
   }
   if (sk.top <= 0) s.push_back(TorsoPiece(-40, -128, 3, 0, {{-50, -40}, {0, -42}, {50, -40}}, 0));
   DrawUnion(cr, s, Formed(p, 4));
   for (int side : {-1, 1}) {
-    const double u = sk.top;
+    const double u = topOf(side);
     // A soft wrinkle at the ankle.
     Pt a = LimbAt(l.leg, 0.93, side);
-    Fold(cr, {a.x - 10, a.y + 3}, {a.x, a.y - 1}, {a.x + 10, a.y + 2}, f, 1.8, 0.45);
+    if (sk.end > 0.93) Fold(cr, {a.x - 10, a.y + 3}, {a.x, a.y - 1}, {a.x + 10, a.y + 2}, f, 1.8, 0.45);
     if (!sk.foot) {
-      Pt e = LimbAt(l.leg, 0.965, side);
-      InnerLine(cr, {e.x - 14, e.y}, {e.x, e.y - 2}, {e.x + 14, e.y}, f, 1.5);
+      Pt e = LimbAt(l.leg, sk.end - 0.005, side);
+      const double ew = LimbHalfWidth(l.leg, sk.end, 2.5);
+      InnerLine(cr, {e.x - ew, e.y + 4}, {e.x, e.y + 2}, {e.x + ew, e.y + 4}, f, 1.5);
     }
     if (u <= 0 || warmer) continue;
     Pt c = LimbAt(l.leg, u + 0.02, side);
@@ -848,8 +896,8 @@ SockSpec SockOf(int i) {
       {0.62, T::Bow},   {0.93, T::Frill},  {0.4, T::Cuff},   {0.14, T::Band},  {0.74, T::Pompom}, {0.5, T::Warmer, false},
       {0.84, T::Band},  {0.22, T::Bow},    {0.0, T::Band, false}, {0.93, T::Pompom}, {0.55, T::Band, false}, {0.14, T::Band, false},
       {0.84, T::Bow},   {0.32, T::Band, false}, {0.25, T::Warmer, false}, {0.88, T::Cuff}, {0.62, T::Band, false}, {0.66, T::Pompom},
-      {0.72, T::Warmer, false}, {0.84, T::Pompom},   {0.62, T::Frill}, {0.93, T::Band},  {0.48, T::Band},  {0.32, T::Band},
-      {0.84, T::Frill}, {0.0, T::Band},    {0.62, T::Bow},   {0.74, T::Lace},  {0.48, T::Cuff},  {0.14, T::Band}};
+      {0.72, T::Warmer, false}, {0.84, T::Pompom},   {0.62, T::Frill}, {0.93, T::Band, true, 0.32}, {0.0, T::Band, false, -1, 0.6}, {0.32, T::Band},
+      {0.84, T::Frill, true, 0.14}, {0.0, T::Band},    {0.62, T::Bow},   {0.74, T::Lace},  {0.48, T::Cuff},  {0.14, T::Band}};
   return kRows[i % 36];
 }
 
@@ -1139,7 +1187,8 @@ std::vector<ItemDef> ClothesItems(char letter) {
       }
       case 'K': {
         bool own = i < 18;
-        int shape = own ? i % 6 : (i - 18) % 12;
+        // Skin-toned coats 30 to 32 are kinds of their own, the rest repeat the first twelve.
+        int shape = own ? i % 6 : (i >= 30 && i <= 32 ? i - 18 : (i - 18) % 12);
         const CoatSpec spec = CoatOf(i);
         Paint p = GarmentPaint(i, 11, 6);
         d.animated = (i == 5 || i == 11 || i == 20 || i == 22);

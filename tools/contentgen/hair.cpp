@@ -441,7 +441,7 @@ HairArt BackArt(const BackStyle& s, int frame) {
   // only there takes its full width, so long hair never stands out from the head like a box.
   // (Short hair keeps its width at the head: it ends there.)
   const double longness = std::clamp((100 - s.endY) / 150, 0.0, 1.0);
-  const double hug = W + (std::min(W, 172.0 + std::max(0.0, W - 166) * 0.12) - W) * longness;
+  const double hug = W + (std::min(W, 172.0 + std::max(0.0, W - 166) * 0.3) - W) * longness;
   auto edge = [&](double y) {
     const double fall = std::clamp((170 - y) / 130, 0.0, 1.0);
     const double ease = fall * fall * (3 - 2 * fall);
@@ -484,12 +484,13 @@ HairArt BackArt(const BackStyle& s, int frame) {
       double yEnd = s.endY;
       if (s.ends == BackEnds::VCut) yEnd -= 90 * t;
       if (s.ends == BackEnds::Layered) yEnd += 120 * (1 - t);
-      if (s.ends == BackEnds::Blunt) yEnd -= 16 * t;  // a soft U, not a straight cut
+      // Very long blunt hair ends in a soft U, not a straight cut.
+      if (s.ends == BackEnds::Blunt) yEnd -= 16 * t * std::clamp((-100 - s.endY) / 100, 0.0, 1.0);
       if (s.ends == BackEnds::Pointed || s.ends == BackEnds::Wavy) yEnd += (k % 2) * 18;
       const double len = y0 - yEnd;
       const double narrow = std::clamp((cy - yEnd) / 420.0, 0.0, 1.0) * 26;
       auto xAt = [&](double y, double share) { return side * (edge(y) - w * share - inward); };
-      const double x0 = side * (hug * 0.8 - w * 0.35 - inward * 0.6);
+      const double x0 = side * (hug * 0.8 - w * (0.5 - 0.15 * longness) - inward * 0.6);
       const double y1 = y0 - len * 0.3, y2 = y0 - len * 0.65;
       const double x1 = xAt(y1, 0.5);
       double xEnd = xAt(yEnd, 0.5) - side * narrow;

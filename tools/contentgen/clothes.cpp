@@ -1002,7 +1002,7 @@ void DrawBalletFlat(cairo_t* cr, int side, const Paint& p) {
   // The foot's outline from the top of the inner side wall down round the toes to the outer one,
   // then the opening's curve back across the instep: it leaves each wall along the foot's own
   // curve and is lowest at the front.
-  const double aIn = std::asin(0.74), aOut = std::asin(0.7), dip = fy + ry * 0.12;
+  const double aIn = std::asin(0.8), aOut = std::asin(0.76), dip = fy + ry * 0.24;
   const Shape shoe = [=](cairo_t* k) {
     auto at = [&](double a) { return Pt{fx + sx * rx * std::cos(a) * (std::cos(a) > 0 ? 1.04 : 1.0), fy + ry * std::sin(a)}; };
     auto dir = [&](double a) {
@@ -1023,8 +1023,8 @@ void DrawBalletFlat(cairo_t* cr, int side, const Paint& p) {
   };
   DrawUnion(cr, {shoe}, Formed(p, 4), nullptr, [=](cairo_t* k) { Ellipse(k, fx - 12, fy - 5, 6, 3); });
   // The binding along the opening.
-  InnerLine(cr, {{fx - sx * rx * 0.64, fy + ry * 0.6}, {fx - sx * rx * 0.36, dip + 1}, {fx, dip - 2.5},
-                 {fx + sx * rx * 0.36, dip + 1}, {fx + sx * rx * 0.7, fy + ry * 0.58}},
+  InnerLine(cr, {{fx - sx * rx * 0.56, fy + ry * 0.7}, {fx - sx * rx * 0.3, dip + 1}, {fx, dip - 2.5},
+                 {fx + sx * rx * 0.3, dip + 1}, {fx + sx * rx * 0.62, fy + ry * 0.68}},
             Mix(f, LineOf(f), 0.55), 2.4);
   // The thin sole under the toes.
   cairo_save(cr);

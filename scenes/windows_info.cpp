@@ -56,9 +56,9 @@ GameObject& PopupButton(GameObject& w, InfoController& ic, const char* name, flo
   GameObject& label =
       Child(b, "Label", {(kCaptionLeft + kCaptionRight) / 2, 2}, {kCaptionRight - kCaptionLeft, 80});
   Text& text = Caption(label, 30, HtmlColor("#FFFFFF"), TextAlign::Center, true);
-  // Two words may take two lines ("Cancella / tutto"), and so may a long word where its text
-  // breaks it ("Über- / schreiben"); a caption shrinks only when that is not enough, and never
-  // breaks inside a word on its own.
+  // Two words may take two lines ("Cancella / tutto"), and so may a long word at its soft hyphen
+  // ("Über- / schreiben"); a caption shrinks only when that is not enough, and never breaks inside
+  // a word elsewhere.
   label.AddComponent<TextFitGroup>().Add(text);
   caption = text.HandleAs<Text>();
   return b;

@@ -178,7 +178,7 @@ Breaks::Breaks(std::u32string_view t) {
     if (!line[i] || (inside[i] & 1) || !(at_[i] & kEdge) || IsSpace(t[i])) continue;
     const char32_t prev = t[i - 1];
     LineBreak b;
-    if (IsSpace(prev) || (IsComplexContext(prev) && IsComplexContext(t[i])))
+    if (IsSpace(prev) || prev == kSoftHyphen || (IsComplexContext(prev) && IsComplexContext(t[i])))
       b = LineBreak::Phrase;
     else if (word[i])
       b = LineBreak::Word;

@@ -19,12 +19,16 @@ namespace ld {
 // How a line may break in front of a character, from the most to the least wanted.
 enum class LineBreak {
   None,
-  Phrase,     // after a space, and between the words of a script written without spaces (Thai)
+  Phrase,     // after a space or a soft hyphen, between the words of a script without spaces (Thai)
   Word,       // between dictionary words inside a phrase (Chinese, Japanese), after a hyphen or slash
   Character,  // elsewhere where the rules allow it (between Han, kana or Hangul characters)
 };
 
 namespace text {
+
+// A soft hyphen marks where a long word may break ("Über\u00ADschreiben"): a break after it ranks
+// like one after a space. It is not drawn, but a line that ends after it ends in a hyphen.
+inline constexpr char32_t kSoftHyphen = 0x00AD;
 
 // The writing system a character belongs to, as far as the choice of font cares. Common
 // characters (spaces, digits, punctuation) and Inherited ones (combining marks) take the script

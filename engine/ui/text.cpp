@@ -131,7 +131,10 @@ TextLines Text::GuessLayout(std::string_view utf8, float font_size, float width)
   rules.trailing = [&](size_t i) { return text::IsSpace(s[i]); };
   rules.width = [&](size_t b, size_t e) {
     float w = 0;
-    for (size_t i = b; i < e; ++i) w += s[i] == 0x200B ? 0.f : font_size * (Wide(s[i]) ? 1.f : 0.55f);
+    for (size_t i = b; i < e; ++i) {
+      const bool unseen = s[i] == 0x200B || (s[i] == text::kSoftHyphen && i + 1 < e);
+      w += unseen ? 0.f : font_size * (Wide(s[i]) ? 1.f : 0.55f);
+    }
     return w;
   };
   TextLines out;

@@ -163,6 +163,30 @@ TEST_F(CaptionGroup, ShareOneSizeAndWrapALongCaptionBeforeShrinking) {
   EXPECT_TRUE(texts[0]->bestFit) << "the one that still overflows shrinks alone";
 }
 
+// A long word with a soft hyphen, "Über­schreiben": one line where it fits, the soft hyphen unseen;
+// where it does not, two lines at a large size, the first ending in a drawn hyphen.
+TEST_F(CaptionGroup, ALongWordBreaksAtItsSoftHyphenBeforeShrinking) {
+  const std::string word = "\u00DCber\u00ADschreiben";
+  const float plain = Text::layout("\u00DCberschreiben", 30, 0, true, 6).width();
+  const float hyphened = Text::layout("\u00DCber-", 30, 0, true, 6).width();
+  const TextLines wide = Text::layout(word, 30, 400, true, 6);
+  ASSERT_EQ(wide.lines.size(), 1u);
+  EXPECT_FLOAT_EQ(wide.width(), plain) << "the soft hyphen takes no room inside a line";
+
+  GameObject& button = scene().CreateObject("button");
+  Text& caption = Caption(button, word, {176, 80}, 30);
+  caption.bold = true;
+  caption.language = 6;
+  button.AddComponent<TextFitGroup>().Add(caption);
+  Step(2);
+  EXPECT_GE(caption.fontSize, 27.f) << "two lines rather than a small font";
+  const TextLines l = caption.LayOut(caption.fontSize);
+  ASSERT_EQ(l.lines.size(), 2u);
+  EXPECT_EQ(l.lines[0].end, 5) << "after the soft hyphen";
+  EXPECT_FALSE(l.cutInsidePhrase);
+  EXPECT_NEAR(l.lines[0].width, hyphened * caption.fontSize / 30, 2) << "the first line ends in a hyphen";
+}
+
 TEST_F(CaptionGroup, ACjkCaptionShrinksRatherThanBreakingInsideAWord) {
   GameObject& menu = scene().CreateObject("menu");
   auto& group = menu.AddComponent<TextFitGroup>();

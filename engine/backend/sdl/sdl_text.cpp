@@ -511,13 +511,23 @@ struct TextRenderer::Impl {
     return runs;
   }
 
+  // The characters of a run as drawn on a line that ends at `line_end`: soft hyphens left out,
+  // but one that ends the line drawn as a hyphen.
+  static std::string Drawn(const std::u32string& s, const Run& r, size_t line_end) {
+    std::u32string t(std::u32string_view(s).substr(r.begin, r.end - r.begin));
+    const bool hyphen = r.end == line_end && !t.empty() && t.back() == text::kSoftHyphen;
+    std::erase(t, text::kSoftHyphen);
+    if (hyphen) t += U'-';
+    return text::EncodeUtf8(t);
+  }
+
   int Measure(const std::u32string& s, const std::vector<int>& face, size_t b, size_t e, int px) {
     int total = 0;
     for (const Run& r : RunsOf(s, face, b, e)) {
       TTF_Font* f = Font(r.face, px);
       if (!f) continue;
       ShapeFor(f, s, r);
-      std::string utf8 = text::EncodeUtf8(std::u32string_view(s).substr(r.begin, r.end - r.begin));
+      const std::string utf8 = Drawn(s, r, e);
       int w = 0, h = 0;
       if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0) total += static_cast<int>(std::lround(w * ScaleOf(r.face, px)));
     }
@@ -595,7 +605,7 @@ struct TextRenderer::Impl {
         TTF_Font* f = Font(r.face, l.px);
         if (!f) continue;
         ShapeFor(f, s, r);
-        std::string utf8 = text::EncodeUtf8(std::u32string_view(s).substr(r.begin, r.end - r.begin));
+        const std::string utf8 = Drawn(s, r, ln.end);
         int adv = 0, hh = 0;
         TTF_SizeUTF8(f, utf8.c_str(), &adv, &hh);
         if (faces[r.face].strike > 0) {

@@ -3,7 +3,6 @@
 #include "engine/prefs/preference_store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "support/child_process.h"
 
 namespace ld {
 namespace {
@@ -55,29 +55,20 @@ TEST(PrefsCrash, AKilledSaveLeavesTheLastCompleteSave) {
 
   int last_confirmed = 0;
   for (int round = 0; round < 6; ++round) {
-    SCOPED_TRACE(testing::Message() << "round " << round);
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipe_fds[0]);
-      SaveForever(file, pipe_fds[1]);
-    }
-    close(pipe_fds[1]);
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    const testing::ChildProcess child = testing::StartChild([&](int report) { SaveForever(file, report); });
+    ASSERT_GE(child.pid, 0);
 
     // Wait for one confirmed save, then kill at a random point of the saves that follow.
     int generation = 0;
-    ASSERT_EQ(read(pipe_fds[0], &generation, sizeof generation), static_cast<ssize_t>(sizeof generation));
+    ASSERT_EQ(read(child.report, &generation, sizeof generation), static_cast<ssize_t>(sizeof generation));
     last_confirmed = generation;
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = testing::KillChild(child.pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own with status " << WEXITSTATUS(status);
-    while (read(pipe_fds[0], &generation, sizeof generation) == static_cast<ssize_t>(sizeof generation))
+    while (read(child.report, &generation, sizeof generation) == static_cast<ssize_t>(sizeof generation))
       last_confirmed = generation;
-    close(pipe_fds[0]);
+    close(child.report);
 
     PreferenceStore store(file);
     const int stored = store.GetInt("generation", -1);

@@ -3,7 +3,6 @@
 // once, the slot keeps what the disk holds, and a later save writes everything once the disk can
 // take it again.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "saves/save_load_window_fixture.h"
+#include "support/child_process.h"
 
 namespace ld::testing {
 namespace {
@@ -57,21 +57,12 @@ const bool kRemembering = [] {
 
 TEST(SaveOnDisk, ASaveOutlivesAKillRightAfterIt) {
   TempDir dir;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    SaveIntoSlotThreeAndWait(dir.path(), fds[1]);
-  }
-  close(fds[1]);
+  const ChildProcess child = StartChild([&](int report) { SaveIntoSlotThreeAndWait(dir.path(), report); });
+  ASSERT_GE(child.pid, 0);
   char saved = 0;
-  const bool reported = read(fds[0], &saved, 1) == 1;
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(fds[0]);
+  const bool reported = read(child.report, &saved, 1) == 1;
+  const int status = KillChild(child.pid);
+  close(child.report);
   ASSERT_TRUE(reported) << "the child did not get to save (status " << status << ")";
   ASSERT_TRUE(WIFSIGNALED(status));
 

@@ -389,7 +389,13 @@ HairArt FrontArt(const FrontStyle& s, int frame) {
       h.pieces.back().shineWidth = t.width * 0.16;
       continue;
     }
-    const double bendX = tx - (swept ? dir * 18 : 0) + (s.fringe == Fringe::Curtain ? (tx > 0 ? 12 : -12) : 0);
+    double bendX = tx - (swept ? dir * 18 : 0) + (s.fringe == Fringe::Curtain ? (tx > 0 ? 12 : -12) : 0);
+    if (swept) {
+      // A lock on the parting's side bends no further out than the head's curve, so it never
+      // stands off the crown as a lump.
+      const double by = t.y + 26, room = rx * std::sqrt(std::max(0.0, 1 - ((by - cy) / ry) * ((by - cy) / ry)));
+      bendX = std::clamp(bendX, -(room - t.width * 0.5), room - t.width * 0.5);
+    }
     h.pieces.push_back(Lock({{px + (tx - px) * 0.12, py - 4}, {ox, oy}, {bendX, t.y + 26}, {tx, t.y}}, t.width, 18,
                             t.end, 0.5));
   }

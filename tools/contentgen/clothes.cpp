@@ -903,7 +903,7 @@ SockSpec SockOf(int i) {
 
 // ---- M: shoes ---------------------------------------------------------------------------------
 // A shoe combines how far up the leg it reaches, the toe, the sole and what sits on it.
-enum class ShoeDeco { None, Laces, Strap, Bow, Ears, Pompom, Wings, Wheels, Fur, Heel, Sandal, Blade, Flower, Ribbons, Frog, Buckle, Flat };
+enum class ShoeDeco { None, Laces, Strap, Bow, Ears, Pompom, Wings, Wheels, Fur, Heel, Sandal, Blade, Flower, Ribbons, Frog, Buckle, Flat, FlipFlop };
 
 struct ShoeSpec {
   double shaft = 1;       // leg parameter where the shaft starts (1: no shaft)
@@ -991,6 +991,30 @@ void DrawSandal(cairo_t* cr, int side, const Paint& p) {
   cairo_fill(cr);
 }
 
+// A flip-flop: a thick sole under the foot and a thong whose two straps part from between the
+// toes to both sides of the foot, with a flower where they meet.
+void DrawFlipFlop(cairo_t* cr, int side, const Paint& p) {
+  const auto& l = L();
+  const double fx = side * l.foot.x, fy = l.foot.y;
+  const Rgb f = p.fill;
+  const double half = l.footRx + 5;
+  DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{fx - half, l.sole + 2}, {fx, l.sole + 5}, {fx + half, l.sole + 2}, {fx + half - 2, l.sole - 7}, {fx, l.sole - 9}, {fx - half + 2, l.sole - 7}}); }},
+            Formed(PaintOf(Mix(f, Rgb{1, 1, 1}, 0.45)), 3));
+  DrawUnion(cr, {EllipseShape(fx, l.sole + 1, half - 3.5, 3)}, PaintOf(Mix(f, Rgb{1, 1, 1}, 0.7)));
+  const Pt knot{fx, fy - 8};
+  for (int e : {-1, 1}) {
+    const double ex = fx + e * FootHalfAt(fy + 4, 2), ey = fy + 4;
+    DrawUnion(cr, {[=](cairo_t* k) {
+                TaperedCurve(k, knot.x, knot.y, knot.x + e * 6, knot.y + 8, ex - e * 8, ey + 2, ex, ey - 4, 6.5, 5);
+              }},
+              Formed(PaintOf(f), 2));
+  }
+  DrawUnion(cr, {[=](cairo_t* k) { Flower(k, knot.x, knot.y, 7.5, 5); }}, PaintOf(Mix(f, Rgb{1, 1, 1}, 0.6)));
+  SetRgb(cr, Hex(0xFFE27A));
+  Circle(cr, knot.x, knot.y, 2.4);
+  cairo_fill(cr);
+}
+
 // A ballet flat: a soft low shoe that covers the toes and the sides of the foot and leaves the
 // instep bare above its curved opening, with a binding along the opening, a thin sole and a small
 // flat bow at the front.
@@ -1053,6 +1077,10 @@ void DrawShoe(cairo_t* cr, int side, const ShoeSpec& sp, const Paint& p) {
   }
   if (sp.deco == ShoeDeco::Flat) {
     DrawBalletFlat(cr, side, p);
+    return;
+  }
+  if (sp.deco == ShoeDeco::FlipFlop) {
+    DrawFlipFlop(cr, side, p);
     return;
   }
   std::vector<Shape> s;
@@ -1142,7 +1170,7 @@ ShoeSpec ShoeOf(int i) {
       {1, 5, 4, 4, D::None, true},       {0.76, 3, 4, 3, D::Bow, false},   {1, 5, 5, 7, D::Laces, false},
       {1, 5, 3, 3, D::Strap, false},     {0.86, 5, 5, 5, D::None, false},  {0.62, 10, 6, 6, D::None, false},
       {1, 5, 1.5, 0, D::Flat, false},    {1, 5, 9, 3, D::Ears, false},     {0.78, 5, 5, 8, D::Laces, false},
-      {1, 5, 3, 3, D::Sandal, false},    {0.48, 4, 4, 5, D::Buckle, false}, {1, 5, 4, 16, D::Strap, false}};
+      {1, 5, 3, 3, D::FlipFlop, false},  {0.48, 4, 4, 5, D::Buckle, false}, {1, 5, 4, 16, D::Strap, false}};
   return kRows[i % 36];
 }
 

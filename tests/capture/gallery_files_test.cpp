@@ -2,7 +2,9 @@
 // are not pictures), the thumbnail cache, the bounded PNG and GIF readers against hostile files,
 // and the matte that takes the background out of a picture.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -225,10 +227,25 @@ TEST_F(GalleryFolder, ACacheThatCannotBeWrittenOnlyCostsTime) {
 }
 
 TEST_F(GalleryFolder, TheWorkerHandsBackThumbnailsAndTheLargeFrames) {
-  GalleryWorker worker(ThumbnailCache(dir.path() / "cache"));
+  const ThumbnailCache cache(dir.path() / "cache");
   const auto entries = ListGallery(Folders());
+  // The worker is held inside the first thumbnail until the large view has been asked for: the
+  // cache file it writes for it is a pipe nobody reads yet, so however the threads are scheduled
+  // it cannot get past that one.
+  RgbaPicture first;
+  const bool readable = DecodePictureFile(entries[0].path, 4, 4, first);
+  fs::create_directories(cache.folder());
+  const fs::path held = fs::path(cache.FileOf(entries[0], readable).string() + ".part");
+  ASSERT_EQ(mkfifo(held.c_str(), 0600), 0);
+  GalleryWorker worker(cache);
   worker.RequestThumbnails(entries, 1);
   worker.RequestLarge(entries[2], 2);
+  const int pipe = open(held.c_str(), O_RDONLY);  // lets the first thumbnail be written
+  ASSERT_GE(pipe, 0);
+  char buffer[4096];
+  while (read(pipe, buffer, sizeof buffer) > 0) {
+  }
+  close(pipe);
   worker.WaitIdle();
   const auto results = worker.TakeResults();
   ASSERT_EQ(results.size(), entries.size() + 1);

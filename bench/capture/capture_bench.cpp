@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/support/game_screen.h"
+#include "bench/support/median.h"
 #include "bench/support/sdl_window.h"
 #include "bench/support/temp_folder.h"
 #include "capture/gif_encode.h"
@@ -238,16 +239,11 @@ void BM_GifEncodeAgainstFfmpeg(benchmark::State& state) {
     fs::copy_file(theirs_file, fs::path(keep) / "ffmpeg.gif", fs::copy_options::overwrite_existing, ec);
     fs::copy_file(raw, fs::path(keep) / "frames.rgba", fs::copy_options::overwrite_existing, ec);
   }
-  auto median = [](std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  };
   const double ours_kib = static_cast<double>(fs::file_size(ours_file)) / 1024.0;
   const double theirs_kib = static_cast<double>(fs::file_size(theirs_file)) / 1024.0;
-  state.counters["time_ratio"] = median(ratios);
-  state.counters["ours_ms"] = median(ours_ms);
-  state.counters["ffmpeg_ms"] = median(theirs_ms);
+  state.counters["time_ratio"] = ld::bench::Median(ratios);
+  state.counters["ours_ms"] = ld::bench::Median(ours_ms);
+  state.counters["ffmpeg_ms"] = ld::bench::Median(theirs_ms);
   state.counters["ours_kib"] = ours_kib;
   state.counters["ffmpeg_kib"] = theirs_kib;
   state.counters["size_ratio"] = ours_kib / theirs_kib;
@@ -293,10 +289,9 @@ struct FrameTimes {
   void Report(benchmark::State& state) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
     state.counters["frames"] = static_cast<double>(ms.size());
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
+    state.counters["p50_ms"] = ld::bench::Percentile(ms, 0.5);
+    state.counters["p99_ms"] = ld::bench::Percentile(ms, 0.99);
     state.counters["max_ms"] = ms.back();
     state.counters["over_16.7ms"] = static_cast<double>(ms.end() - std::upper_bound(ms.begin(), ms.end(), 16.7));
     state.counters["over_33ms"] = static_cast<double>(ms.end() - std::upper_bound(ms.begin(), ms.end(), 33.0));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/support/game_screen.h"
+#include "bench/support/median.h"
 #include "bench/support/sdl_window.h"
 #include "bench/support/temp_folder.h"
 #include "catalogue/item_picker.h"
@@ -43,12 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 const fs::path kContent = LD_BENCH_CONTENT_DIR;
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using ld::bench::Median;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 

@@ -147,11 +147,7 @@ void BM_EngineOverBareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineOverBareFrame)->Unit(benchmark::kMillisecond);
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
+using ld::bench::Percentile;
 
 // The real game screen drawn by the SDL backend in a window of Arg 0 x Arg 1 points: what a frame
 // of the game costs at rest, its spread, and how many textures it sends to the renderer.

@@ -11,13 +11,7 @@ namespace ld::bench {
 inline SdlOptions UnthrottledWindow(int width, int height) {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  SdlOptions o;
-  o.windowWidth = width;
-  o.windowHeight = height;
-  o.fixedTimestep = true;
-  o.throttle = false;
-  o.vsync = false;
-  return o;
+  return SdlOptions::Unpaced(width, height);
 }
 
 }  // namespace ld::bench

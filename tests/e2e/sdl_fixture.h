@@ -30,13 +30,7 @@ inline void UseOffscreenSdl() {
 
 inline SdlOptions OffscreenOptions(int w = 720, int h = 1280) {
   UseOffscreenSdl();
-  SdlOptions o;
-  o.windowWidth = w;
-  o.windowHeight = h;
-  o.fixedTimestep = true;
-  o.throttle = false;
-  o.vsync = false;
-  return o;
+  return SdlOptions::Unpaced(w, h);
 }
 
 struct Rgba {

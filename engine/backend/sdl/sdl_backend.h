@@ -61,6 +61,18 @@ struct SdlOptions {
   std::filesystem::path fontDir;
   // The window's icon: a picture (QOI or PNG) at this path without its extension. Empty: SDL's own.
   std::filesystem::path icon;
+
+  // A window of `width` x `height` points whose frames each count exactly 1/60 s and follow one
+  // another as fast as the machine allows (tests, benchmarks).
+  static SdlOptions Unpaced(int width, int height) {
+    SdlOptions o;
+    o.windowWidth = width;
+    o.windowHeight = height;
+    o.fixedTimestep = true;
+    o.throttle = false;
+    o.vsync = false;
+    return o;
+  }
 };
 
 // What CaptureFrame reads: the whole window (bars included) or only the canvas.

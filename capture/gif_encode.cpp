@@ -127,9 +127,10 @@ class NearestColour {
 //
 // Each code is chosen by looking one string ahead: of the longest string in the table and the few
 // strings just shorter than it, the one after which the next string reaches furthest (a shorter
-// string may leave the rest to a long one; measured on the game's recordings, looking at the six
-// just shorter took 4.7 % off the file, more found nothing). The decoder still learns one string
-// per code, the code before it plus the first pixel of the next, even where the table holds it.
+// string may leave the rest to a long one; measured on the game's recordings, looking at the four
+// just shorter took 4.6-6.4 % off the file, more found nothing and cost time). The decoder still
+// learns one string per code, the code before it plus the first pixel of the next, even where the
+// table holds that string already.
 class LzwCoder {
  public:
   static constexpr uint8_t kMust = 0, kFree = 1, kFreePreferColour = 2;
@@ -149,7 +150,7 @@ class LzwCoder {
     count_ = count;
     codes_.resize(count);
     chosen_.resize(count);
-    constexpr int kShorter = 6;
+    constexpr int kShorter = 4;
     int last = -1;
     for (size_t at = 0; at < count;) {
       const int longest = Walk(at, last, true);

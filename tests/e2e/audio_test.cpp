@@ -65,8 +65,11 @@ TEST_F(Audio, PlayersPlayPauseResumeAndStop) {
   EXPECT_TRUE(music.isPlaying());
   music.Stop();
   EXPECT_FALSE(music.isPlaying());
-  // The short effect ends by itself; its channel is then free for the next one.
-  for (int i = 0; i < 100 && tick.isPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The short effect ends by itself; its channel is then free for the next one. (The mixer's
+  // thread plays it on the wall clock: on a busy machine it may take far longer than its 50 ms.)
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (tick.isPlaying() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_FALSE(tick.isPlaying());
   for (int i = 0; i < 40; ++i) Player("many", "Sounds/Tick", false).Play();  // more than the first 16 channels
   for (const auto& l : lines) EXPECT_NE(l.prefix, "audio") << l.text;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/contentgen/doll.h"
+#include "tools/contentgen/folds.h"
 #include "tools/contentgen/item.h"
 
 namespace ld::gen {
@@ -662,16 +663,8 @@ HairArt ExtArt(const ExtStyle& s, int frame, Rgb acc, bool withAcc) {
     h.accessory = [ties, acc, bow](cairo_t* cr) {
       for (auto& [x, y] : ties) {
         if (bow) {
-          // A ribbon bow at the base of the bun.
-          DrawUnion(cr, {[x = x, y = y](cairo_t* k) {
-                          cairo_new_sub_path(k);
-                          cairo_move_to(k, x, y);
-                          cairo_curve_to(k, x - 30, y + 26, x - 36, y - 22, x, y);
-                          cairo_curve_to(k, x + 36, y + 22, x + 30, y - 26, x, y);
-                          cairo_close_path(k);
-                          Circle(k, x, y, 8);
-                        }},
-                    PaintOf(acc));
+          // A ribbon bow at the base of the bun, the knot over its middle.
+          DrawUnion(cr, {BowShape(x, y, 24, 15), CircleShape(x, y, 7)}, PaintOf(acc));
         } else {
           DrawUnion(cr, {EllipseShape(x, y, 22, 14)}, PaintOf(acc, Pattern::Dots, Rgb{1, 1, 1}));
         }

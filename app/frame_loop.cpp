@@ -7,6 +7,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// Inline JavaScript names its arguments $0, $1, ...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 #endif
 
 namespace ld::app {
@@ -22,7 +24,13 @@ struct Loop {
 void OneFrame(void* arg) {
   auto* loop = static_cast<Loop*>(arg);
   try {
-    if (loop->frame()) return;
+    const double start = emscripten_get_now();
+    const bool more = loop->frame();
+    // The page's frame benchmark listens here: the milliseconds each frame's work took.
+    // clang-format off
+    EM_ASM({ if (Module.ldOnFrame) Module.ldOnFrame($0); }, emscripten_get_now() - start);
+    // clang-format on
+    if (more) return;
   } catch (const std::exception& e) {
     // The page shows that the game stopped; the console says why.
     std::fprintf(stderr, "lumeodiru: a frame failed: %s\n", e.what());

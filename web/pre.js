@@ -32,6 +32,7 @@ Module.preRun.push(function () {
     });
   }
   Module.ldFlushStorage = flush;
+  if (typeof document === 'undefined') return;  // a worker thread of the threaded build
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') flush();
   });
@@ -62,20 +63,46 @@ Module.ldOfferFile = function (name, bytes, share) {
 };
 
 // The rest of the content (every item's pictures, music, the other scripts' fonts) is fetched once
-// the game runs; the page loaded what the first screens need before it started.
+// the game runs; the page loaded what the first screens need before it started. The game knows
+// which files are still on their way (web/arriving.txt) and shows an item whose pictures are not
+// in yet as soon as they are. A package whose download fails is asked for again, a little later
+// each time, so that nothing stays missing while the page is open.
 Module.monitorRunDependencies = function (left) {
   if (left === 0 && Module.calledRun && Module.ldLaterStarted) Module.ccall('ld_web_content_arrived', null, [], []);
 };
-Module.postRun = Module.postRun || [];
-Module.postRun.push(function () {
-  Module.ldLaterStarted = true;
-  (Module.ldLaterPackages || []).forEach(function (src) {
-    var s = document.createElement('script');
-    s.src = src;
-    s.async = true;
-    document.body.appendChild(s);
+(function () {
+  var fetched = {};
+  // The package's own script takes its data from here rather than downloading it again.
+  Module.getPreloadedPackage = function (name) {
+    var data = fetched[name];
+    delete fetched[name];
+    return data || null;
+  };
+  function load(script, wait) {
+    var data = script.replace(/\.js$/, '.data');
+    fetch(data).then(function (response) {
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      fetched[data] = bytes;
+      var s = document.createElement('script');
+      s.src = script;
+      s.onerror = function () { delete fetched[data]; retry(script, wait); };
+      document.body.appendChild(s);
+    }).catch(function (err) {
+      console.warn('lumeodiru: ' + data + ' did not arrive (' + err + '); trying again');
+      retry(script, wait);
+    });
+  }
+  function retry(script, wait) {
+    setTimeout(function () { load(script, Math.min(2 * wait, 30000)); }, wait);
+  }
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    Module.ldLaterStarted = true;
+    (Module.ldLaterPackages || []).forEach(function (script) { load(script, 1000); });
   });
-});
+})();
 
 // The browser's back (its button, or the back gesture on a tablet) is the game's back key, as
 // Escape is: the page keeps one history entry of its own to catch it.

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,19 +47,48 @@ class BrowserMediaPlugin final : public DesktopMediaPlugin {
 };
 
 BrowserMediaPlugin g_media;
+Engine* g_engine = nullptr;
 SdlBackend* g_backend = nullptr;
 
 }  // namespace
 
 // The page calls this when the content fetched after the start is in: the fonts of the other
-// scripts and the colour emoji are there now.
+// scripts and the colour emoji are there now, and the pictures of items shown before them.
 extern "C" EMSCRIPTEN_KEEPALIVE void ld_web_content_arrived() {
   if (g_backend) g_backend->RefreshFonts();
+  if (g_engine) {
+    g_engine->resources().ContentArrived();
+    g_engine->WakeWithin(0);
+  }
 }
+
+// For the page's own test: sprites and animations shown before their files arrived.
+extern "C" EMSCRIPTEN_KEEPALIVE int ld_web_awaiting() {
+  return g_engine ? static_cast<int>(g_engine->resources().awaitingCount()) : 0;
+}
+
+namespace {
+// The files of the packages fetched after the start, relative to the content folder (the page
+// lists them): until one is in, a load of it waits for it rather than finding nothing.
+void ExpectLaterContent(Resources& resources) {
+  static std::set<std::string, std::less<>> later;
+  std::ifstream list("/web/arriving.txt");
+  for (std::string line; std::getline(list, line);)
+    if (!line.empty()) later.insert(line);
+  if (later.empty()) return;
+  resources.arriving = [&resources](const std::filesystem::path& file) {
+    std::error_code ec;
+    return later.count(file.lexically_relative(resources.root()).generic_string()) != 0 &&
+           !std::filesystem::exists(file, ec);
+  };
+}
+}  // namespace
 
 void InstallPlatform(Engine& engine, SdlBackend& backend) {
   g_backend = &backend;
+  g_engine = &engine;
   InstallProbes(engine, backend);
+  ExpectLaterContent(engine.resources());
   SetMediaPlugin(&g_media);
   engine.prefs().SetOnSaved([] { EM_ASM({ if (Module.ldFlushStorage) Module.ldFlushStorage(); }); });
 }

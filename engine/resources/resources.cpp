@@ -41,6 +41,8 @@ Resources::~Resources() = default;  // the decoder waits for the pictures it is 
 void Resources::SetRoot(fs::path root) {
   FinishDecoding();
   root_ = std::move(root);
+  awaiting_sprites_.clear();
+  awaiting_animators_.clear();
   missing_logged_.clear();
   undecodable_.clear();
 }
@@ -309,6 +311,12 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   }
   fs::path file = FindPictureFile(File(path, ""));
   auto s = file.empty() ? nullptr : LoadSpriteFile(file, BaseName(path));
+  if (!s && file.empty() && SpriteArriving(path)) {
+    // Its picture comes in place when the file is in.
+    s = std::make_shared<Sprite>();
+    s->name = BaseName(path);
+    awaiting_sprites_.emplace(path);
+  }
   if (!s) {
     LogMissing("sprite", path);
     return nullptr;
@@ -319,13 +327,60 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
 
 bool Resources::HasSprite(std::string_view path) const {
   if (sprites_.count(path)) return true;
-  return !FindPictureFile(File(path, "")).empty();
+  return !FindPictureFile(File(path, "")).empty() || SpriteArriving(path);
 }
 
 bool Resources::HasAnimator(std::string_view path) const {
   if (animators_.count(path)) return true;
   std::error_code ec;
-  return fs::exists(File(path, ".anim.json"), ec);
+  return fs::exists(File(path, ".anim.json"), ec) || AnimatorArriving(path, nullptr);
+}
+
+bool Resources::SpriteArriving(std::string_view path) const {
+  if (!arriving) return false;
+  for (std::string_view ext : kPictureExtensions)
+    if (arriving(File(path, ext))) return true;
+  return false;
+}
+
+bool Resources::AnimatorArriving(std::string_view path, const AnimatorTable* t) const {
+  if (!arriving) return false;
+  if (!t) return arriving(File(path, ".anim.json"));
+  std::error_code ec;
+  for (auto& [name, f] : t->frames)
+    if (!fs::exists(f, ec) && arriving(f)) return true;
+  return false;
+}
+
+void Resources::ContentArrived() {
+  std::erase_if(awaiting_sprites_, [this](const std::string& path) {
+    auto it = sprites_.find(path);
+    if (it == sprites_.end()) return true;  // let go meanwhile
+    const fs::path file = FindPictureFile(File(path, ""));
+    if (file.empty() && SpriteArriving(path)) return false;
+    if (auto loaded = file.empty() ? nullptr : LoadSpriteFile(file, it->second->name)) {
+      Sprite& s = *it->second;
+      s.texture = loaded->texture;
+      s.w = loaded->w;
+      s.h = loaded->h;
+    } else {
+      LogMissing("sprite", path);
+    }
+    return true;
+  });
+  std::erase_if(awaiting_animators_, [this](const std::string& path) {
+    auto it = animators_.find(path);
+    if (it == animators_.end()) return true;
+    AnimatorTable t;
+    if (AnimatorArriving(path, nullptr)) return false;
+    if (!ReadAnimatorTable(path, t)) {
+      LogMissing("animation", path);
+      return true;
+    }
+    if (AnimatorArriving(path, &t)) return false;
+    FillAnimator(it->second, path, t);
+    return true;
+  });
 }
 
 bool Resources::ReadAnimatorTable(std::string_view path, AnimatorTable& out) {
@@ -346,9 +401,20 @@ bool Resources::Streams(const AnimatorTable& t) {
   return t.frames.size() > 1 && loader_.StreamAnimationFrames() && Decoder();
 }
 
-std::shared_ptr<AnimationController> Resources::MakeAnimator(std::string_view path, const AnimatorTable& t) {
+std::shared_ptr<AnimationController> Resources::MakeAnimator(std::string_view path, const AnimatorTable* t) {
   auto a = std::make_shared<AnimationController>();
   a->name = BaseName(path);
+  if (!t || AnimatorArriving(path, t)) {
+    awaiting_animators_.emplace(path);  // its frames come in place when they are all in
+  } else {
+    FillAnimator(a, path, *t);
+  }
+  animators_.emplace(std::string(path), a);
+  return a;
+}
+
+void Resources::FillAnimator(const std::shared_ptr<AnimationController>& a, std::string_view path,
+                             const AnimatorTable& t) {
   a->fps = t.fps;
   a->loop = t.loop;
   if (Streams(t)) {
@@ -377,8 +443,6 @@ std::shared_ptr<AnimationController> Resources::MakeAnimator(std::string_view pa
       a->frames.push_back(sprite);
     }
   }
-  animators_.emplace(std::string(path), a);
-  return a;
 }
 
 std::shared_ptr<AnimationController> Resources::LoadAnimator(std::string_view path) {
@@ -390,10 +454,11 @@ std::shared_ptr<AnimationController> Resources::LoadAnimator(std::string_view pa
   }
   AnimatorTable t;
   if (!ReadAnimatorTable(path, t)) {
+    if (AnimatorArriving(path, nullptr)) return MakeAnimator(path, nullptr);
     LogMissing("animation", path);
     return nullptr;
   }
-  return MakeAnimator(path, t);
+  return MakeAnimator(path, &t);
 }
 
 void Resources::PrefetchAnimators(std::initializer_list<std::string_view> paths) {
@@ -412,7 +477,7 @@ void Resources::PrefetchAnimators(std::initializer_list<std::string_view> paths)
     tables.emplace_back(p, std::move(t));
   }
   LoadTexturesTogether(now);
-  for (auto& [p, t] : tables) MakeAnimator(p, t);
+  for (auto& [p, t] : tables) MakeAnimator(p, &t);
 }
 
 std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
@@ -565,6 +630,8 @@ size_t Resources::UnloadUnused() {
   memory::ReleaseFreedPages();  // a scene's worth of pictures was just let go
   missing_logged_.clear();
   undecodable_.clear();
+  std::erase_if(awaiting_sprites_, [this](const std::string& p) { return !sprites_.count(p); });
+  std::erase_if(awaiting_animators_, [this](const std::string& p) { return !animators_.count(p); });
   return n;
 }
 

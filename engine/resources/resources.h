@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,9 +141,21 @@ class Resources {
   // True while pictures are queued or being decoded in the background.
   bool decoding() const;
 
-  // Presence tests that load nothing and log nothing.
+  // Presence tests that load nothing and log nothing. A resource on its way counts as there.
   bool HasSprite(std::string_view path) const;
   bool HasAnimator(std::string_view path) const;
+
+  // Content on its way: where the content arrives while the game runs (the browser fetches most
+  // pictures after the start), true for a file of the content that is not there yet but will be.
+  // A sprite or an animation whose files are on their way loads at once as an empty one (no
+  // picture, no frames) and is filled in place when they are in, so whatever shows it shows the
+  // picture from then on. Unset, a file that is not there is missing.
+  std::function<bool(const std::filesystem::path&)> arriving;
+  // Fills the sprites and animations whose files are in now; the platform calls it when content
+  // arrives. Those whose files turned out missing are logged as missing and stay empty.
+  void ContentArrived();
+  // Sprites and animations loaded before their files arrived, still waiting for them.
+  size_t awaitingCount() const { return awaiting_sprites_.size() + awaiting_animators_.size(); }
 
   // Loads a resource for a scene's preload list: "sprite:Images/A/A0000", "anim:...", "atlas:...",
   // "audio:...", "template:...", "json:...". Returns the loaded object (nullptr if missing).
@@ -227,7 +240,17 @@ class Resources {
   bool ReadAnimatorTable(std::string_view path, AnimatorTable& out);
   // True when this animation shows its first frame while the others are decoded.
   bool Streams(const AnimatorTable& t);
-  std::shared_ptr<AnimationController> MakeAnimator(std::string_view path, const AnimatorTable& t);
+  // The animation of the table `t`; without `t`, or with frames on their way, an empty one that
+  // waits for its files.
+  std::shared_ptr<AnimationController> MakeAnimator(std::string_view path, const AnimatorTable* t);
+  // Gives `a` the table's timing and its frames (the first now and the rest streamed, or all).
+  void FillAnimator(const std::shared_ptr<AnimationController>& a, std::string_view path, const AnimatorTable& t);
+  // Whether the sprite's picture is on its way; the animation's table (without `t`), or one of
+  // the frames of its table `t`.
+  bool SpriteArriving(std::string_view path) const;
+  bool AnimatorArriving(std::string_view path, const AnimatorTable* t) const;
+  // Paths of the cached sprites and animations that wait for their files.
+  std::set<std::string, std::less<>> awaiting_sprites_, awaiting_animators_;
   // Puts a decoded picture into the texture cache, or (for nullptr) remembers that the file
   // cannot be decoded. True when it was cached.
   bool KeepDecoded(const std::filesystem::path& file, std::shared_ptr<Texture> tex);

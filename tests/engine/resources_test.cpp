@@ -109,6 +109,87 @@ TEST_F(ResourcesTest, AnimatorShowsFramesNamedByTheirDigit) {
   EXPECT_EQ(anim.controllerName(), "B0001");
 }
 
+// Content that arrives while the game runs: what is on its way loads empty and is filled in place.
+class ArrivingContentTest : public ResourcesTest {
+ protected:
+  std::set<std::string> onTheWay;  // files, relative to the content folder
+  void SetUp() override {
+    ResourcesTest::SetUp();
+    res().arriving = [this](const std::filesystem::path& file) {
+      std::error_code ec;
+      return onTheWay.count(file.lexically_relative(content).generic_string()) && !std::filesystem::exists(file, ec);
+    };
+  }
+};
+
+TEST_F(ArrivingContentTest, ASpriteOnItsWayShowsOnceItIsInAndOneThatNeverComesIsMissing) {
+  onTheWay = {"Images/A/A0010.png", "Images/A/A0020.png"};
+  EXPECT_TRUE(res().HasSprite("Images/A/A0010"));
+  EXPECT_FALSE(res().HasSprite("Images/A/A0030"));
+  auto sprite = res().LoadSprite("Images/A/A0010");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->name, "A0010");  // what a save reads back is right at once
+  EXPECT_FALSE(sprite->texture);
+  GameObject& slot = scene().CreateObject("slot");
+  Image& img = slot.AddComponent<Image>();
+  img.sprite = sprite;
+  auto never = res().LoadSprite("Images/A/A0020");
+  EXPECT_EQ(res().awaitingCount(), 2u);
+
+  res().ContentArrived();  // other content came, not these
+  EXPECT_FALSE(sprite->texture);
+  AddSprite("Images/A/A0010", 64, 32);
+  onTheWay.erase("Images/A/A0020.png");  // its package came without it
+  res().ContentArrived();
+  ASSERT_TRUE(img.sprite && img.sprite->texture);
+  EXPECT_EQ(img.sprite->w, 64);
+  EXPECT_EQ(img.sprite->h, 32);
+  EXPECT_EQ(res().LoadSprite("Images/A/A0010"), sprite);
+  EXPECT_FALSE(never->texture);
+  EXPECT_EQ(MissingLines("Images/A/A0010"), 0u);
+  EXPECT_EQ(MissingLines("Images/A/A0020"), 1u);
+  EXPECT_EQ(res().awaitingCount(), 0u);
+}
+
+TEST_F(ArrivingContentTest, AnAnimationOnItsWayPlaysOnceItsTableAndEveryFrameAreIn) {
+  // One whose table is on its way, one whose table is here but not all of its frames.
+  onTheWay = {"ImagesAni/B/B0011.anim.json", "ImagesAni/B/B0011_1.png", "ImagesAni/B/B0011_2.png",
+              "ImagesAni/B/B0021_2.png"};
+  auto table_of = [](const std::string& code) {
+    return R"({"fps": 10, "frames": [{"name": "a", "file": ")" + code + R"(_1.png"}, {"name": "b", "file": ")" + code +
+           R"(_2.png"}]})";
+  };
+  AddContent("ImagesAni/B/B0021.anim.json", table_of("B0021"));
+  AddSprite("ImagesAni/B/B0021_1");
+  EXPECT_TRUE(res().HasAnimator("ImagesAni/B/B0011"));
+  auto first = res().LoadAnimator("ImagesAni/B/B0011");
+  auto second = res().LoadAnimator("ImagesAni/B/B0021");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->name, "B0011");
+  EXPECT_TRUE(first->frames.empty());
+  EXPECT_TRUE(second->frames.empty());  // never half an animation
+  GameObject& eye = scene().CreateObject("eye");
+  Image& img = eye.AddComponent<Image>();
+  eye.AddComponent<Animator>().SetController(first);
+  backend.frameSeconds = 0.1;
+  Step();
+  EXPECT_FALSE(img.sprite);
+
+  AddContent("ImagesAni/B/B0011.anim.json", table_of("B0011"));
+  AddSprite("ImagesAni/B/B0011_1");
+  res().ContentArrived();
+  EXPECT_TRUE(first->frames.empty());  // one frame still on its way
+  AddSprite("ImagesAni/B/B0011_2");
+  AddSprite("ImagesAni/B/B0021_2");
+  res().ContentArrived();
+  ASSERT_EQ(first->frames.size(), 2u);
+  EXPECT_EQ(second->frames.size(), 2u);
+  Step();
+  EXPECT_TRUE(img.sprite && img.sprite->texture);
+  EXPECT_EQ(res().awaitingCount(), 0u);
+  EXPECT_EQ(MissingLines("B0011"), 0u);
+}
+
 // A QOI header of w x h: "qoif", then width and height big-endian, 4 channels, sRGB.
 std::string QoiOfSize(int w, int h) {
   std::string s("qoif");

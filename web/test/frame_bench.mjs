@@ -1,0 +1,58 @@
+// The game screen's frame times in the browser (a benchmark, not a test): headless Chromium with
+// its software GL (SwiftShader), the browser held to two cores, a player's first minute on the
+// game screen: category tabs, items tapped, the item grid scrolled by dragging. Reports the
+// median and the 99th percentile of the time each frame's work took (the game's frame in the
+// page's animation frame) and of the time between animation frames.
+//
+//   node web/test/frame_bench.mjs PAGE_DIR [CORES]     CORES as taskset takes them, 0,1 unless told
+import { withPage } from './driver.mjs';
+
+const pageDir = process.argv[2];
+const cores = process.argv[3] || '0,1';
+const rounds = Number(process.env.LD_BENCH_ROUNDS || 3);
+
+function summary(values) {
+  const v = [...values].sort((a, b) => a - b);
+  const at = (q) => v[Math.min(v.length - 1, Math.floor(q * v.length))];
+  return { frames: v.length, median: at(0.5), p99: at(0.99), max: v[v.length - 1], over: v.filter((x) => x > 1000 / 60).length };
+}
+const ms = (x) => x.toFixed(1).padStart(6) + ' ms';
+
+await withPage({ pageDir, chromiumPrefix: ['taskset', '-c', cores] }, async (s) => {
+  await s.open();
+  await s.reachGameScreen();
+  await s.page.waitForTimeout(2000);  // the background content in, the first pictures decoded
+  await s.page.evaluate(() => {
+    window.ldWork = [];
+    window.ldGaps = [];
+    Module.ldOnFrame = (t) => window.ldWork.push(t);
+    let last = 0;
+    (function tick(now) {
+      if (last) window.ldGaps.push(now - last);
+      last = now;
+      requestAnimationFrame(tick);
+    })(0);
+  });
+  const box = await s.page.locator('#canvas').boundingBox();
+  for (let round = 0; round < rounds; ++round) {
+    for (const tab of [1, 2, 3, 0]) {
+      await s.tap('Tab', tab);
+      await s.page.waitForTimeout(400);
+      for (const item of [0, 1, 2, 3, 4, 5]) await s.tap('Item', item);
+      // The grid dragged up and back down, as a finger scrolls it.
+      const [x, y] = await s.waitFor('Item', 4);
+      await s.page.mouse.move(box.x + x, box.y + y);
+      await s.page.mouse.down();
+      for (let k = 1; k <= 30; ++k) await s.page.mouse.move(box.x + x, box.y + y - 10 * k);
+      for (let k = 29; k >= 0; --k) await s.page.mouse.move(box.x + x, box.y + y - 10 * k);
+      await s.page.mouse.up();
+      await s.page.waitForTimeout(600);
+    }
+  }
+  const { work, gaps } = await s.page.evaluate(() => ({ work: window.ldWork, gaps: window.ldGaps }));
+  const w = summary(work), g = summary(gaps);
+  console.log(`frame bench (cores ${cores}, ${w.frames} frames): work median ${ms(w.median)}, 99th percentile ${ms(w.p99)}, ` +
+              `max ${ms(w.max)}, ${w.over} over 16.7 ms`);
+  console.log(`frame bench: between animation frames median ${ms(g.median)}, 99th percentile ${ms(g.p99)}, ` +
+              `max ${ms(g.max)}, ${g.over} over 16.7 ms`);
+});

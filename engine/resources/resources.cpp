@@ -5,13 +5,15 @@
 #include <set>
 #include <cstdlib>
 #include <fstream>
-#include <future>
+#include <atomic>
+#include <thread>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
+#include "engine/core/threads.h"
 #include "engine/resources/picture_decoder.h"
 #include "engine/resources/picture_file.h"
 
@@ -532,18 +534,28 @@ void Resources::PrefetchAudio(const std::vector<std::string_view>& paths) {
   struct Pending {
     std::string_view path;
     fs::path file;
-    std::future<std::shared_ptr<AudioClip>> clip;
+    std::shared_ptr<AudioClip> clip;
   };
   std::vector<Pending> pending;
   for (std::string_view p : paths) {
     if (audio_.count(p)) continue;
-    fs::path file = AudioFile(p);
-    if (file.empty()) continue;
-    auto clip = std::async(std::launch::async, [this, file] { return loader_.LoadAudio(file); });
-    pending.push_back({p, std::move(file), std::move(clip)});
+    if (fs::path file = AudioFile(p); !file.empty()) pending.push_back({p, std::move(file), nullptr});
   }
+  if (pending.empty()) return;
+  // A few helpers and this thread take the clips one by one: threads are few where they come
+  // from a fixed pool (the browser), and a helper that cannot start leaves its share here.
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < pending.size();) pending[i].clip = loader_.LoadAudio(pending[i].file);
+  };
+  std::vector<std::thread> helpers;
+  const size_t wanted = std::min<size_t>(pending.size(), std::max(1u, PictureDecoder::UsableCores())) - 1;
+  for (size_t i = 0; i < std::min<size_t>(wanted, 3); ++i)
+    if (std::thread t = ThreadIfPossible(work); t.joinable()) helpers.push_back(std::move(t));
+  work();
+  for (std::thread& t : helpers) t.join();
   for (Pending& p : pending)
-    if (auto clip = p.clip.get()) KeepAudio(p.path, p.file, std::move(clip));
+    if (p.clip) KeepAudio(p.path, p.file, std::move(p.clip));
 }
 
 std::shared_ptr<AudioClip> Resources::LoadAudio(std::string_view path) {

@@ -4,22 +4,27 @@
 // median and the 99th percentile of the time each frame's work took (the game's frame in the
 // page's animation frame) and of the time between animation frames.
 //
-//   node web/test/frame_bench.mjs PAGE_DIR [CORES]     CORES as taskset takes them, 0,1 unless told
+//   node web/test/frame_bench.mjs PAGE_DIR [CORES] [--no-isolation]
+// CORES as taskset takes them, 0,1 unless told; --no-isolation serves the page without the
+// isolation headers, so that it runs the build without threads.
 import { withPage } from './driver.mjs';
 
 const pageDir = process.argv[2];
 const cores = process.argv[3] || '0,1';
+const serve = process.argv.includes('--no-isolation') ? ['--no-isolation'] : [];
 const rounds = Number(process.env.LD_BENCH_ROUNDS || 3);
 
-function summary(values) {
+// `over`: how many took longer than `limit` ms.
+function summary(values, limit) {
   const v = [...values].sort((a, b) => a - b);
   const at = (q) => v[Math.min(v.length - 1, Math.floor(q * v.length))];
-  return { frames: v.length, median: at(0.5), p99: at(0.99), max: v[v.length - 1], over: v.filter((x) => x > 1000 / 60).length };
+  return { frames: v.length, median: at(0.5), p99: at(0.99), max: v[v.length - 1], over: v.filter((x) => x > limit).length };
 }
 const ms = (x) => x.toFixed(1).padStart(6) + ' ms';
 
-await withPage({ pageDir, chromiumPrefix: ['taskset', '-c', cores] }, async (s) => {
+await withPage({ pageDir, serve, chromiumPrefix: ['taskset', '-c', cores] }, async (s) => {
   await s.open();
+  const { threads } = await s.facts();
   await s.reachGameScreen();
   await s.page.waitForTimeout(2000);  // the background content in, the first pictures decoded
   await s.page.evaluate(() => {
@@ -50,9 +55,11 @@ await withPage({ pageDir, chromiumPrefix: ['taskset', '-c', cores] }, async (s) 
     }
   }
   const { work, gaps } = await s.page.evaluate(() => ({ work: window.ldWork, gaps: window.ldGaps }));
-  const w = summary(work), g = summary(gaps);
-  console.log(`frame bench (cores ${cores}, ${w.frames} frames): work median ${ms(w.median)}, 99th percentile ${ms(w.p99)}, ` +
+  // A frame's work fits when it takes under a 60 Hz frame; an animation frame came late when the
+  // gap is a quarter of a frame longer than one (one or more frames missed).
+  const w = summary(work, 1000 / 60), g = summary(gaps, 1.25 * 1000 / 60);
+  console.log(`frame bench (cores ${cores}, build ${threads ? 'with' : 'without'} threads, ${w.frames} frames): work median ${ms(w.median)}, 99th percentile ${ms(w.p99)}, ` +
               `max ${ms(w.max)}, ${w.over} over 16.7 ms`);
   console.log(`frame bench: between animation frames median ${ms(g.median)}, 99th percentile ${ms(g.p99)}, ` +
-              `max ${ms(g.max)}, ${g.over} over 16.7 ms`);
+              `max ${ms(g.max)}, ${g.over} late (over 20.8 ms)`);
 });

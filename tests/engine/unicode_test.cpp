@@ -83,6 +83,7 @@ TEST(LineBreaks, PhrasesAtSpacesAndThaiWordsThenWordsThenCharacters) {
       {U"a  b", "a  |b"},
       {U"no\u00A0break", "no\u00A0break"},
       {U"LumeoDiru/Pictures", "LumeoDiru//Pictures"},
+      {U"\u00DCber\u00ADschreiben", "\u00DCber\u00AD|schreiben"},  // a soft hyphen: like a space
       // Japanese and Chinese between dictionary words, else between characters; never before a
       // closing mark or a small kana, never after an opening bracket.
       {U"今日は友達と公園で", "今.日/は/友.達/と/公.園/で"},
@@ -105,6 +106,18 @@ TEST(LineBreaks, PhrasesAtSpacesAndThaiWordsThenWordsThenCharacters) {
       {U"\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1EF\U0001F1F5", "\U0001F468\u200D\U0001F469\u200D\U0001F467/\U0001F1EF\U0001F1F5"},
   };
   for (const Case& c : cases) EXPECT_EQ(Marked(c.text), c.breaks);
+}
+
+// The guessed layout (the headless backend's) measures a soft hyphen as a label draws it: nothing
+// inside a line, a hyphen at a line's end.
+TEST(LineBreaks, ASoftHyphenTakesNoRoomUnlessItEndsALine) {
+  const std::string word = "\u00DCber\u00ADschreiben";  // 13 letters of 11 units at size 20
+  EXPECT_FLOAT_EQ(Text::GuessLayout(word, 20, 0).width(), 13 * 11.f);
+  const TextLines two = Text::GuessLayout(word, 20, 100);
+  ASSERT_EQ(two.lines.size(), 2u);
+  EXPECT_EQ(two.lines[0].end, 5);
+  EXPECT_FLOAT_EQ(two.lines[0].width, 5 * 11.f) << "\"\u00DCber-\"";
+  EXPECT_FALSE(two.cutInsidePhrase);
 }
 
 TEST(Clusters, KeepMarksAndLeadingVowelsWithTheirBase) {

@@ -26,6 +26,17 @@
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__EMSCRIPTEN__)
+#define LD_TEARS_DOWN_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define LD_TEARS_DOWN_AT_EXIT 1
+#endif
+#endif
+#ifndef LD_TEARS_DOWN_AT_EXIT
+#define LD_TEARS_DOWN_AT_EXIT 0
+#endif
+
 namespace {
 
 // The content next to the program (a build folder), else where an install puts it.
@@ -175,5 +186,16 @@ int main(int argc, char** argv) {
     if (recorder) recorder->Finish();
     return exit_code;
   };
-  return ld::app::RunFrames(frame, finish);
+  const int code = ld::app::RunFrames(frame, finish);
+#if !LD_TEARS_DOWN_AT_EXIT
+  // The scenes end and the preference store is closed; the caches, the decoding threads (which
+  // may be doing work ahead that nobody needs now), the window and the sound device are left to
+  // the system, which takes them back at once. The sanitizer build tears everything down, so
+  // that its leak check sees all of it.
+  engine.EndRun();
+  recorder.reset();
+  std::fflush(nullptr);
+  std::_Exit(code);
+#endif
+  return code;
 }

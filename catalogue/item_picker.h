@@ -19,6 +19,8 @@ namespace ld {
 // Row heights of the item grids: 90 for items; the colour palettes take rows of 108 so each
 // swatch's tile (its picture less the picture's margin) is at least 88 units, a child's tap.
 constexpr float kGridRowHeight = 90.f;
+// Buttons in a row of an item grid (the palettes have 2).
+constexpr int kItemGridColumns = 6;
 constexpr float kPaletteRowHeight = 108.f;
 
 class Image;
@@ -96,7 +98,7 @@ class ScrollerController : public Component, public ListDataSource {
   // Builds one row view (with a ButtonView holding iColNumber ButtonItems) under `content`.
   std::function<GameObject&(GameObject& content, int columns)> BV_Prefb;
   std::string sImagePath;
-  int iColNumber = 6;
+  int iColNumber = kItemGridColumns;
   bool bInit = false;
 
   bool GetInit() const { return bInit; }

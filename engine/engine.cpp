@@ -28,11 +28,20 @@ Engine::Engine(Backend& backend, std::filesystem::path content_root, std::filesy
 }
 
 Engine::~Engine() {
+  TearDownScenes();
+  g_current = previous_;
+}
+
+void Engine::TearDownScenes() {
   // Scenes go first, while routines, tweens and the event system can still be told.
   scenes_.reset();
   routines_.clear();
   events_.reset();
-  g_current = previous_;
+}
+
+void Engine::EndRun() {
+  TearDownScenes();
+  prefs_.reset();
 }
 
 Engine& Engine::Get() {

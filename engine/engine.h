@@ -95,6 +95,12 @@ class Engine {
   // or that it is quitting.
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
+  // The end of a run that leaves the process next: the scenes are torn down (their components'
+  // last work, such as a picture being written, is finished), then the preference store is
+  // closed (what the quit saved is on disk, its log folded into the file). What is left, the
+  // resource caches and the backend, holds only memory and handles the system takes back, so
+  // the program may end without tearing them down. Nothing but destruction may follow.
+  void EndRun();
 
   // Deferred destruction at the end of the frame. The object is hidden from lookups at once.
   void Destroy(GameObject& obj);
@@ -107,6 +113,7 @@ class Engine {
   size_t routineCount() const;
 
  private:
+  void TearDownScenes();
   struct RoutineEntry {
     Handle<Component> owner;
     std::string name;

@@ -100,6 +100,10 @@ void GameController::OnFirstRun() {
   LoadSurpriseLocks();
   // Closing the window asks first when the outfit would be lost.
   engine.SetCloseGuard([h = HandleAs<GameController>()] { return h && h->OnCloseRequested(); });
+  // Once the screen is up, in the background: the art of the first tab's items, then the
+  // pictures of the multi items.
+  DecodeGridAhead(iCurrentCategory);
+  engine.resources().DecodeAhead({paths::AtlasOf('S'), paths::AtlasOf('T'), paths::AtlasOf('U'), paths::AtlasOf('W')});
 }
 
 bool GameController::OutfitChanged() {
@@ -318,6 +322,7 @@ void GameController::OnClickCategory(int iClickedCategory) {
   SetShown(GO_ButtonUndo, undo);
   SetShown(GO_ButtonRedo, undo);
   ResetUndoRedo();
+  DecodeGridAhead(c);
 
   if (S_Singleton && S_Singleton->GetShowAdFull() == 1) S_Singleton->ShowInterstitialAD();
 }

@@ -82,6 +82,8 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   EventSystem* eventSystem = nullptr;  // the engine's event system, set at start
   ObjectRef GO_BannerAds;
 
+  // The screen's own atlas, and the still pictures of the decorations, wings, pets and letters,
+  // loaded on first use (StillAtlas).
   std::shared_ptr<SpriteAtlas> SA_UI, SA_S, SA_T, SA_U, SA_W;
 
   ObjectRef GO_ButtonDelete, GO_ButtonMenu, GO_MenuPanel, GO_ButtonLayer, GO_ButtonToggle, GO_ButtonMirror, GO_SubMenu,
@@ -432,6 +434,16 @@ class GameController : public Component, public BannerHost, public ItemTapTarget
   // art, shown state, drawing order, hair and coat rules. `loading` selects LoadClothes'
   // own-colour hair rule, which also whitens the base.
   void WearEntry(GameObject& obj, int c, int index, const Contents& e, bool loading);
+  // The atlas of multi-item category c's still pictures, loaded on its first use (its picture
+  // is decoded ahead once the screen has opened); nullptr for the other categories.
+  const std::shared_ptr<SpriteAtlas>& StillAtlas(int c);
+  // Starts decoding, in the background, the art a tap on items first .. first + count - 1 of
+  // single-slot category c would show as the slot stands (a hair slot with a colour takes the
+  // recolourable parts), in grid order: the grid's items when its tab is shown (the top rows,
+  // in sight, first), the ones after an item when it is tapped (a child tries the items next to
+  // it). The decoder stops at half the budget of unused pictures. A tap then finds its pictures
+  // ready.
+  void DecodeGridAhead(int c, int first = 0, int count = 1 << 30);
   // Art on scene objects. A still sprite removes any animation controller first; a controller
   // replaces the sprite from its first frame on (the object gets an Animator when it has none).
   // Missing art (nullptr) leaves the object without a sprite or controller.

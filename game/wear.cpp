@@ -1,9 +1,12 @@
 // Wearing an item: a grid tap on a single-slot category (OnClickItem), dressing an object with a
 // catalogue entry (ApplyClothes, and LoadClothes for stored positions), the pointer relays of the
 // multi items, the undo record of a slot, and the small art helpers the dressing code shares.
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "catalogue/item_picker.h"
 #include "catalogue/naming.h"
 #include "engine/engine.h"
 #include "engine/physics2d/physics2d.h"
@@ -107,6 +110,9 @@ void GameController::OnClickItem(int iClickedIndex) {
   if (SC_Sounds) SC_Sounds->PlayClick();
   ForgetSurpriseStep();
   const int c = iCurrentCategory;
+  // The rest of its row and the next row, where a child's next tap most likely goes, decoded
+  // ahead (behind what the item itself asks ahead for, such as a hair's recolourable parts).
+  DecodeGridAhead(c, iClickedIndex + 1, 2 * kItemGridColumns);
   if (GameObject* slot = SlotObject(c)) {
     // Eyebrows, eyes, mouth and front hair are always worn; an empty slot leaves nothing to undo
     // and keeps the step recorded before.
@@ -235,8 +241,7 @@ void GameController::WearEntry(GameObject& obj, int c, int index, const Contents
   if (!art_later && !IsAnimatedCode(code)) {
     std::shared_ptr<Sprite> sprite;
     if (paths::UsesAtlas(letter)) {
-      const auto& atlas = c == category::Decorations ? SA_S : c == category::Wings ? SA_T : c == category::Pets ? SA_U : SA_W;
-      if (atlas) sprite = atlas->GetSprite(paths::AtlasSpriteName(letter, index));
+      if (const auto& atlas = StillAtlas(c)) sprite = atlas->GetSprite(paths::AtlasSpriteName(letter, index));
     } else {
       sprite = Res().LoadSprite(paths::StillItem(code));
     }
@@ -282,6 +287,40 @@ void GameController::WearEntry(GameObject& obj, int c, int index, const Contents
       ApplyPoseColor(code);
     }
   }
+}
+
+const std::shared_ptr<SpriteAtlas>& GameController::StillAtlas(int c) {
+  static const std::shared_ptr<SpriteAtlas> kNone;
+  std::shared_ptr<SpriteAtlas>* atlas = c == category::Decorations ? &SA_S
+                                        : c == category::Wings     ? &SA_T
+                                        : c == category::Pets      ? &SA_U
+                                        : c == category::Letters   ? &SA_W
+                                                                   : nullptr;
+  if (!atlas) return kNone;
+  if (!*atlas) *atlas = Res().LoadAtlas(paths::AtlasOf(CategoryLetter(c)));
+  return *atlas;
+}
+
+void GameController::DecodeGridAhead(int c, int first, int count) {
+  if (c < 0 || c >= kSingleSlotCount) return;
+  GameObject *base = nullptr, *line = nullptr, *acc = nullptr;
+  int* color_index = nullptr;
+  const bool hair = c >= category::HairFront && c <= category::HairAdd;
+  const bool recoloured = hair && HairSlotOf(c - category::HairFront, base, line, acc, color_index) && *color_index != 0;
+  const auto& list = CatalogueOf(c).Llist;
+  std::vector<std::string> art;
+  const size_t end = static_cast<size_t>(std::max(0, first)) + static_cast<size_t>(std::max(0, count));
+  for (size_t i = static_cast<size_t>(std::max(0, first)); i < list.size() && i < end; ++i) {
+    const std::string& code = list[i].sCode;
+    if (code.size() < 5) continue;
+    const bool animated = IsAnimatedCode(code);
+    if (recoloured) {
+      for (char part : {'B', 'L', 'A'}) art.push_back(paths::HairPart(code, animated, part));
+    } else {
+      art.push_back(animated ? paths::AnimatedItem(code) : paths::StillItem(code));
+    }
+  }
+  Res().DecodeAhead(std::vector<std::string_view>(art.begin(), art.end()));
 }
 
 // --- Pointer relays of the multi items ---

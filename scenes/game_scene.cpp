@@ -233,11 +233,7 @@ void BuildGameScene(Scene& scene) {
   GameObject& controller_obj = b.Object(&canvas, "GameController", {0, 0}, {0, 0});
   GameController& gc = controller_obj.AddComponent<GameController>();
   gc.SC_Sounds = sounds.GetComponent<SoundsController>()->HandleAs<SoundsController>();
-  gc.SA_UI = b.ui;
-  gc.SA_S = b.res.LoadAtlas(paths::AtlasOf('S'));
-  gc.SA_T = b.res.LoadAtlas(paths::AtlasOf('T'));
-  gc.SA_U = b.res.LoadAtlas(paths::AtlasOf('U'));
-  gc.SA_W = b.res.LoadAtlas(paths::AtlasOf('W'));
+  gc.SA_UI = b.ui;  // the multi items' atlases load on first use
   auto on = [h = gc.HandleAs<GameController>()](void (GameController::*fn)()) {
     return [h, fn] {
       if (h) (h.get()->*fn)();

@@ -132,9 +132,9 @@ void Singleton::PlayMusic() {
   auto& engine = Engine::Get();
   const std::string& scene = engine.scenes().activeName();
   if (scene == "01.Intro" || scene == "02.Main")
-    AS_Music->clip = engine.resources().LoadAudio("Music/Main");
+    AS_Music->clip = engine.resources().LoadAudioInBackground("Music/Main");
   else if (scene == "04.Game")
-    AS_Music->clip = engine.resources().LoadAudio("Music/Game");
+    AS_Music->clip = engine.resources().LoadAudioInBackground("Music/Game");
   AS_Music->Play();
 }
 

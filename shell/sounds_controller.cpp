@@ -33,8 +33,9 @@ GameObject& CreateSoundObject(Scene& scene, GameObject* parent) {
   auto& res = Engine::Get().resources();
   const std::vector<std::string_view> clips = {"Sounds/Click",  "Sounds/Start",  "Sounds/Delete",
                                                "Sounds/Warning", "Sounds/Camera", "Sounds/Dice"};
-  res.PrefetchAudio(clips);
-  for (std::string_view clip : clips) obj.AddComponent<AudioSource>().clip = res.LoadAudio(clip);
+  // The screen does not wait for its sounds: they are decoded while it opens, and one played
+  // before it is ready starts when it is.
+  for (std::string_view clip : clips) obj.AddComponent<AudioSource>().clip = res.LoadAudioInBackground(clip);
   obj.AddComponent<SoundsController>();
   return obj;
 }

@@ -8,7 +8,22 @@
 #include <type_traits>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace ld {
+
+// Puts the calling thread at the lowest priority: its work waits for every other thread that
+// wants the core (the game's frames, pictures a tap waits for), so work done ahead, in case it
+// is needed, never slows what is needed now. Linux sets the nice value per thread; elsewhere
+// this does nothing.
+inline void RunThisThreadLast() {
+#ifdef __linux__
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+#endif
+}
 
 // A thread running `work`, or a thread that is not joinable where none can start; the caller
 // then does the work its own way.

@@ -43,12 +43,19 @@ void PictureDecoder::KeepPictureMemory() {
 PictureDecoder::PictureDecoder(ResourceLoader& loader, unsigned workers) : loader_(loader) {
   KeepPictureMemory();
   for (unsigned i = 0; i < std::max(1u, workers); ++i) {
-    std::thread worker = ThreadIfPossible([this] { Work(); });
+    std::thread worker = ThreadIfPossible([this] { Work(/*ahead=*/false); });
     // No threads here (the browser without cross-origin isolation): the game's thread decodes
     // everything itself, the files asked for in the background a few at a time.
-    if (!worker.joinable()) break;
+    if (!worker.joinable()) return;
     workers_.push_back(std::move(worker));
   }
+  std::thread worker = ThreadIfPossible([this] {
+    RunThisThreadLast();
+    Work(/*ahead=*/true);
+  });
+  if (!worker.joinable()) return;  // the other workers do the work ahead when they have nothing else
+  ahead_worker_ = true;
+  workers_.push_back(std::move(worker));
 }
 
 PictureDecoder::~PictureDecoder() {
@@ -56,6 +63,7 @@ PictureDecoder::~PictureDecoder() {
     std::lock_guard lock(mutex_);
     stop_ = true;
     queue_.clear();
+    ahead_.clear();
   }
   work_.notify_all();
   for (auto& w : workers_) w.join();
@@ -64,20 +72,28 @@ PictureDecoder::~PictureDecoder() {
 void PictureDecoder::Queue(const fs::path& file, bool urgent) {
   {
     std::lock_guard lock(mutex_);
-    if (!jobs_.emplace(file, Job{}).second) {
-      // Known already: an urgent ask moves a waiting job to the front.
-      if (urgent && jobs_[file].state == State::Queued) {
-        queue_.erase(std::find(queue_.begin(), queue_.end(), file));
+    auto [it, added] = jobs_.emplace(file, Job{});
+    Job& job = it->second;
+    if (!added) {
+      // Known already: an urgent ask moves a waiting job to the front of the urgent line.
+      if (urgent && job.state == State::Queued) {
+        auto& line = job.ahead ? ahead_ : queue_;
+        line.erase(std::find(line.begin(), line.end(), file));
         queue_.push_front(file);
+        job.ahead = false;
+      } else {
+        return;
       }
-      return;
+    } else {
+      job.id = next_id_++;
+      job.ahead = !urgent;
+      if (urgent)
+        queue_.push_front(file);
+      else
+        ahead_.push_back(file);
     }
-    if (urgent)
-      queue_.push_front(file);
-    else
-      queue_.push_back(file);
   }
-  work_.notify_one();
+  work_.notify_all();
 }
 
 bool PictureDecoder::Knows(const fs::path& file) const {
@@ -91,36 +107,51 @@ bool PictureDecoder::Done(const fs::path& file) const {
   return it != jobs_.end() && it->second.state == State::Done;
 }
 
-bool PictureDecoder::PopLocked(fs::path& file) {
-  if (queue_.empty()) return false;
-  file = std::move(queue_.front());
-  queue_.pop_front();
-  jobs_[file].state = State::Running;
+bool PictureDecoder::PopLocked(Taken& taken, bool urgent, bool ahead) {
+  std::deque<fs::path>* line = urgent && !queue_.empty() ? &queue_ : ahead && !ahead_.empty() ? &ahead_ : nullptr;
+  if (!line) return false;
+  taken.file = std::move(line->front());
+  line->pop_front();
+  Job& job = jobs_[taken.file];
+  job.state = State::Running;
+  taken.id = job.id;
+  taken.ahead = job.ahead;
   ++running_;
+  if (taken.ahead) ++running_ahead_;
   return true;
 }
 
-void PictureDecoder::Finish(const fs::path& file, std::shared_ptr<Texture> texture) {
+void PictureDecoder::Decode(const Taken& taken) {
+  std::shared_ptr<Texture> texture = loader_.LoadTexture(taken.file);
   {
     std::lock_guard lock(mutex_);
-    Job& job = jobs_[file];
-    job.state = State::Done;
-    job.texture = std::move(texture);
     --running_;
+    if (taken.ahead) {
+      --running_ahead_;
+      if (texture && (ahead_bytes_ += texture->bytes()) > ahead_limit_) ForgetWorkAheadLocked();
+    }
+    // A job taken over by whoever needed it (it decoded the file itself) is dropped.
+    if (auto it = jobs_.find(taken.file); it != jobs_.end() && it->second.id == taken.id) {
+      it->second.state = State::Done;
+      it->second.texture = std::move(texture);
+    }
   }
   done_.notify_all();
 }
 
-void PictureDecoder::Work() {
+void PictureDecoder::Work(bool ahead) {
+  // The urgent workers help with the work ahead only when no worker of its own does it.
+  const bool urgent = !ahead;
   for (;;) {
-    fs::path file;
+    Taken taken;
     {
       std::unique_lock lock(mutex_);
-      work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      const bool takes_ahead = ahead || !ahead_worker_;
+      work_.wait(lock, [&] { return stop_ || (urgent && !queue_.empty()) || (takes_ahead && !ahead_.empty()); });
       if (stop_) return;
-      PopLocked(file);
+      PopLocked(taken, urgent, takes_ahead);
     }
-    Finish(file, loader_.LoadTexture(file));
+    Decode(taken);
   }
 }
 
@@ -128,9 +159,13 @@ std::shared_ptr<Texture> PictureDecoder::Take(const fs::path& file) {
   std::unique_lock lock(mutex_);
   auto it = jobs_.find(file);
   if (it == jobs_.end()) return nullptr;
-  if (it->second.state == State::Queued) {
-    // Nobody has started it: quicker to decode it here than to wait for a turn.
-    queue_.erase(std::find(queue_.begin(), queue_.end(), file));
+  // Nobody has started it, or only the worker that runs last, which may not get a core for a
+  // while on a busy machine: quicker to decode it here than to wait.
+  if (it->second.state == State::Queued || (it->second.state == State::Running && it->second.ahead && ahead_worker_)) {
+    if (it->second.state == State::Queued) {
+      auto& line = it->second.ahead ? ahead_ : queue_;
+      line.erase(std::find(line.begin(), line.end(), file));
+    }
     jobs_.erase(it);
     lock.unlock();
     return loader_.LoadTexture(file);
@@ -147,19 +182,19 @@ void PictureDecoder::DecodeAll(const std::vector<fs::path>& files) {
   auto all_done = [&] {
     return std::all_of(files.begin(), files.end(), [&](const fs::path& f) {
       auto j = jobs_.find(f);
-      return j == jobs_.end() || j->second.state == State::Done;
+      return j == jobs_.end() || j->second.state == State::Done || (j->second.ahead && ahead_worker_);
     });
   };
   std::unique_lock lock(mutex_);
   for (;;) {
     if (all_done()) return;
     // Help with this batch (queued first) rather than wait; pictures wanted later are left to
-    // the workers.
-    fs::path file;
+    // the workers. One the worker of the work ahead had started is decoded when it is taken.
+    Taken taken;
     const bool ours = !queue_.empty() && std::find(files.begin(), files.end(), queue_.front()) != files.end();
-    if (ours && PopLocked(file)) {
+    if (ours && PopLocked(taken, /*urgent=*/true, /*ahead=*/false)) {
       lock.unlock();
-      Finish(file, loader_.LoadTexture(file));
+      Decode(taken);
       lock.lock();
       continue;
     }
@@ -167,8 +202,8 @@ void PictureDecoder::DecodeAll(const std::vector<fs::path>& files) {
   }
 }
 
-std::vector<std::pair<fs::path, std::shared_ptr<Texture>>> PictureDecoder::TakeFinished() {
-  std::vector<std::pair<fs::path, std::shared_ptr<Texture>>> out;
+std::vector<PictureDecoder::Finished> PictureDecoder::TakeFinished() {
+  std::vector<Finished> out;
   if (workers_.empty()) DecodeOneHere();
   std::lock_guard lock(mutex_);
   for (auto it = jobs_.begin(); it != jobs_.end();) {
@@ -176,7 +211,7 @@ std::vector<std::pair<fs::path, std::shared_ptr<Texture>>> PictureDecoder::TakeF
       ++it;
       continue;
     }
-    out.emplace_back(it->first, std::move(it->second.texture));
+    out.push_back({it->first, std::move(it->second.texture), it->second.ahead});
     it = jobs_.erase(it);
   }
   return out;
@@ -187,22 +222,64 @@ void PictureDecoder::WaitIdle() {
     while (DecodeOneHere()) {
     }
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+  done_.wait(lock, [this] { return queue_.empty() && ahead_.empty() && running_ == 0; });
+}
+
+void PictureDecoder::ForgetWorkAheadLocked() {
+  for (const fs::path& f : ahead_) jobs_.erase(f);
+  ahead_.clear();
+}
+
+void PictureDecoder::QueueAhead(const std::vector<fs::path>& files, size_t limit) {
+  {
+    std::lock_guard lock(mutex_);
+    ahead_limit_ = limit;
+    ahead_bytes_ = 0;
+    std::deque<fs::path> front;
+    for (const fs::path& file : files) {
+      auto [it, added] = jobs_.emplace(file, Job{});
+      Job& job = it->second;
+      if (added) {
+        job.id = next_id_++;
+        job.ahead = true;
+      } else if (auto waiting = std::find(ahead_.begin(), ahead_.end(), file);
+                 job.state == State::Queued && job.ahead && waiting != ahead_.end()) {
+        ahead_.erase(waiting);
+      } else {
+        continue;  // being decoded, done, urgent, or earlier in this very list
+      }
+      front.push_back(file);
+    }
+    ahead_.insert(ahead_.begin(), front.begin(), front.end());
+  }
+  work_.notify_all();
+}
+
+void PictureDecoder::DropWorkAhead() {
+  std::unique_lock lock(mutex_);
+  ForgetWorkAheadLocked();
+  if (workers_.empty()) {
+    lock.unlock();
+    while (DecodeOneHere()) {
+    }
+    lock.lock();
+  }
+  done_.wait(lock, [this] { return queue_.empty() && running_ == running_ahead_; });
 }
 
 bool PictureDecoder::DecodeOneHere() {
-  fs::path file;
+  Taken taken;
   {
     std::lock_guard lock(mutex_);
-    if (!PopLocked(file)) return false;
+    if (!PopLocked(taken, /*urgent=*/true, /*ahead=*/true)) return false;
   }
-  Finish(file, loader_.LoadTexture(file));
+  Decode(taken);
   return true;
 }
 
 bool PictureDecoder::idle() const {
   std::lock_guard lock(mutex_);
-  return queue_.empty() && running_ == 0;
+  return queue_.empty() && running_ == running_ahead_;
 }
 
 }  // namespace ld

@@ -5,8 +5,6 @@
 #include <set>
 #include <cstdlib>
 #include <fstream>
-#include <atomic>
-#include <thread>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +45,7 @@ void Resources::SetRoot(fs::path root) {
   awaiting_animators_.clear();
   missing_logged_.clear();
   undecodable_.clear();
+  ahead_tables_.clear();
 }
 
 fs::path Resources::File(std::string_view path, std::string_view extension) const {
@@ -122,15 +121,19 @@ PictureDecoder* Resources::Decoder() {
   return decoder_.get();
 }
 
-void Resources::QueueDecode(const fs::path& file, bool urgent) {
+bool Resources::WantsDecoding(const fs::path& file) {
   const std::string key = file.string();
-  if (textures_.count(key) || undecodable_.count(key)) return;
+  if (textures_.count(key) || undecodable_.count(key)) return false;
   if (!decoder_->Knows(file)) {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return;
+    if (!fs::exists(file, ec)) return false;
     CountRead(file);
   }
-  decoder_->Queue(file, urgent);
+  return true;
+}
+
+void Resources::QueueDecode(const fs::path& file, bool urgent) {
+  if (WantsDecoding(file)) decoder_->Queue(file, urgent);
 }
 
 void Resources::LoadTexturesTogether(const std::vector<fs::path>& files) {
@@ -156,23 +159,41 @@ void Resources::PrefetchSprites(std::initializer_list<std::string_view> paths) {
   LoadTexturesTogether(files);
 }
 
-void Resources::DecodeAhead(std::initializer_list<std::string_view> paths) {
+void Resources::DecodeAhead(const std::vector<std::string_view>& paths) {
   if (!Decoder()) return;
+  std::vector<fs::path> files;
+  auto want = [&](const fs::path& f) {
+    if (WantsDecoding(f)) files.push_back(f);
+  };
   for (std::string_view p : paths) {
-    if (sprites_.count(p) || animators_.count(p)) continue;
+    if (sprites_.count(p) || animators_.count(p) || atlases_.count(p)) continue;
     if (fs::path f = FindPictureFile(File(p, "")); !f.empty()) {
-      QueueDecode(f, /*urgent=*/false);
+      want(f);
       continue;
     }
-    AnimatorTable t;
-    if (!ReadAnimatorTable(p, t)) continue;
-    for (auto& [name, f] : t.frames) QueueDecode(f, /*urgent=*/false);
+    // Tables read for the work ahead are kept: a grid asks for the same ones again and again.
+    auto table = ahead_tables_.find(p);
+    if (table == ahead_tables_.end()) {
+      AnimatorTable t;
+      if (ReadAnimatorTable(p, t)) table = ahead_tables_.emplace(std::string(p), std::move(t)).first;
+    }
+    if (table != ahead_tables_.end()) {
+      for (auto& [name, f] : table->second.frames) want(f);
+      continue;
+    }
+    // An atlas: its page.
+    nlohmann::json j;
+    std::error_code ec;
+    const fs::path atlas = File(p, ".atlas.json");
+    if (fs::exists(atlas, ec) && ReadJsonFile(atlas, j) && j.is_object() && j.value("image", "") != "")
+      want(atlas.parent_path() / j.value("image", ""));
   }
+  decoder_->QueueAhead(files, unusedPictureBudget / 2);
 }
 
 void Resources::Update() {
   if (decoder_) {
-    for (auto& [file, tex] : decoder_->TakeFinished()) KeepDecoded(file, std::move(tex));
+    for (auto& done : decoder_->TakeFinished()) KeepDecoded(done.file, std::move(done.texture), done.ahead);
     CompleteStreaming(/*wait=*/false);
   }
 }
@@ -189,13 +210,14 @@ void Resources::EndFrame() {
   }
 }
 
-bool Resources::KeepDecoded(const fs::path& file, std::shared_ptr<Texture> tex) {
+bool Resources::KeepDecoded(const fs::path& file, std::shared_ptr<Texture> tex, bool ahead) {
   if (!tex) {
     undecodable_.emplace(file.string(), true);
     return false;
   }
   tex->file = file;
-  tex->lastUse = ++clock_;
+  // A picture decoded ahead is a guess: until it is used, it goes before any picture that was.
+  tex->lastUse = ahead ? ++guess_clock_ : ++clock_;
   bytes_since_trim_ += tex->bytes();
   textures_[file.string()] = std::move(tex);
   // A new picture is unused until someone takes it: when it could take the unused ones past the
@@ -529,39 +551,10 @@ void Resources::KeepAudio(std::string_view path, const fs::path& file, std::shar
   audio_.emplace(std::string(path), std::move(clip));
 }
 
-void Resources::PrefetchAudio(const std::vector<std::string_view>& paths) {
-  if (!loader_.ConcurrentAudioLoads()) return;
-  struct Pending {
-    std::string_view path;
-    fs::path file;
-    std::shared_ptr<AudioClip> clip;
-  };
-  std::vector<Pending> pending;
-  for (std::string_view p : paths) {
-    if (audio_.count(p)) continue;
-    if (fs::path file = AudioFile(p); !file.empty()) pending.push_back({p, std::move(file), nullptr});
-  }
-  if (pending.empty()) return;
-  // A few helpers and this thread take the clips one by one: threads are few where they come
-  // from a fixed pool (the browser), and a helper that cannot start leaves its share here.
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next++) < pending.size();) pending[i].clip = loader_.LoadAudio(pending[i].file);
-  };
-  std::vector<std::thread> helpers;
-  const size_t wanted = std::min<size_t>(pending.size(), std::max(1u, PictureDecoder::UsableCores())) - 1;
-  for (size_t i = 0; i < std::min<size_t>(wanted, 3); ++i)
-    if (std::thread t = ThreadIfPossible(work); t.joinable()) helpers.push_back(std::move(t));
-  work();
-  for (std::thread& t : helpers) t.join();
-  for (Pending& p : pending)
-    if (p.clip) KeepAudio(p.path, p.file, std::move(p.clip));
-}
-
-std::shared_ptr<AudioClip> Resources::LoadAudio(std::string_view path) {
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path, bool background) {
   if (auto it = audio_.find(path); it != audio_.end()) return it->second;
   if (fs::path file = AudioFile(path); !file.empty()) {
-    if (auto clip = loader_.LoadAudio(file)) {
+    if (auto clip = background ? loader_.LoadAudioInBackground(file) : loader_.LoadAudio(file)) {
       KeepAudio(path, file, clip);
       return clip;
     }
@@ -570,6 +563,10 @@ std::shared_ptr<AudioClip> Resources::LoadAudio(std::string_view path) {
   LogMissing("audio clip", path);
   return nullptr;
 }
+
+std::shared_ptr<AudioClip> Resources::LoadAudio(std::string_view path) { return LoadAudioClip(path, false); }
+
+std::shared_ptr<AudioClip> Resources::LoadAudioInBackground(std::string_view path) { return LoadAudioClip(path, true); }
 
 std::shared_ptr<Template> Resources::LoadTemplate(std::string_view path) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second;
@@ -634,7 +631,13 @@ size_t Prune(Map& m) {
 }  // namespace
 
 size_t Resources::UnloadUnused() {
-  FinishDecoding();  // nothing half-loaded is left to drop
+  // Nothing half-loaded is left to drop; pictures that were only decoded ahead are not wanted
+  // any more (one already being decoded comes in later, as an unused picture).
+  if (decoder_) {
+    decoder_->DropWorkAhead();
+    Update();
+    CompleteStreaming(/*wait=*/true);
+  }
   // Containers first, so the sprites and textures they held become free in the same pass.
   size_t n = Prune(atlases_) + Prune(animators_) + Prune(templates_) + Prune(json_) + Prune(audio_) + Prune(sprites_);
   n += Prune(textures_);
@@ -644,6 +647,7 @@ size_t Resources::UnloadUnused() {
   undecodable_.clear();
   std::erase_if(awaiting_sprites_, [this](const std::string& p) { return !sprites_.count(p); });
   std::erase_if(awaiting_animators_, [this](const std::string& p) { return !animators_.count(p); });
+  ahead_tables_.clear();
   return n;
 }
 

@@ -91,9 +91,10 @@ class ResourceLoader {
   // True when LoadTexture may run on several threads at once (it touches no renderer and no
   // shared state): pictures are then decoded side by side and in the background.
   virtual bool ConcurrentTextureLoads() const { return false; }
-  // True when LoadAudio may run on several threads at once: clips loaded together are then
-  // decoded side by side.
-  virtual bool ConcurrentAudioLoads() const { return false; }
+  // Starts decoding a clip on a thread of its own and returns it at once; playing it before it
+  // is ready starts it when it is, and a clip that cannot be decoded stays silent (the loader
+  // logs it). By default the clip is loaded here and now.
+  virtual std::shared_ptr<AudioClip> LoadAudioInBackground(const std::filesystem::path& file) { return LoadAudio(file); }
   // True when an animation may show its first frame at once and get the others from the
   // background decoder a frame or two later (a drawing backend, where a tap must not wait for
   // a whole animation). Without it an animation is complete when it is loaded.
@@ -114,6 +115,10 @@ class Resources {
   std::shared_ptr<AnimationController> LoadAnimator(std::string_view path);
   std::shared_ptr<SpriteAtlas> LoadAtlas(std::string_view path);
   std::shared_ptr<AudioClip> LoadAudio(std::string_view path);
+  // The same clip, its decoding left to a thread of its own where the loader can (the game's
+  // start does not wait for its sounds): a clip played before it is ready starts when it is.
+  // Without a background loader this is LoadAudio.
+  std::shared_ptr<AudioClip> LoadAudioInBackground(std::string_view path);
   std::shared_ptr<Template> LoadTemplate(std::string_view path);
   std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
 
@@ -123,13 +128,14 @@ class Resources {
   // Loads several animations about to be shown together: their first frames (or, when frames
   // are not streamed, all of them) are decoded side by side. Missing ones are skipped silently.
   void PrefetchAnimators(std::initializer_list<std::string_view> paths);
-  // Decodes several audio clips about to be loaded side by side, where the loader allows
-  // (missing or broken ones are left to LoadAudio, which logs them).
-  void PrefetchAudio(const std::vector<std::string_view>& paths);
-  // Starts decoding, in the background, the pictures of sprites or animations (by path) that a
-  // tap is likely to need soon; loading them later takes the decoded pictures. Missing ones are
-  // skipped silently. Without a background decoder this does nothing.
-  void DecodeAhead(std::initializer_list<std::string_view> paths);
+  // Starts decoding, in the background, the pictures of sprites, animations or atlases (by path)
+  // that a tap is likely to need soon; loading them later takes the decoded pictures. The work is
+  // done by a thread that runs only when nothing else wants the core. Missing ones are skipped
+  // silently. The latest ask goes first (what was asked before waits behind it), and the work
+  // stops once the pictures it decoded since the last ask pass half the budget of unused
+  // pictures (below), so that they never push one another out. Without a background decoder
+  // this does nothing.
+  void DecodeAhead(const std::vector<std::string_view>& paths);
   // Takes in what the background decoder has finished and completes the animations whose
   // frames are all there. The engine calls it once a frame.
   void Update();
@@ -138,7 +144,9 @@ class Resources {
   void EndFrame();
   // Waits for the background decoder and takes everything in.
   void FinishDecoding();
-  // True while pictures are queued or being decoded in the background.
+  // True while pictures are queued or being decoded in the background for what is shown now (an
+  // animation's other frames, a batch): the engine then runs the next frame at once. Work ahead
+  // does not count; what it has finished is taken in at the next frame, whenever that comes.
   bool decoding() const;
 
   // Presence tests that load nothing and log nothing. A resource on its way counts as there.
@@ -194,6 +202,7 @@ class Resources {
   // The clip's file (.ogg, else .wav), empty when there is none.
   std::filesystem::path AudioFile(std::string_view path) const;
   void KeepAudio(std::string_view path, const std::filesystem::path& file, std::shared_ptr<AudioClip> clip);
+  std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path, bool background);
   // Decodes the files not in the texture cache yet into it, several at a time where the loader
   // allows.
   void LoadTexturesTogether(const std::vector<std::filesystem::path>& files);
@@ -216,6 +225,9 @@ class Resources {
 
   // The background decoder, made on first need when the loader allows concurrent loads.
   PictureDecoder* Decoder();
+  // True when a picture file is neither cached nor known to be undecodable, and exists (its
+  // read counted unless the decoder knows it already).
+  bool WantsDecoding(const std::filesystem::path& file);
   // Queues a picture file for the decoder unless it is cached or queued (counting its read).
   void QueueDecode(const std::filesystem::path& file, bool urgent);
   // Pictures that could not be decoded: not tried again.
@@ -236,6 +248,7 @@ class Resources {
     bool loop = true;
     std::vector<std::pair<std::string, std::filesystem::path>> frames;
   };
+  std::map<std::string, AnimatorTable, std::less<>> ahead_tables_;  // read by DecodeAhead
   // Reads the table of the controller at `path` (counting the read); false when there is none.
   bool ReadAnimatorTable(std::string_view path, AnimatorTable& out);
   // True when this animation shows its first frame while the others are decoded.
@@ -253,7 +266,7 @@ class Resources {
   std::set<std::string, std::less<>> awaiting_sprites_, awaiting_animators_;
   // Puts a decoded picture into the texture cache, or (for nullptr) remembers that the file
   // cannot be decoded. True when it was cached.
-  bool KeepDecoded(const std::filesystem::path& file, std::shared_ptr<Texture> tex);
+  bool KeepDecoded(const std::filesystem::path& file, std::shared_ptr<Texture> tex, bool ahead = false);
   // Lets go of the least recently used unused pictures beyond the budget.
   void TrimUnusedPictures();
   // The unused pictures, with the unused sprite and animation entries that hold each.
@@ -265,7 +278,10 @@ class Resources {
   // The bytes of the unused pictures, counted without building the list (once a frame: tens of
   // microseconds with every item of the game tried).
   size_t CountUnusedBytes() const;
-  uint64_t clock_ = 0;
+  // The cache's clock for pictures used; pictures decoded ahead and not used yet count on a
+  // clock of their own, below it, so the budget lets them go first.
+  uint64_t clock_ = uint64_t{1} << 40;
+  uint64_t guess_clock_ = 0;
   size_t bytes_since_trim_ = 0;  // pictures come in since the last count of the unused ones
   size_t unused_at_trim_ = 0;    // bytes of unused pictures at that count
   // Pictures let go since the allocator was last asked to hand free pages back, and frames since.

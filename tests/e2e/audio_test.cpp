@@ -84,5 +84,65 @@ TEST_F(Audio, ABrokenClipLoadsAsNothingAndSaysWhich) {
   EXPECT_GE(LinesMentioning("Sounds/Bad"), 1);
 }
 
+// Clips decoded in the background (the game's start does not wait for its sounds): a source
+// played before its clip is ready counts as playing and starts once it is; a pause or a stop
+// meanwhile holds; a broken clip stays silent and says which.
+TEST_F(Audio, ClipsDecodedInTheBackgroundPlayOnceReady) {
+  ASSERT_TRUE(backend->audioOpen());
+  AddContent("Music/Long.wav", Wav(2));
+  AddContent("Sounds/Tick.wav", Wav(0.5f));
+  AddContent("Sounds/Tock.wav", Wav(0.5f));
+  AddContent("Sounds/Bad.wav", "RIFF nonsense");
+  auto source = [&](const char* name, const char* clip) -> AudioSource& {
+    AudioSource& a = scene().CreateObject(name).AddComponent<AudioSource>();
+    a.clip = engine->resources().LoadAudioInBackground(clip);
+    return a;
+  };
+  AudioSource& music = source("music", "Music/Long");
+  music.loop = true;
+  AudioSource& tick = source("tick", "Sounds/Tick");
+  AudioSource& tock = source("tock", "Sounds/Tock");
+  AudioSource& bad = source("bad", "Sounds/Bad");
+  for (AudioSource* a : {&music, &tick, &tock, &bad}) ASSERT_NE(a->clip, nullptr) << "known at once";
+  EXPECT_EQ(engine->resources().LoadAudioInBackground("Sounds/Tick"), tick.clip) << "cached like any clip";
+  music.Play();
+  tick.Play();
+  tock.Play();
+  bad.Play();
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_TRUE(tick.isPlaying());
+  tick.Pause();
+  EXPECT_FALSE(tick.isPlaying());
+  tock.Stop();
+  // The clips are decoded one after another; frames start the sources whose clip is ready.
+  for (int i = 0; i < 300 && (music.clip->length == 0 || LinesMentioning("Sounds/Bad") == 0); ++i) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  Step();
+  EXPECT_NEAR(music.clip->length, 2, 0.05);
+  EXPECT_TRUE(music.isPlaying()) << "started when ready";
+  EXPECT_FALSE(tick.isPlaying()) << "still paused";
+  tick.UnPause();
+  EXPECT_TRUE(tick.isPlaying()) << "resumes where a paused sound does";
+  EXPECT_FALSE(tock.isPlaying()) << "stopped before it was ready";
+  EXPECT_FALSE(bad.isPlaying());
+  EXPECT_EQ(LinesMentioning("Sounds/Bad"), 1);
+  music.Stop();
+  EXPECT_FALSE(music.isPlaying());
+}
+
+// A clip let go while it waits for its turn, and a backend closed while clips are decoding.
+TEST_F(Audio, ClipsLetGoBeforeTheyAreDecodedLeaveNothingBehind) {
+  for (int i = 0; i < 6; ++i) AddContent("Sounds/S" + std::to_string(i) + ".wav", Wav(1));
+  for (int i = 0; i < 6; ++i) {
+    AudioSource& a = scene().CreateObject("s").AddComponent<AudioSource>();
+    a.clip = engine->resources().LoadAudioInBackground("Sounds/S" + std::to_string(i));
+    a.Play();
+  }
+  engine.reset();
+  backend.reset();
+}
+
 }  // namespace
 }  // namespace ld::testing

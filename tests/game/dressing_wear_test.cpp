@@ -3,6 +3,7 @@
 // coats, speech bubbles, atlas items, stored positions and the pointer relays of multi items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -196,18 +197,66 @@ TEST_F(Wearing, ArtThatIsStillLoadedIsNotReadAgain) {
       {"background", category::Backgrounds, [this](int i) { gc->OnClickBackground(i); }, picture, moving},
   };
   Wear(category::HairBack, 6);
+  std::vector<std::string> read;
+  engine->resources().onFileRead = [&read](const std::filesystem::path& f) { read.push_back(f.filename().string()); };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     Select(k.category);
     k.tap(k.first);
     k.tap(k.second);
     Step(3);  // the grid shown by the switch loads its buttons
-    const int64_t reads = engine->resources().fileReads();
+    read.clear();
     k.tap(k.first);
     k.tap(k.second);
     Step(3);
-    EXPECT_EQ(engine->resources().fileReads(), reads);
+    // Nothing of the art put on again (a tap on an item may start decoding its neighbours ahead).
+    std::vector<std::string> worn = {Entry(category::HairBack, 6).sCode};
+    if (k.category != category::HairBack) worn = {Entry(k.category, k.first).sCode, Entry(k.category, k.second).sCode};
+    for (const std::string& f : read) {
+      for (const std::string& code : worn) EXPECT_NE(f.rfind(code.substr(0, 5), 0), 0u) << f;
+    }
   }
+  engine->resources().onFileRead = nullptr;
+}
+
+// A tab shown starts decoding, in the background, the art its items' taps would show (a hair
+// slot with a colour: the recolourable parts), so that a tap finds its pictures ready; a tap
+// before they are ready still shows its item at once.
+TEST_F(Wearing, AShownTabDecodesItsItemsArtAheadAndATapNeverWaitsForNothing) {
+  struct Case {
+    const char* what;
+    int category;
+    int colour;  // the slot's colour button first, 0 for none
+  };
+  const Case cases[] = {{"tops, still and animated", category::Tops, 0}, {"hair with a colour", category::HairBack, 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Select(k.category);
+    if (k.colour) gc->OnClickColorItem(k.colour);
+    Select(category::Socks);
+    Select(k.category);  // shown again, as the slot now stands
+    Step(3);               // the grid loads its buttons
+    engine->resources().FinishDecoding();
+    // The first items (the top rows): what the decoder does ahead stops at half the budget.
+    const int items = std::min<int>(4, static_cast<int>(Data(k.category).Llist.size()));
+    for (int i = 0; i < items; ++i) {
+      const size_t decoded = backend.DecodedFiles().size();
+      gc->OnClickItem(i);
+      Step();
+      // The tap itself decodes none of its item's files (the worker may be decoding its
+      // neighbours meanwhile).
+      const std::string code = Entry(k.category, i).sCode.substr(0, 5);
+      const auto files = backend.DecodedFiles();
+      for (size_t f = decoded; f < files.size(); ++f)
+        EXPECT_NE(files[f].filename().string().rfind(code, 0), 0u) << files[f] << " was decoded on its tap";
+    }
+  }
+  // Straight after the tab is shown, its first item's picture is still in the line: the tap
+  // decodes it then and there, and the slot shows it.
+  Select(category::Shoes);
+  const int still = Find(category::Shoes, Still);
+  gc->OnClickItem(still);
+  EXPECT_EQ(SpriteOf(*gc->SlotObject(category::Shoes)), Entry(category::Shoes, still).sCode);
 }
 
 TEST_F(Wearing, TappingTheWornTopAgainPutsItBackAndClearsRedo) {

@@ -430,6 +430,7 @@ struct SdlBackend::Impl {
       seconds = static_cast<double>(now - lastBegin) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastBegin = now;
     UpdateLayout();
+    audio->Update();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e, input);
     if (on_input) on_input(frame, input, seconds);
@@ -529,6 +530,8 @@ struct SdlBackend::Impl {
     // the loop still looks at what the system tells it outside SDL's events (a hang-up).
     constexpr double kLongest = 1.0;
     const double period = 1.0 / std::max(1, system.fps);
+    // A sound waiting for its clip starts within a few frames of the clip being ready.
+    if (audio->waiting()) seconds = std::min(seconds, 4 * period);
     if (seconds <= period) return 0;
     if (drawn && ctx->renderer) SDL_RenderPresent(ctx->renderer);
     drawn = false;
@@ -794,6 +797,9 @@ std::shared_ptr<Texture> SdlBackend::TextureFromPixels(const uint8_t* rgba, int 
 bool SdlBackend::StreamAnimationFrames() const { return !impl_->options.fixedTimestep; }
 
 std::shared_ptr<AudioClip> SdlBackend::LoadAudio(const std::filesystem::path& file) { return impl_->audio->Load(file); }
+std::shared_ptr<AudioClip> SdlBackend::LoadAudioInBackground(const std::filesystem::path& file) {
+  return impl_->audio->LoadInBackground(file);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Capture

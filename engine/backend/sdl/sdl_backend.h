@@ -124,13 +124,7 @@ class SdlBackend : public Backend {
   // tests) animations load whole, so every run draws the same frames on any machine.
   bool StreamAnimationFrames() const override;
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
-  // SDL_mixer decodes a clip into a chunk of its own, reading only the opened device's format.
-  // The browser build without threads decodes one after another.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  bool ConcurrentAudioLoads() const override { return false; }
-#else
-  bool ConcurrentAudioLoads() const override { return true; }
-#endif
+  std::shared_ptr<AudioClip> LoadAudioInBackground(const std::filesystem::path& file) override;
 
   // --- Hooks ---
   // Called at the end of BeginFrame with the input gathered for frame `frame` (0 for the first

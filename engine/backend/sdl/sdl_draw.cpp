@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/core/log.h"
@@ -31,14 +32,27 @@ SDL_Surface* Halve(SDL_Surface* s) {
   SDL_LockSurface(s);
   const auto* src = static_cast<const uint8_t*>(s->pixels);
   auto* dst = static_cast<uint8_t*>(d->pixels);
+  // Two channels at a time in the 16-bit halves of a word: the sum of four bytes fits in one.
+  constexpr uint32_t kLanes = 0x00FF00FF, kRound = 0x00020002;
+  auto mean = [](uint32_t a, uint32_t b, uint32_t c, uint32_t e) {
+    const uint32_t even = (a & kLanes) + (b & kLanes) + (c & kLanes) + (e & kLanes) + kRound;
+    const uint32_t odd = ((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) + ((e >> 8) & kLanes) + kRound;
+    return ((even >> 2) & kLanes) | (((odd >> 2) & kLanes) << 8);
+  };
+  const int pairs = s->w / 2;  // output pixels with both source columns inside
   for (int y = 0; y < h; ++y) {
     const uint8_t* r0 = src + static_cast<size_t>(2 * y) * s->pitch;
     const uint8_t* r1 = src + static_cast<size_t>(std::min(2 * y + 1, s->h - 1)) * s->pitch;
     uint8_t* out = dst + static_cast<size_t>(y) * d->pitch;
+    auto pixel = [](const uint8_t* row, int x) {
+      uint32_t v;
+      std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
+      return v;
+    };
     for (int x = 0; x < w; ++x) {
-      const int x0 = 2 * x * 4, x1 = std::min(2 * x + 1, s->w - 1) * 4;
-      for (int c = 0; c < 4; ++c)
-        out[x * 4 + c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+      const int x0 = 2 * x, x1 = x < pairs ? x0 + 1 : s->w - 1;
+      const uint32_t v = mean(pixel(r0, x0), pixel(r0, x1), pixel(r1, x0), pixel(r1, x1));
+      std::memcpy(out + static_cast<size_t>(x) * 4, &v, 4);
     }
   }
   SDL_UnlockSurface(s);

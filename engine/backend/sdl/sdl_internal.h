@@ -8,13 +8,17 @@
 #include <SDL_ttf.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -208,8 +212,19 @@ class SceneRenderer {
 // Clips decoded for SDL_mixer. Without an audio device the chunk is null and plays nothing.
 class SdlClip final : public AudioClip {
  public:
+  // A clip's decoding on the mixer's decoding thread: `chunk` is set, then `done`.
+  struct Decoding {
+    ~Decoding();
+    std::filesystem::path file;
+    Mix_Chunk* chunk = nullptr;
+    std::atomic<bool> done{false};
+  };
   ~SdlClip() override;
   Mix_Chunk* chunk = nullptr;
+  std::shared_ptr<Decoding> decoding;  // until the chunk is taken in
+  // True when the clip is decoded (or could not be): takes the decoded chunk in. Main thread.
+  bool Ready(int frequency, int channels, int bytes_per_sample);
+  void SetLength(int frequency, int channels, int bytes_per_sample);
 };
 
 // AudioSources on SDL_mixer channels: one channel per playing source, grown as needed.
@@ -219,6 +234,13 @@ class SdlAudio final : public AudioBackend {
   ~SdlAudio() override;
   bool open() const { return open_; }
   std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
+  // The clip at once, decoded on the mixer's decoding thread (one, which runs only when nothing
+  // else wants the core, the clips one after another in the order asked).
+  std::shared_ptr<AudioClip> LoadInBackground(const std::filesystem::path& file);
+  // Starts the sources that were played before their clip was ready, once it is. Each frame.
+  void Update();
+  // True while a source waits for its clip.
+  bool waiting() const { return !waiting_.empty(); }
 
   void Play(AudioSource& source) override;
   void Pause(AudioSource& source) override;
@@ -237,8 +259,24 @@ class SdlAudio final : public AudioBackend {
   int FreeChannel();
   void Release(int channel);
 
+  // False while the clip is still being decoded.
+  bool ClipReady(SdlClip& clip) const;
+  void Decode();  // the decoding thread
+
   bool open_ = false;
+  int frequency_ = 0, channels_ = 0, bytesPerSample_ = 0;  // of the opened device
   std::vector<Voice> voices_;  // by mixer channel
+  // Sources played before their clip was ready, and whether they were paused meanwhile.
+  struct Waiting {
+    AudioSource* source = nullptr;
+    bool paused = false;
+  };
+  std::unordered_map<const AudioSource*, Waiting> waiting_;
+  std::mutex decodeMutex_;
+  std::condition_variable decodeWork_;
+  std::deque<std::shared_ptr<SdlClip::Decoding>> decodeQueue_;
+  bool decodeStop_ = false;
+  std::thread decoder_;
   std::unordered_map<const AudioSource*, int> channelOf_;
   // Silent runs: looping sources count as playing until stopped, so game logic sees no change.
   std::unordered_map<const AudioSource*, bool> silent_;

@@ -25,6 +25,7 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/cached_layer.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 #include "engine/ui/list_view.h"
@@ -249,6 +250,8 @@ void BuildGameScene(Scene& scene) {
   // --- The character ---
   GameObject& doll = b.Object(&canvas, "GameObjects", {0, 155}, layout.containerSize);
   gc.GO_GameObjects = doll.handle();
+  // Hundreds of overlapping items: what did not change lately is drawn from kept pictures.
+  doll.AddComponent<CachedLayer>();
   auto slot = [&](const char* name, Handle<GameObject>& field, GameObject* parent = nullptr) -> GameObject& {
     GameObject& o = b.Object(parent ? parent : &doll, name, {0, 0}, {0, 0});
     auto& img = o.AddComponent<Image>();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/ui/cached_layer.h"
 #include "engine/ui/image.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text.h"
@@ -253,25 +255,65 @@ void BM_DressingFrames(benchmark::State& state) {
 BENCHMARK(BM_DressingFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A full outfit: 300 items of every multi kind (decorations, wings, pets, speech bubbles,
-// letters: 1,500) on the screen, then frames of it at rest and with one item moving.
+// letters: 1,500) on the screen, then frames of it. Arg 1: 0 at rest, 1 with one item in the
+// middle of the drawing order (decoration 150, under 450 items and over 1,050) moved every frame
+// as a drag moves it. Arg 2: 1 with the character's cached layer on, 0 with it off (every item
+// drawn one by one, as before it existed). The settling frames come first: after a change the
+// layer keeps drawing what changed on its own for LayerPlanner::settleFrames frames, and the
+// first frame of a move draws the runs around the moving item into their pictures again
+// (reported as first_move_ms).
 void BM_FullOutfitFrame(benchmark::State& state) {
   DrawnGameScreen s;
   const int per_kind = static_cast<int>(state.range(0));
+  const bool drag = state.range(1) != 0, cached = state.range(2) != 0;
   for (int c = ld::category::Decorations; c <= ld::category::Letters; ++c) {
     s.gc->OnClickCategory(c);
     const int n = s.ItemCount(c);
     for (int k = 0; k < per_kind; ++k) s.gc->OnClickMultiItems(k % n);
     s.engine->Step();
   }
+  if (auto* layer = s.gc->GO_GameObjects->GetComponent<ld::CachedLayer>()) layer->SetEnabled(cached);
   s.engine->resources().FinishDecoding();
-  for (int i = 0; i < 3; ++i) s.engine->Step();
+  for (int i = 0; i < 40; ++i) s.engine->Step();
+  ld::GameObject* held = drag ? s.gc->L_EtcFront[static_cast<size_t>(per_kind / 2)].get() : nullptr;
+  const ld::Vec3 home = held ? held->localPosition() : ld::Vec3{};
+  int64_t step = 0;
+  auto move = [&] {
+    if (!held) return;
+    ++step;
+    const double a = static_cast<double>(step) * 0.05;
+    held->SetLocalPosition({home.x + static_cast<float>(120 * std::cos(a)), home.y + static_cast<float>(120 * std::sin(a)), home.z});
+  };
+  double first_move = 0;
+  if (held) {
+    move();
+    first_move = s.Frame();
+    for (int i = 0; i < 3; ++i) {
+      move();
+      s.Frame();
+    }
+  }
+  const int64_t redrawn_before = s.backend.stats().keptPicturesDrawn;
   std::vector<double> frames;
-  for (auto _ : state) frames.push_back(s.Frame());
+  for (auto _ : state) {
+    move();
+    frames.push_back(s.Frame());
+  }
   ReportSpread(state, "frame", frames);
+  if (held) state.counters["first_move_ms"] = first_move;
   state.counters["draw_calls"] = s.backend.stats().drawCalls;
   state.counters["quads"] = s.backend.stats().quads;
+  state.counters["kept_shown"] = s.backend.stats().keptPicturesShown;
+  state.counters["kept_redrawn"] = static_cast<double>(s.backend.stats().keptPicturesDrawn - redrawn_before);
   state.SetLabel(s.backend.rendererName());
 }
-BENCHMARK(BM_FullOutfitFrame)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_FullOutfitFrame)
+    ->ArgNames({"per_kind", "drag", "cached"})
+    ->Args({300, 0, 1})
+    ->Args({300, 1, 1})
+    ->Args({300, 0, 0})
+    ->Args({300, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 }  // namespace

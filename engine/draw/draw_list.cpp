@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "engine/ui/cached_layer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/screen_overlay.h"
@@ -29,6 +30,23 @@ class Walk {
     const Vec2 pos{parent_pos.x + lp.x * parent_scale.x, parent_pos.y + lp.y * parent_scale.y};
     const Vec2 scale{parent_scale.x * ls.x, parent_scale.y * ls.y};
     const Vec2 size = o.size();
+    // The outermost cached layer takes everything drawn inside it.
+    const bool opens_layer = layer_ < 0 && IsCachedLayer(o);
+    if (opens_layer) {
+      layer_ = static_cast<int>(out_.layers.size());
+      out_.layers.push_back({out_.commands.size(), out_.commands.size(), &o});
+    }
+    struct CloseLayer {
+      Walk& w;
+      bool open;
+      ~CloseLayer() {
+        if (!open) return;
+        LayerSpan& span = w.out_.layers.back();
+        span.end = w.out_.commands.size();
+        if (span.end == span.first) w.out_.layers.pop_back();
+        w.layer_ = -1;
+      }
+    } close_layer{*this, opens_layer};
     bool masked = false;
     for (size_t i = 0; i < o.componentCount(); ++i) {
       Component* c = o.component(i);
@@ -59,8 +77,14 @@ class Walk {
   }
 
  private:
+  static bool IsCachedLayer(const GameObject& o) {
+    const auto* l = o.GetComponent<CachedLayer>();
+    return l && l->enabled();
+  }
+
   DrawCommand& Add(DrawCommand::Kind kind, const GameObject& o, Color tint, int clip, bool overlay) {
     DrawCommand& c = out_.commands.emplace_back();
+    c.layer = layer_;
     c.kind = kind;
     c.object = &o;
     c.tint = tint;
@@ -155,12 +179,13 @@ class Walk {
 
   DrawList& out_;
   int language_;
+  int layer_ = -1;  // the cached layer being walked
 };
 
 }  // namespace
 
 bool SameDrawing(const DrawList& a, const DrawList& b) {
-  return a.hasOverlays == b.hasOverlays && a.commands == b.commands && a.clips == b.clips;
+  return a.hasOverlays == b.hasOverlays && a.commands == b.commands && a.clips == b.clips && a.layers == b.layers;
 }
 
 void BuildDrawList(Engine& engine, DrawList& out) {

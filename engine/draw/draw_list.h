@@ -20,6 +20,8 @@
 //     pictures and GIFs of the screen
 //   - a Text label becomes one command that the backend lays out and rasterises; where its quad
 //     lies depends on the raster, so it carries the object's place instead of corners
+//   - the commands of a CachedLayer object and its descendants are one span of the list (see
+//     DrawList::layers); the backend may draw runs of them from pictures it keeps
 #pragma once
 
 #include <vector>
@@ -64,14 +66,24 @@ struct DrawCommand {
   Vec2 origin, scale{1, 1};  // Label: the object's position and scale on the canvas
   Color tint;
   int clip = -1;         // index into DrawList::clips; -1: only the canvas clips
+  int layer = -1;        // index into DrawList::layers; -1: in no cached layer
   bool overlay = false;  // left out of pictures of the screen
   friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
+};
+
+// The commands [first, end) of a list, drawn by a CachedLayer object and its descendants.
+struct LayerSpan {
+  size_t first = 0, end = 0;
+  const GameObject* object = nullptr;
+  friend bool operator==(const LayerSpan&, const LayerSpan&) = default;
 };
 
 struct DrawList {
   std::vector<DrawCommand> commands;
   // Each the intersection of the masks around a command, never empty.
   std::vector<ClipRect> clips;
+  // In the order of the list; layers that drew nothing are left out.
+  std::vector<LayerSpan> layers;
   // An overlay object was met (it may have drawn nothing).
   bool hasOverlays = false;
   // Set by the engine: the frame looks exactly like the last one drawn (see Backend::Present).
@@ -80,6 +92,7 @@ struct DrawList {
   void Clear() {
     commands.clear();
     clips.clear();
+    layers.clear();
     hasOverlays = false;
     unchanged = false;
   }

@@ -459,20 +459,21 @@ struct SdlBackend::Impl {
     } else {
       scene->record = nullptr;
     }
+    scene->PlanLayers(list);
     if (shotWanted) {
       shotWanted = false;
-      scene->Draw(list, layout, frame, /*overlays=*/false);
+      scene->Draw(list, layout, frame, /*overlays=*/false, false, /*layers=*/true);
       shotTaken = ReadCanvas(shot);
       if (list.hasOverlays) {
         if (OverlaysDrawnLast(list)) {
-          scene->Draw(list, layout, frame, true, /*only_overlays=*/true);
+          scene->Draw(list, layout, frame, true, /*only_overlays=*/true, /*layers=*/true);
         } else {
           Clear();
-          scene->Draw(list, layout, frame);
+          scene->Draw(list, layout, frame, true, false, /*layers=*/true);
         }
       }
     } else {
-      scene->Draw(list, layout, frame);
+      scene->Draw(list, layout, frame, true, false, /*layers=*/true);
     }
     scene->record = nullptr;
     lastHadOverlays = list.hasOverlays;
@@ -1032,6 +1033,12 @@ void SdlBackend::PushWindowMinimized(bool minimized) {
   e.type = SDL_WINDOWEVENT;
   e.window.windowID = impl_->WindowId();
   e.window.event = minimized ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+  impl_->Push(e);
+}
+
+void SdlBackend::PushRenderTargetsReset() {
+  SDL_Event e{};
+  e.type = SDL_RENDER_TARGETS_RESET;
   impl_->Push(e);
 }
 

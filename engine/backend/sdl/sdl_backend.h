@@ -85,6 +85,8 @@ struct SdlStats {
   int64_t framesDrawn = 0;         // frames drawn (a frame left undrawn shows the last one)
   int drawCalls = 0;               // geometry submissions of the last frame drawn
   int quads = 0;                   // quads of the last frame drawn
+  int64_t keptPicturesDrawn = 0;   // cached layers' runs drawn into their kept pictures since start
+  int keptPicturesShown = 0;       // kept pictures shown in the last frame drawn
 };
 
 // A copy of the draw submissions of one frame (textures and vertices), for benchmarks.
@@ -178,6 +180,8 @@ class SdlBackend : public Backend {
   void PushText(const std::string& utf8);
   void PushComposition(const std::string& utf8);
   void PushWindowMinimized(bool minimized);
+  // The renderer lost the contents of its render targets (as on a device reset).
+  void PushRenderTargetsReset();
   // F11, or Alt+Enter: full screen on or off.
   void PushFullScreenKey(bool altEnter = false);
   // The window fills the display (by either way of SdlOptions::fullScreen).

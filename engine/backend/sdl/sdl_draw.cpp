@@ -296,10 +296,15 @@ void Batcher::Flush() {
 SceneRenderer::SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats)
     : ctx_(std::move(ctx)), text_(text), stats_(stats) {}
 
-void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays,
-                         bool only_overlays) {
-  layout_ = &layout;
-  frame_ = frame;
+SceneRenderer::~SceneRenderer() {
+  // The renderer outlives this (the backend closes it after), unless it is gone already.
+  if (!ctx_->renderer) return;
+  for (Kept& k : kept_)
+    if (k.texture && k.generation == ctx_->generation) SDL_DestroyTexture(k.texture);
+  if (scratch_ && scratchGeneration_ == ctx_->generation) SDL_DestroyTexture(scratch_);
+}
+
+void SceneRenderer::ComputeClips(const DrawList& list, const CanvasLayout& layout) {
   // Rounding is monotonic, so a clip rounded after the masks were intersected is the
   // intersection of the masks rounded one by one.
   clips_.clear();
@@ -313,35 +318,283 @@ void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64
     if (!SDL_IntersectRect(&layout.canvas, &mask, &clip)) clip = {0, 0, 0, 0};
     clips_.push_back(clip);
   }
+}
+
+void SceneRenderer::PlanLayers(const DrawList& list) {
+  ++plan_;
+  planned_ = &list;
+  planner_.Plan(list);
+  // Pictures not shown in the last frame are of runs that are gone or changed shape.
+  std::erase_if(kept_, [this](Kept& k) {
+    if (k.used >= plan_ - 1) return false;
+    if (k.texture && k.generation == ctx_->generation && ctx_->renderer) SDL_DestroyTexture(k.texture);
+    return true;
+  });
+}
+
+void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays,
+                         bool only_overlays, bool layers) {
+  layout_ = &layout;
+  frame_ = frame;
+  ComputeClips(list, layout);
   batcher_.record = record;
   batcher_.Begin(ctx_->renderer);
   SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
   batcher_.SetClip(&layout.canvas);
+  const std::vector<LayerGroup>* groups = layers && planned_ == &list ? &planner_.groups() : nullptr;
+  if (groups && !SDL_RenderTargetSupported(ctx_->renderer)) groups = nullptr;
+  size_t next = 0;
+  int shown = 0;
   int clip = -1;
-  for (const DrawCommand& c : list.commands) {
-    if (c.overlay ? !overlays : only_overlays) continue;
-    if (c.clip >= 0 && clips_[static_cast<size_t>(c.clip)].w <= 0) continue;  // masked out at this size
-    if (c.clip != clip) {
-      clip = c.clip;
-      batcher_.SetClip(clip >= 0 ? &clips_[static_cast<size_t>(clip)] : &layout.canvas);
-    }
-    switch (c.kind) {
-      case DrawCommand::Kind::Colour:
-        DrawPicture(c, nullptr, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, false));
-        break;
-      case DrawCommand::Kind::Picture: {
-        // Engine textures of this backend are SdlTextures; anything else has no pixels here.
-        auto* st = dynamic_cast<SdlTexture*>(const_cast<Texture*>(c.texture));
-        if (SDL_Texture* tex = st ? st->Get() : nullptr)
-          DrawPicture(c, tex, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, true));
-        break;
+  for (size_t i = 0; i < list.commands.size(); ++i) {
+    if (groups && next < groups->size() && (*groups)[next].first == i) {
+      const LayerGroup& g = (*groups)[next++];
+      if (clip != -1) {
+        clip = -1;
+        batcher_.SetClip(&layout.canvas);
       }
-      case DrawCommand::Kind::Label: DrawLabel(c); break;
+      if (DrawKept(list, g, overlays, only_overlays)) {
+        ++shown;
+        i = g.end - 1;
+        continue;
+      }
     }
+    Submit(list.commands[i], clip, overlays, only_overlays);
   }
   batcher_.SetClip(nullptr);
   stats_.drawCalls = batcher_.drawCalls;
   stats_.quads = batcher_.quads;
+  if (!only_overlays) stats_.keptPicturesShown = shown;
+}
+
+void SceneRenderer::Submit(const DrawCommand& c, int& clip, bool overlays, bool only_overlays) {
+  if (c.overlay ? !overlays : only_overlays) return;
+  if (c.clip >= 0 && clips_[static_cast<size_t>(c.clip)].w <= 0) return;  // masked out at this size
+  if (c.clip != clip) {
+    clip = c.clip;
+    batcher_.SetClip(clip >= 0 ? &clips_[static_cast<size_t>(clip)] : &layout_->canvas);
+  }
+  switch (c.kind) {
+    case DrawCommand::Kind::Colour:
+      DrawPicture(c, nullptr, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, false));
+      break;
+    case DrawCommand::Kind::Picture: {
+      // Engine textures of this backend are SdlTextures; anything else has no pixels here.
+      auto* st = dynamic_cast<SdlTexture*>(const_cast<Texture*>(c.texture));
+      if (SDL_Texture* tex = st ? st->Get() : nullptr)
+        DrawPicture(c, tex, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, true));
+      break;
+    }
+    case DrawCommand::Kind::Label: DrawLabel(c); break;
+  }
+}
+
+namespace {
+
+uint64_t SerialOf(const DrawCommand& c) {
+  const auto* st = c.kind == DrawCommand::Kind::Picture ? dynamic_cast<const SdlTexture*>(c.texture) : nullptr;
+  return st ? st->serial : 0;
+}
+
+}  // namespace
+
+bool SceneRenderer::Matches(const Kept& k, const DrawList& list, const LayerGroup& group) const {
+  const size_t n = group.end - group.first;
+  if (k.commands.size() != n || k.generation != ctx_->generation || k.scale != layout_->scale ||
+      k.ox != layout_->ox || k.oy != layout_->oy || !SDL_RectEquals(&k.canvas, &layout_->canvas))
+    return false;
+  for (size_t i = 0; i < n; ++i) {
+    const DrawCommand& c = list.commands[group.first + i];
+    const DrawCommand& kc = k.commands[i];
+    if (c.object != kc.object || c.texture != kc.texture || c.x0 != kc.x0 || c.y0 != kc.y0) return false;
+    const ClipRect clip = c.clip >= 0 ? list.clips[static_cast<size_t>(c.clip)] : ClipRect{};
+    DrawCommand u = c;
+    u.clip = c.clip >= 0 ? 0 : -1;
+    u.layer = kc.layer;
+    if (!(u == kc) || !(clip == k.clips[i]) || SerialOf(c) != k.serials[i]) return false;
+  }
+  return true;
+}
+
+SDL_FRect SceneRenderer::Extent(const DrawCommand& c) {
+  float xl = 0, xr = 0, yt = 0, yb = 0;
+  if (c.kind == DrawCommand::Kind::Label) {
+    if (layout_->scale <= 0) return {};
+    const TextRenderer::Raster* r = text_.Get(*c.label, c.language, layout_->scale, frame_);
+    if (!r || !r->texture) return {};
+    LabelQuad(c, *r, xl, xr, yt, yb);
+  } else {
+    xl = layout_->PxX(c.x0), xr = layout_->PxX(c.x1), yt = layout_->PxY(c.y0), yb = layout_->PxY(c.y1);
+  }
+  SDL_FRect e{std::min(xl, xr), std::min(yt, yb), std::abs(xr - xl), std::abs(yb - yt)};
+  const SDL_Rect& clip = c.clip >= 0 ? clips_[static_cast<size_t>(c.clip)] : layout_->canvas;
+  const float x0 = std::max(e.x, static_cast<float>(clip.x)), y0 = std::max(e.y, static_cast<float>(clip.y));
+  const float x1 = std::min(e.x + e.w, static_cast<float>(clip.x + clip.w));
+  const float y1 = std::min(e.y + e.h, static_cast<float>(clip.y + clip.h));
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SceneRenderer::DrawKept(const DrawList& list, const LayerGroup& group, bool overlays, bool only_overlays) {
+  // A pass that leaves some of the group's commands out draws the others one by one.
+  size_t passing = 0;
+  for (size_t i = group.first; i < group.end; ++i) {
+    const DrawCommand& c = list.commands[i];
+    if (!(c.overlay ? !overlays : only_overlays)) ++passing;
+  }
+  if (passing == 0) return true;
+  if (passing != group.end - group.first) return false;
+
+  Kept* kept = nullptr;
+  for (Kept& k : kept_)
+    if (k.used != plan_ && Matches(k, list, group)) {
+      kept = &k;
+      break;
+    }
+  if (kept && !kept->filled && ++kept->seen >= kFillAfter) {
+    if (!Fill(*kept, list, group, kept->rect)) {
+      kept->used = plan_;
+      kept->seen = 0;
+      return false;
+    }
+  }
+  if (!kept) {
+    // What the run covers, and whether a picture of it is worth it: drawing the picture blends
+    // every pixel it covers, so the commands must blend more than that one by one.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, area = 0;
+    for (size_t i = group.first; i < group.end; ++i) {
+      const DrawCommand& c = list.commands[i];
+      if (c.clip >= 0 && clips_[static_cast<size_t>(c.clip)].w <= 0) continue;
+      const SDL_FRect e = Extent(c);
+      if (e.w <= 0 || e.h <= 0) continue;
+      x0 = std::min(x0, e.x), y0 = std::min(y0, e.y), x1 = std::max(x1, e.x + e.w), y1 = std::max(y1, e.y + e.h);
+      area += e.w * e.h;
+    }
+    if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
+    SDL_Rect rect{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    rect.w = static_cast<int>(std::ceil(x1)) - rect.x, rect.h = static_cast<int>(std::ceil(y1)) - rect.y;
+    if (area < static_cast<float>(rect.w) * static_cast<float>(rect.h)) return false;
+    // A run not seen before is remembered; it is drawn one by one until it has lasted.
+    kept = &kept_.emplace_back();
+    Remember(*kept, list, group, rect);
+    kept->seen = 1;
+  }
+  kept->used = plan_;
+  if (!kept->filled) return false;
+  const SDL_Rect& r = kept->rect;
+  EmitQuad(kept->texture, static_cast<float>(r.x), static_cast<float>(r.x + r.w), static_cast<float>(r.y),
+           static_cast<float>(r.y + r.h), 0, 0, static_cast<float>(r.w) / kept->texW,
+           static_cast<float>(r.h) / kept->texH, SDL_Color{255, 255, 255, 255});
+  return true;
+}
+
+namespace {
+
+// A texture of at least `w` x `h` pixels in `tex` (made again when smaller or lost).
+bool EnsureTexture(RenderContext& ctx, SDL_Texture*& tex, int& tw, int& th, uint64_t& generation, int w, int h,
+                   int access) {
+  if (tex && generation == ctx.generation && tw >= w && th >= h) return true;
+  if (tex && generation == ctx.generation) SDL_DestroyTexture(tex);
+  tex = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+  generation = ctx.generation;
+  tw = w, th = h;
+  if (!tex) {
+    log::Warn("sdl", std::string("cannot make a picture for a cached layer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(tex, ctx.textureBlend);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  return true;
+}
+
+}  // namespace
+
+void SceneRenderer::Remember(Kept& k, const DrawList& list, const LayerGroup& group, SDL_Rect rect) const {
+  const size_t n = group.end - group.first;
+  k.commands.assign(list.commands.begin() + static_cast<std::ptrdiff_t>(group.first),
+                    list.commands.begin() + static_cast<std::ptrdiff_t>(group.end));
+  k.clips.resize(n);
+  k.serials.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    DrawCommand& c = k.commands[i];
+    k.clips[i] = c.clip >= 0 ? list.clips[static_cast<size_t>(c.clip)] : ClipRect{};
+    k.serials[i] = SerialOf(c);
+    c.clip = c.clip >= 0 ? 0 : -1;
+  }
+  k.rect = rect;
+  k.scale = layout_->scale, k.ox = layout_->ox, k.oy = layout_->oy, k.canvas = layout_->canvas;
+  k.generation = ctx_->generation;
+  k.filled = false;
+}
+
+bool SceneRenderer::Fill(Kept& k, const DrawList& list, const LayerGroup& group, SDL_Rect rect) {
+  SDL_Renderer* r = ctx_->renderer;
+  // Where colours are premultiplied the target is the picture; elsewhere it is drawn into a
+  // scratch target and its colours are divided into the picture.
+  const bool divide = !ctx_->premultiplied;
+  if (!EnsureTexture(*ctx_, k.texture, k.texW, k.texH, k.generation, rect.w, rect.h,
+                     divide ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_TARGET))
+    return false;
+  SDL_Texture* target = k.texture;
+  if (divide) {
+    if (!EnsureTexture(*ctx_, scratch_, scratchW_, scratchH_, scratchGeneration_, std::max(rect.w, scratchW_),
+                       std::max(rect.h, scratchH_), SDL_TEXTUREACCESS_TARGET))
+      return false;
+    target = scratch_;
+  }
+  batcher_.Flush();
+  DrawRecord* record = batcher_.record;
+  batcher_.record = nullptr;
+  if (SDL_SetRenderTarget(r, target) != 0) {
+    log::Warn("sdl", std::string("cannot draw a cached layer: ") + SDL_GetError());
+    batcher_.record = record;
+    return false;
+  }
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  // The same drawing, moved so that the rectangle's corner is the target's.
+  CanvasLayout moved = *layout_;
+  moved.ox -= static_cast<float>(rect.x), moved.oy -= static_cast<float>(rect.y);
+  moved.canvas.x -= rect.x, moved.canvas.y -= rect.y;
+  const CanvasLayout* screen = layout_;
+  std::vector<SDL_Rect> screen_clips;
+  screen_clips.swap(clips_);
+  layout_ = &moved;
+  ComputeClips(list, moved);
+  int clip = -2;
+  for (size_t i = group.first; i < group.end; ++i) Submit(list.commands[i], clip, true, false);
+  batcher_.Flush();
+  layout_ = screen;
+  clips_.swap(screen_clips);
+  bool ok = true;
+  if (divide) {
+    // Drawn over transparent black, the target holds premultiplied colours: divided by alpha,
+    // the plain blend shows them as they were drawn.
+    pixels_.resize(static_cast<size_t>(rect.w) * rect.h);
+    const SDL_Rect all{0, 0, rect.w, rect.h};
+    ok = SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), rect.w * 4) == 0;
+    if (ok) {
+      for (uint32_t& p : pixels_) {
+        const uint32_t a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+        p = (a << 24) | (div((p >> 16) & 255) << 16) | (div((p >> 8) & 255) << 8) | div(p & 255);
+      }
+      const SDL_Rect part{0, 0, rect.w, rect.h};
+      ok = SDL_UpdateTexture(k.texture, &part, pixels_.data(), rect.w * 4) == 0;
+    }
+  }
+  SDL_SetRenderTarget(r, nullptr);
+  batcher_.record = record;
+  batcher_.SetClip(&layout_->canvas);
+  if (!ok) {
+    log::Warn("sdl", std::string("cannot read a cached layer back: ") + SDL_GetError());
+    return false;
+  }
+  ++stats_.keptPicturesDrawn;
+  k.filled = true;
+  return true;
 }
 
 void SceneRenderer::EmitQuad(SDL_Texture* tex, float xl, float xr, float yt, float yb, float u0, float v0, float u1,
@@ -362,19 +615,25 @@ void SceneRenderer::DrawPicture(const DrawCommand& c, SDL_Texture* tex, SDL_Colo
            c.v1, color);
 }
 
-void SceneRenderer::DrawLabel(const DrawCommand& c) {
-  if (layout_->scale <= 0) return;
-  const TextRenderer::Raster* r = text_.Get(*c.label, c.language, layout_->scale, frame_);
-  if (!r || !r->texture) return;
-  const float w = r->width / layout_->scale, h = r->height / layout_->scale;
+void SceneRenderer::LabelQuad(const DrawCommand& c, const TextRenderer::Raster& r, float& xl, float& xr, float& yt,
+                              float& yb) const {
+  const float w = r.width / layout_->scale, h = r.height / layout_->scale;
   const Vec2 pos = c.origin, scale = c.scale;
-  float xl = layout_->PxX(pos.x + r->left * scale.x), xr = layout_->PxX(pos.x + (r->left + w) * scale.x);
-  float yt = layout_->PxY(pos.y + r->top * scale.y), yb = layout_->PxY(pos.y + (r->top - h) * scale.y);
+  xl = layout_->PxX(pos.x + r.left * scale.x), xr = layout_->PxX(pos.x + (r.left + w) * scale.x);
+  yt = layout_->PxY(pos.y + r.top * scale.y), yb = layout_->PxY(pos.y + (r.top - h) * scale.y);
   if (std::abs(std::abs(scale.x) - 1) < 1e-4f && std::abs(std::abs(scale.y) - 1) < 1e-4f) {
     // Keep label pixels on drawable pixels, so linear filtering does not blur them.
     const float dx = std::round(xl) - xl, dy = std::round(yt) - yt;
     xl += dx, xr += dx, yt += dy, yb += dy;
   }
+}
+
+void SceneRenderer::DrawLabel(const DrawCommand& c) {
+  if (layout_->scale <= 0) return;
+  const TextRenderer::Raster* r = text_.Get(*c.label, c.language, layout_->scale, frame_);
+  if (!r || !r->texture) return;
+  float xl = 0, xr = 0, yt = 0, yb = 0;
+  LabelQuad(c, *r, xl, xr, yt, yb);
   EmitQuad(r->texture, xl, xr, yt, yb, 0, 0, 1, 1, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, true));
   // Colour glyphs (emoji) keep their own colours: only the label's alpha applies.
   if (r->colorTexture) EmitQuad(r->colorTexture, xl, xr, yt, yb, 0, 0, 1, 1, ctx_->VertexColor(1, 1, 1, c.tint.a, true));

@@ -26,6 +26,7 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/handle.h"
 #include "engine/draw/draw_list.h"
+#include "engine/draw/layer_plan.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/text.h"
 
@@ -83,8 +84,14 @@ class SdlTexture final : public Texture {
   // The renderer's texture, uploaded on first use (decoding the file again if the renderer lost
   // it). nullptr when there is no renderer or the pixels cannot be had.
   SDL_Texture* Get();
+  // Unique in the run: tells this texture from one that takes its address after it is gone.
+  const uint64_t serial = NextSerial();
 
  private:
+  static uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
   std::shared_ptr<RenderContext> ctx_;
   SDL_Surface* surface_ = nullptr;  // until uploaded
   int surfaceHalvings_ = 0;
@@ -184,19 +191,61 @@ class TextRenderer {
 };
 
 // Submits the engine's draw list through a Batcher: textures to the renderer, canvas units to
-// drawable pixels, labels rasterised.
+// drawable pixels, labels rasterised. The groups of the cached layers (LayerPlanner) are drawn
+// into kept pictures (render targets the size of what they cover) and shown from them while they
+// look the same. Where the renderer blends premultiplied colours the target is shown as it is;
+// elsewhere (the software renderer) its colours are divided by their alpha once after drawing, so
+// the plain alpha blend shows it as the commands drawn one by one would.
 class SceneRenderer {
  public:
   SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats);
+  ~SceneRenderer();
+  // Plans the groups of the frame `list` (once per frame drawn, before its Draw calls).
+  void PlanLayers(const DrawList& list);
   // With `overlays` false the overlay commands are left out (pictures and GIFs of the screen).
   // With `only_overlays`, only the overlay commands (drawn over a frame drawn without them).
+  // With `layers`, the groups planned for `list` are drawn from their kept pictures.
   void Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays = true,
-            bool only_overlays = false);
+            bool only_overlays = false, bool layers = false);
+  // Kept pictures in memory.
+  size_t keptPictures() const { return kept_.size(); }
   DrawRecord* record = nullptr;
 
  private:
+  struct Kept {
+    std::vector<DrawCommand> commands;  // as drawn, with their clips by rectangle
+    std::vector<ClipRect> clips;
+    std::vector<uint64_t> serials;  // of the commands' textures
+    SDL_Rect rect{0, 0, 0, 0};      // drawable pixels covered
+    float scale = 0, ox = 0, oy = 0;
+    SDL_Rect canvas{0, 0, 0, 0};
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    uint64_t generation = 0;
+    int64_t used = 0;  // the plan it was last shown in
+    int seen = 0;      // frames in a row the run looked like this
+    bool filled = false;
+  };
+  // A run gets its picture once it looked the same for this many frames in a row: a run that
+  // lasts a frame or two (while dressing, each tap splits the runs anew) is not worth drawing
+  // twice.
+  static constexpr int kFillAfter = 3;
+  void Submit(const DrawCommand& c, int& clip, bool overlays, bool only_overlays);
+  void ComputeClips(const DrawList& list, const CanvasLayout& layout);
+  // Draws the group from its kept picture (drawn first when stale); false when it is to be drawn
+  // one command at a time instead.
+  bool DrawKept(const DrawList& list, const LayerGroup& group, bool overlays, bool only_overlays);
+  bool Matches(const Kept& k, const DrawList& list, const LayerGroup& group) const;
+  // Remembers what the run looks like (no picture yet).
+  void Remember(Kept& k, const DrawList& list, const LayerGroup& group, SDL_Rect rect) const;
+  // Draws the run into the kept picture.
+  bool Fill(Kept& k, const DrawList& list, const LayerGroup& group, SDL_Rect rect);
+  // The drawable pixels the command covers (nothing when it draws nothing).
+  SDL_FRect Extent(const DrawCommand& c);
   void DrawPicture(const DrawCommand& c, SDL_Texture* tex, SDL_Color color);
   void DrawLabel(const DrawCommand& c);
+  // Where a label's raster lies in drawable pixels.
+  void LabelQuad(const DrawCommand& c, const TextRenderer::Raster& r, float& xl, float& xr, float& yt, float& yb) const;
   void EmitQuad(SDL_Texture* tex, float xl, float xr, float yt, float yb, float u0, float v0, float u1, float v1,
                 SDL_Color color);
 
@@ -207,6 +256,14 @@ class SceneRenderer {
   const CanvasLayout* layout_ = nullptr;
   int64_t frame_ = 0;
   std::vector<SDL_Rect> clips_;  // the list's clips in drawable pixels, within the canvas
+  LayerPlanner planner_;
+  const DrawList* planned_ = nullptr;
+  int64_t plan_ = 0;
+  std::vector<Kept> kept_;
+  SDL_Texture* scratch_ = nullptr;  // the target drawn into where colours are divided after
+  int scratchW_ = 0, scratchH_ = 0;
+  uint64_t scratchGeneration_ = 0;
+  std::vector<uint32_t> pixels_;
 };
 
 // Clips decoded for SDL_mixer. Without an audio device the chunk is null and plays nothing.

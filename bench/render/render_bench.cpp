@@ -255,17 +255,20 @@ void BM_DressingFrames(benchmark::State& state) {
 BENCHMARK(BM_DressingFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A full outfit: 300 items of every multi kind (decorations, wings, pets, speech bubbles,
-// letters: 1,500) on the screen, then frames of it. Arg 1: 0 at rest, 1 with one item in the
-// middle of the drawing order (decoration 150, under 450 items and over 1,050) moved every frame
-// as a drag moves it. Arg 2: 1 with the character's cached layer on, 0 with it off (every item
-// drawn one by one, as before it existed). The settling frames come first: after a change the
-// layer keeps drawing what changed on its own for LayerPlanner::settleFrames frames, and the
-// first frame of a move draws the runs around the moving item into their pictures again
-// (reported as first_move_ms).
+// letters: 1,500, of which about 100 animate) on the screen, then frames of it. Arg 1: 0 at
+// rest, 1 with one item in the middle of the drawing order (decoration 150, with about 770
+// commands under it and 750 over it) moved every frame as a drag moves it. Arg 2: 1 with the
+// character's cached layer on, 0 with it off (every item drawn one by one, as before the layer
+// existed). Arg 3: 1 with game time held (as while a window is open), so nothing animates. The
+// settling frames come first: after a change the layer draws what changed on its own for
+// LayerPlanner::settleFrames frames and a run gets its picture a few frames after it settled;
+// first_move_ms is the worst of the first frames of a move (the runs around the moving item are
+// drawn one by one, then into their pictures).
 void BM_FullOutfitFrame(benchmark::State& state) {
   DrawnGameScreen s;
   const int per_kind = static_cast<int>(state.range(0));
   const bool drag = state.range(1) != 0, cached = state.range(2) != 0;
+  if (state.range(3) != 0) s.engine->time().timeScale = 0;
   for (int c = ld::category::Decorations; c <= ld::category::Letters; ++c) {
     s.gc->OnClickCategory(c);
     const int n = s.ItemCount(c);
@@ -285,14 +288,11 @@ void BM_FullOutfitFrame(benchmark::State& state) {
     held->SetLocalPosition({home.x + static_cast<float>(120 * std::cos(a)), home.y + static_cast<float>(120 * std::sin(a)), home.z});
   };
   double first_move = 0;
-  if (held) {
-    move();
-    first_move = s.Frame();
-    for (int i = 0; i < 3; ++i) {
+  if (held)
+    for (int i = 0; i < 6; ++i) {
       move();
-      s.Frame();
+      first_move = std::max(first_move, s.Frame());
     }
-  }
   const int64_t redrawn_before = s.backend.stats().keptPicturesDrawn;
   std::vector<double> frames;
   for (auto _ : state) {
@@ -308,12 +308,15 @@ void BM_FullOutfitFrame(benchmark::State& state) {
   state.SetLabel(s.backend.rendererName());
 }
 BENCHMARK(BM_FullOutfitFrame)
-    ->ArgNames({"per_kind", "drag", "cached"})
-    ->Args({300, 0, 1})
-    ->Args({300, 1, 1})
-    ->Args({300, 0, 0})
-    ->Args({300, 1, 0})
+    ->ArgNames({"per_kind", "drag", "cached", "held"})
+    ->Args({300, 0, 1, 0})
+    ->Args({300, 1, 1, 0})
+    ->Args({300, 0, 0, 0})
+    ->Args({300, 1, 0, 0})
+    ->Args({300, 0, 1, 1})
+    ->Args({300, 1, 1, 1})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->MinTime(3);
 
 }  // namespace

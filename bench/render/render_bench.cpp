@@ -222,9 +222,10 @@ void ReportSpread(benchmark::State& state, const std::string& name, const std::v
 // tapped in turn, each tap followed by the frame that shows it and, after the pause in which the
 // child reaches for the next button (the decoder finishes then), one more frame (the rest of an
 // animation's pictures arrive in it). Reported: every frame drawn, the tap's own work, and the
-// tap with its frame.
+// tap with its frame. Arg 0: 1 with the character's cached layer on, 0 with it off.
 void BM_DressingFrames(benchmark::State& state) {
   DrawnGameScreen s;
+  if (auto* layer = s.gc->GO_GameObjects->GetComponent<ld::CachedLayer>()) layer->SetEnabled(state.range(0) != 0);
   std::vector<double> frames, taps, tap_frames;
   const int64_t uploads_before = s.backend.stats().textureUploads;
   for (auto _ : state) {
@@ -252,7 +253,7 @@ void BM_DressingFrames(benchmark::State& state) {
       static_cast<double>(s.backend.stats().textureUploads - uploads_before) / static_cast<double>(std::max<size_t>(1, taps.size()));
   state.SetLabel(s.backend.rendererName());
 }
-BENCHMARK(BM_DressingFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DressingFrames)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A full outfit: 300 items of every multi kind (decorations, wings, pets, speech bubbles,
 // letters: 1,500, of which about 100 animate) on the screen, then frames of it. Arg 1: 0 at
@@ -305,6 +306,17 @@ void BM_FullOutfitFrame(benchmark::State& state) {
   state.counters["quads"] = s.backend.stats().quads;
   state.counters["kept_shown"] = s.backend.stats().keptPicturesShown;
   state.counters["kept_redrawn"] = static_cast<double>(s.backend.stats().keptPicturesDrawn - redrawn_before);
+  // LD_BENCH_SHOTS=folder: one more frame as a picture, read back as drawn, to look at.
+  if (const char* shots = std::getenv("LD_BENCH_SHOTS")) {
+    move();
+    s.engine->Step();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (s.backend.CaptureFrame(rgba, w, h))
+      ld::SdlBackend::SavePng(fs::path(shots) / ("full_outfit_drag" + std::to_string(drag) + "_cached" + std::to_string(cached) +
+                                                 "_held" + std::to_string(state.range(3)) + "_" + s.backend.rendererName() + ".png"),
+                              rgba, w, h);
+  }
   state.SetLabel(s.backend.rendererName());
 }
 BENCHMARK(BM_FullOutfitFrame)

@@ -117,10 +117,14 @@ class CachedLayers : public testing::SdlEngineTest {
   std::vector<GameObject*> items;
 };
 
-#define EXPECT_SAME_PICTURE(a, b)                                                                   \
-  do {                                                                                              \
-    const Difference d_ = Compare(a, b);                                                            \
-    EXPECT_EQ(d_.pixels, 0) << "pixels differing by more than " << kTolerance << "; most " << d_.most; \
+// On the software renderer (the one these tests are made for) no pixel may differ by more than
+// kTolerance. OpenGL (LD_E2E_ANY_RENDERER=1) flips a render target upside down, so at a scale
+// that puts quad edges on pixel centres a few edge pixels fall the other way: up to 0.2 % there.
+#define EXPECT_SAME_PICTURE(a, b)                                                                       \
+  do {                                                                                                  \
+    const Difference d_ = Compare(a, b);                                                                \
+    const long allowed_ = backend->rendererName() == "software" ? 0 : static_cast<long>((a).rgba.size() / 4 / 500); \
+    EXPECT_LE(d_.pixels, allowed_) << "pixels differing by more than " << kTolerance << "; most " << d_.most;   \
   } while (0)
 
 TEST_F(CachedLayers, ShowTheSamePictureAsTheItemsDrawnOneByOne) {
@@ -130,7 +134,9 @@ TEST_F(CachedLayers, ShowTheSamePictureAsTheItemsDrawnOneByOne) {
   const Frame kept = Draw();
   EXPECT_EQ(backend->stats().keptPicturesShown, 1);
   EXPECT_LT(backend->stats().drawCalls, calls_direct);
-  EXPECT_SAME_PICTURE(kept, direct);
+  // The first run is kept with what lies under it, an opaque picture copied as it is: not a
+  // level off.
+  EXPECT_EQ(Compare(kept, direct).most, 0);
   testing::SaveOutput(kept, "cached_layer");
   // Drawn into its picture once, then only shown.
   const int64_t redrawn = Redrawn();
@@ -237,6 +243,7 @@ TEST_F(CachedLayers, AreDrawnAgainWhenTheRendererLostThemOrTheWindowChangedSize)
   Settle();
   redrawn = Redrawn();
   backend->SetWindowSize(540, 960);
+  Step();  // a real display tells the new size a frame later
   const Frame resized = Draw();
   Step(5);
   const Frame later = Draw();

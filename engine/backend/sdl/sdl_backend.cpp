@@ -239,6 +239,7 @@ struct SdlBackend::Impl {
     }
     text = std::make_unique<TextRenderer>(ctx, stats, options.fontDir);
     scene = std::make_unique<SceneRenderer>(ctx, *text, stats);
+    scene->background = {options.barRed, options.barGreen, options.barBlue, 255};
     audio = std::make_unique<SdlAudio>();
     system.window = window;
     system.renderer = ctx->renderer;

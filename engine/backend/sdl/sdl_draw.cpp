@@ -343,10 +343,15 @@ void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64
   batcher_.SetClip(&layout.canvas);
   const std::vector<LayerGroup>* groups = layers && planned_ == &list ? &planner_.groups() : nullptr;
   if (groups && !SDL_RenderTargetSupported(ctx_->renderer)) groups = nullptr;
-  size_t next = 0;
+  size_t next = 0, start = 0;
   int shown = 0;
   int clip = -1;
-  for (size_t i = 0; i < list.commands.size(); ++i) {
+  if (groups && !groups->empty() && DrawBase(list, groups->front(), overlays, only_overlays)) {
+    start = groups->front().end;
+    next = 1;
+    ++shown;
+  }
+  for (size_t i = start; i < list.commands.size(); ++i) {
     if (groups && next < groups->size() && (*groups)[next].first == i) {
       const LayerGroup& g = (*groups)[next++];
       if (clip != -1) {
@@ -398,9 +403,9 @@ uint64_t SerialOf(const DrawCommand& c) {
 
 }  // namespace
 
-bool SceneRenderer::Matches(const Kept& k, const DrawList& list, const LayerGroup& group) const {
+bool SceneRenderer::Matches(const Kept& k, const DrawList& list, const LayerGroup& group, bool base) const {
   const size_t n = group.end - group.first;
-  if (k.commands.size() != n || k.generation != ctx_->generation || k.scale != layout_->scale ||
+  if (k.base != base || k.commands.size() != n || k.generation != ctx_->generation || k.scale != layout_->scale ||
       k.ox != layout_->ox || k.oy != layout_->oy || !SDL_RectEquals(&k.canvas, &layout_->canvas))
     return false;
   for (size_t i = 0; i < n; ++i) {
@@ -445,20 +450,9 @@ bool SceneRenderer::DrawKept(const DrawList& list, const LayerGroup& group, bool
   if (passing == 0) return true;
   if (passing != group.end - group.first) return false;
 
-  Kept* kept = nullptr;
   for (Kept& k : kept_)
-    if (k.used != plan_ && Matches(k, list, group)) {
-      kept = &k;
-      break;
-    }
-  if (kept && !kept->filled && ++kept->seen >= kFillAfter) {
-    if (!Fill(*kept, list, group, kept->rect)) {
-      kept->used = plan_;
-      kept->seen = 0;
-      return false;
-    }
-  }
-  if (!kept) {
+    if (k.used != plan_ && Matches(k, list, group, false)) return Show(k, list, group);
+  {
     // What the run covers, and whether a picture of it is worth it: drawing the picture blends
     // every pixel it covers, so the commands must blend more than that one by one.
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, area = 0;
@@ -475,27 +469,47 @@ bool SceneRenderer::DrawKept(const DrawList& list, const LayerGroup& group, bool
     rect.w = static_cast<int>(std::ceil(x1)) - rect.x, rect.h = static_cast<int>(std::ceil(y1)) - rect.y;
     if (area < static_cast<float>(rect.w) * static_cast<float>(rect.h)) return false;
     // A run not seen before is remembered; it is drawn one by one until it has lasted.
-    kept = &kept_.emplace_back();
-    Remember(*kept, list, group, rect);
-    kept->seen = 1;
+    Kept& k = kept_.emplace_back();
+    Remember(k, list, group, rect);
+    return Show(k, list, group);
   }
-  kept->used = plan_;
-  if (!kept->filled) return false;
-  const SDL_Rect& r = kept->rect;
-  EmitQuad(kept->texture, static_cast<float>(r.x), static_cast<float>(r.x + r.w), static_cast<float>(r.y),
-           static_cast<float>(r.y + r.h), 0, 0, static_cast<float>(r.w) / kept->texW,
-           static_cast<float>(r.h) / kept->texH, SDL_Color{255, 255, 255, 255});
+}
+
+bool SceneRenderer::Show(Kept& k, const DrawList& list, const LayerGroup& group) {
+  k.used = plan_;
+  if (!k.filled && ++k.seen >= kFillAfter && !Fill(k, list, group, k.rect)) k.seen = 0;
+  if (!k.filled) return false;
+  const SDL_Rect& r = k.rect;
+  EmitQuad(k.texture, static_cast<float>(r.x), static_cast<float>(r.x + r.w), static_cast<float>(r.y),
+           static_cast<float>(r.y + r.h), 0, 0, static_cast<float>(r.w) / k.texW, static_cast<float>(r.h) / k.texH,
+           SDL_Color{255, 255, 255, 255});
   return true;
+}
+
+bool SceneRenderer::DrawBase(const DrawList& list, const LayerGroup& group, bool overlays, bool only_overlays) {
+  if (only_overlays) return false;
+  // Only what is in no layer may lie under the run (a layer's command there changed lately).
+  for (size_t i = 0; i < group.first; ++i)
+    if (list.commands[i].layer >= 0) return false;
+  const LayerGroup all{0, group.end};
+  for (size_t i = 0; i < all.end; ++i)
+    if (list.commands[i].overlay && !overlays) return false;
+  for (Kept& k : kept_)
+    if (k.used != plan_ && Matches(k, list, all, true)) return Show(k, list, all);
+  Kept& k = kept_.emplace_back();
+  Remember(k, list, all, layout_->canvas);
+  k.base = true;
+  return Show(k, list, all);
 }
 
 namespace {
 
 // A texture of at least `w` x `h` pixels in `tex` (made again when smaller or lost).
 bool EnsureTexture(RenderContext& ctx, SDL_Texture*& tex, int& tw, int& th, uint64_t& generation, int w, int h,
-                   int access) {
+                   int access, Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
   if (tex && generation == ctx.generation && tw >= w && th >= h) return true;
   if (tex && generation == ctx.generation) SDL_DestroyTexture(tex);
-  tex = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+  tex = SDL_CreateTexture(ctx.renderer, format, access, w, h);
   generation = ctx.generation;
   tw = w, th = h;
   if (!tex) {
@@ -531,10 +545,17 @@ bool SceneRenderer::Fill(Kept& k, const DrawList& list, const LayerGroup& group,
   SDL_Renderer* r = ctx_->renderer;
   // Where colours are premultiplied the target is the picture; elsewhere it is drawn into a
   // scratch target and its colours are divided into the picture.
-  const bool divide = !ctx_->premultiplied;
+  const bool divide = !ctx_->premultiplied && !k.base;
+  // The opaque picture of the canvas is in the window's own format, so that drawing into it
+  // blends exactly as drawing onto the window does.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (k.base)
+    if (SDL_Window* w = SDL_RenderGetWindow(r); w && SDL_GetWindowPixelFormat(w) != SDL_PIXELFORMAT_UNKNOWN)
+      format = SDL_GetWindowPixelFormat(w);
   if (!EnsureTexture(*ctx_, k.texture, k.texW, k.texH, k.generation, rect.w, rect.h,
-                     divide ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_TARGET))
+                     divide ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_TARGET, format))
     return false;
+  SDL_SetTextureBlendMode(k.texture, k.base ? SDL_BLENDMODE_NONE : ctx_->textureBlend);
   SDL_Texture* target = k.texture;
   if (divide) {
     if (!EnsureTexture(*ctx_, scratch_, scratchW_, scratchH_, scratchGeneration_, std::max(rect.w, scratchW_),
@@ -550,7 +571,10 @@ bool SceneRenderer::Fill(Kept& k, const DrawList& list, const LayerGroup& group,
     batcher_.record = record;
     return false;
   }
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  if (k.base)
+    SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
+  else
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
   SDL_RenderClear(r);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   // The same drawing, moved so that the rectangle's corner is the target's.

@@ -210,6 +210,8 @@ class SceneRenderer {
   // Kept pictures in memory.
   size_t keptPictures() const { return kept_.size(); }
   DrawRecord* record = nullptr;
+  // What the canvas shows under everything (the colour the frame is cleared with).
+  SDL_Color background{0, 0, 0, 255};
 
  private:
   struct Kept {
@@ -225,6 +227,9 @@ class SceneRenderer {
     int64_t used = 0;  // the plan it was last shown in
     int seen = 0;      // frames in a row the run looked like this
     bool filled = false;
+    // The first run of the frame with everything drawn before it: an opaque picture of the
+    // canvas up to the run's end, copied as it is (so exactly as drawing it would).
+    bool base = false;
   };
   // A run gets its picture once it looked the same for this many frames in a row: a run that
   // lasts a frame or two (while dressing, each tap splits the runs anew) is not worth drawing
@@ -235,7 +240,11 @@ class SceneRenderer {
   // Draws the group from its kept picture (drawn first when stale); false when it is to be drawn
   // one command at a time instead.
   bool DrawKept(const DrawList& list, const LayerGroup& group, bool overlays, bool only_overlays);
-  bool Matches(const Kept& k, const DrawList& list, const LayerGroup& group) const;
+  // Draws the commands before the first group and the group from one opaque kept picture of the
+  // canvas (see Kept::base); false when they are to be drawn otherwise.
+  bool DrawBase(const DrawList& list, const LayerGroup& group, bool overlays, bool only_overlays);
+  bool Show(Kept& k, const DrawList& list, const LayerGroup& group);
+  bool Matches(const Kept& k, const DrawList& list, const LayerGroup& group, bool base) const;
   // Remembers what the run looks like (no picture yet).
   void Remember(Kept& k, const DrawList& list, const LayerGroup& group, SDL_Rect rect) const;
   // Draws the run into the kept picture.

@@ -39,9 +39,13 @@ await withPage({ pageDir, shots, serve: ['--delay', `content-later.data=${hold}`
   await s.reachGameScreen();
   if (Date.now() - start > (hold - 4) * 1000) fail('the game screen came too late to tap before the package');
   const awaiting = () => s.call('ld_web_awaiting', 'number');
+  // The first tab's art comes before the start (the game screen decodes it ahead): a tab further
+  // along, whose grid's pictures wait too, and its items.
+  await s.tap('Tab', 5);
+  const grid = await awaiting();
   let tapped = 0;
-  for (let i = 0; i < 4 && (await awaiting()) === 0; ++i, ++tapped) await s.tap('Item', i);
-  if ((await awaiting()) === 0) fail('every item tapped had its pictures already: nothing waited');
+  for (let i = 0; i < 4 && (await awaiting()) === grid; ++i, ++tapped) await s.tap('Item', i);
+  if ((await awaiting()) === grid) fail('every item tapped had its pictures already: nothing waited');
   const waiting = await awaiting();
   await s.shot('late-waiting.png');
   const end = Date.now() + (hold + 40) * 1000;
@@ -54,5 +58,6 @@ await withPage({ pageDir, shots, serve: ['--delay', `content-later.data=${hold}`
   const missing = s.console.filter((line) => /missing (sprite|animation)/.test(line));
   if (missing.length) fail('pictures missing after their package came:\n  ' + missing.join('\n  '));
   s.checkNoErrors();
-  console.log(`web test: ${waiting} pictures of ${tapped} items tapped before their package waited and showed when it came`);
+  console.log(`web test: ${waiting} pictures (${grid} of a grid, the rest of ${tapped} items tapped) waited for their ` +
+              'package and showed when it came');
 });

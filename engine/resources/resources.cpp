@@ -193,7 +193,12 @@ void Resources::DecodeAhead(const std::vector<std::string_view>& paths) {
 
 void Resources::Update() {
   if (decoder_) {
-    for (auto& done : decoder_->TakeFinished()) KeepDecoded(done.file, std::move(done.texture), done.ahead);
+    // Many pictures may come in at once (work ahead): the budget is checked once for all of them.
+    bool over = false;
+    for (auto& done : decoder_->TakeFinished())
+      over |= KeepDecoded(done.file, std::move(done.texture), done.ahead, /*trim=*/false) &&
+              unused_at_trim_ + bytes_since_trim_ > unusedPictureBudget;
+    if (over) TrimUnusedPictures();
     CompleteStreaming(/*wait=*/false);
   }
 }
@@ -210,7 +215,7 @@ void Resources::EndFrame() {
   }
 }
 
-bool Resources::KeepDecoded(const fs::path& file, std::shared_ptr<Texture> tex, bool ahead) {
+bool Resources::KeepDecoded(const fs::path& file, std::shared_ptr<Texture> tex, bool ahead, bool trim) {
   if (!tex) {
     undecodable_.emplace(file.string(), true);
     return false;
@@ -222,7 +227,7 @@ bool Resources::KeepDecoded(const fs::path& file, std::shared_ptr<Texture> tex, 
   textures_[file.string()] = std::move(tex);
   // A new picture is unused until someone takes it: when it could take the unused ones past the
   // budget, the oldest go now rather than at the next frame.
-  if (unused_at_trim_ + bytes_since_trim_ > unusedPictureBudget) TrimUnusedPictures();
+  if (trim && unused_at_trim_ + bytes_since_trim_ > unusedPictureBudget) TrimUnusedPictures();
   return true;
 }
 

@@ -265,8 +265,9 @@ class Resources {
   // Paths of the cached sprites and animations that wait for their files.
   std::set<std::string, std::less<>> awaiting_sprites_, awaiting_animators_;
   // Puts a decoded picture into the texture cache, or (for nullptr) remembers that the file
-  // cannot be decoded. True when it was cached.
-  bool KeepDecoded(const std::filesystem::path& file, std::shared_ptr<Texture> tex, bool ahead = false);
+  // cannot be decoded. True when it was cached. With `trim`, the budget is checked at once.
+  bool KeepDecoded(const std::filesystem::path& file, std::shared_ptr<Texture> tex, bool ahead = false,
+                   bool trim = true);
   // Lets go of the least recently used unused pictures beyond the budget.
   void TrimUnusedPictures();
   // The unused pictures, with the unused sprite and animation entries that hold each.

@@ -46,6 +46,7 @@ void Resources::SetRoot(fs::path root) {
   missing_logged_.clear();
   undecodable_.clear();
   ahead_tables_.clear();
+  guess_rank_.clear();
 }
 
 fs::path Resources::File(std::string_view path, std::string_view extension) const {
@@ -188,6 +189,10 @@ void Resources::DecodeAhead(const std::vector<std::string_view>& paths) {
     if (fs::exists(atlas, ec) && ReadJsonFile(atlas, j) && j.is_object() && j.value("image", "") != "")
       want(atlas.parent_path() / j.value("image", ""));
   }
+  // Guesses are kept by how likely they are needed: the latest ask first, within it the order
+  // asked (a grid's top rows first).
+  ++asks_;
+  for (size_t i = 0; i < files.size(); ++i) guess_rank_[files[i].string()] = (asks_ << 20) - std::min<uint64_t>(i, (1 << 20) - 1);
   decoder_->QueueAhead(files, unusedPictureBudget / 2);
 }
 
@@ -222,7 +227,9 @@ bool Resources::KeepDecoded(const fs::path& file, std::shared_ptr<Texture> tex, 
   }
   tex->file = file;
   // A picture decoded ahead is a guess: until it is used, it goes before any picture that was.
-  tex->lastUse = ahead ? ++guess_clock_ : ++clock_;
+  const auto rank = guess_rank_.find(file.string());
+  tex->lastUse = ahead && rank != guess_rank_.end() ? rank->second : ++clock_;
+  if (rank != guess_rank_.end()) guess_rank_.erase(rank);
   bytes_since_trim_ += tex->bytes();
   textures_[file.string()] = std::move(tex);
   // A new picture is unused until someone takes it: when it could take the unused ones past the

@@ -279,10 +279,11 @@ class Resources {
   // The bytes of the unused pictures, counted without building the list (once a frame: tens of
   // microseconds with every item of the game tried).
   size_t CountUnusedBytes() const;
-  // The cache's clock for pictures used; pictures decoded ahead and not used yet count on a
-  // clock of their own, below it, so the budget lets them go first.
-  uint64_t clock_ = uint64_t{1} << 40;
-  uint64_t guess_clock_ = 0;
+  // The cache's clock for pictures used; pictures decoded ahead and not used yet count below it
+  // (so the budget lets them go first), by ask and by their place in it (guess_rank_, by file).
+  uint64_t clock_ = uint64_t{1} << 60;
+  uint64_t asks_ = 0;
+  std::map<std::string, uint64_t, std::less<>> guess_rank_;
   size_t bytes_since_trim_ = 0;  // pictures come in since the last count of the unused ones
   size_t unused_at_trim_ = 0;    // bytes of unused pictures at that count
   // Pictures let go since the allocator was last asked to hand free pages back, and frames since.

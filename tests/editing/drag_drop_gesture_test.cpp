@@ -86,8 +86,8 @@ TEST_F(DragGesture, TheItemFollowsTheFingerOnlyOnceTheDragThresholdIsPassed) {
       {{0, -25}, {0, 0}, false},
       {{40, 0}, {0, 0}, true},       // the drag begins here; the item moves from now on
       {{90, 30}, {50, 30}, true},
-      {{-60, -100}, {-100, -100}, true},
-      {{-60, -100}, {-100, -100}, true},  // no movement, no step
+      {{-60, 100}, {-100, 100}, true},   // upwards: the trash area replaces the tab row below
+      {{-60, 100}, {-100, 100}, true},   // no movement, no step
   };
   Press(start);
   for (const Step& s : steps) {
@@ -98,7 +98,7 @@ TEST_F(DragGesture, TheItemFollowsTheFingerOnlyOnceTheDragThresholdIsPassed) {
     EXPECT_FLOAT_EQ(pet.localPosition().z, z) << "keeps its depth";
   }
   Release(start + steps[5].finger);
-  EXPECT_EQ(pet.WorldPosition(), (start + Vec2{-100, -100})) << "stays where it was put down";
+  EXPECT_EQ(pet.WorldPosition(), (start + Vec2{-100, 100})) << "stays where it was put down";
   EXPECT_FALSE(dd->dragMoved()) << "cleared on release";
 }
 

@@ -69,29 +69,21 @@ PictureDecoder::~PictureDecoder() {
   for (auto& w : workers_) w.join();
 }
 
-void PictureDecoder::Queue(const fs::path& file, bool urgent) {
+void PictureDecoder::Queue(const fs::path& file) {
   {
     std::lock_guard lock(mutex_);
     auto [it, added] = jobs_.emplace(file, Job{});
     Job& job = it->second;
     if (!added) {
-      // Known already: an urgent ask moves a waiting job to the front of the urgent line.
-      if (urgent && job.state == State::Queued) {
-        auto& line = job.ahead ? ahead_ : queue_;
-        line.erase(std::find(line.begin(), line.end(), file));
-        queue_.push_front(file);
-        job.ahead = false;
-      } else {
-        return;
-      }
+      // Known already: a waiting job moves to the front of the urgent line.
+      if (job.state != State::Queued) return;
+      auto& line = job.ahead ? ahead_ : queue_;
+      line.erase(std::find(line.begin(), line.end(), file));
+      job.ahead = false;
     } else {
       job.id = next_id_++;
-      job.ahead = !urgent;
-      if (urgent)
-        queue_.push_front(file);
-      else
-        ahead_.push_back(file);
     }
+    queue_.push_front(file);
   }
   work_.notify_all();
 }
@@ -178,7 +170,7 @@ std::shared_ptr<Texture> PictureDecoder::Take(const fs::path& file) {
 }
 
 void PictureDecoder::DecodeAll(const std::vector<fs::path>& files) {
-  for (auto it = files.rbegin(); it != files.rend(); ++it) Queue(*it, /*urgent=*/true);
+  for (auto it = files.rbegin(); it != files.rend(); ++it) Queue(*it);
   auto all_done = [&] {
     return std::all_of(files.begin(), files.end(), [&](const fs::path& f) {
       auto j = jobs_.find(f);

@@ -38,10 +38,9 @@ class PictureDecoder {
   PictureDecoder(const PictureDecoder&) = delete;
   PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-  // Queues a file unless it is known already. Urgent files go to the workers, first in line;
-  // the others to the worker of the work ahead, in the order asked. An urgent ask for a file
-  // waiting there moves it to the front of the urgent line.
-  void Queue(const std::filesystem::path& file, bool urgent);
+  // Queues a file the game needs now, first in the urgent line, unless it is known already; a
+  // file still waiting (in either line) moves to the front of the urgent line.
+  void Queue(const std::filesystem::path& file);
   // True when the file is queued, being decoded or done and not taken yet.
   bool Knows(const std::filesystem::path& file) const;
   // True when the file is done (decoded or failed) and not taken yet.

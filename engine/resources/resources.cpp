@@ -133,8 +133,8 @@ bool Resources::WantsDecoding(const fs::path& file) {
   return true;
 }
 
-void Resources::QueueDecode(const fs::path& file, bool urgent) {
-  if (WantsDecoding(file)) decoder_->Queue(file, urgent);
+void Resources::QueueDecode(const fs::path& file) {
+  if (WantsDecoding(file)) decoder_->Queue(file);
 }
 
 void Resources::LoadTexturesTogether(const std::vector<fs::path>& files) {
@@ -145,7 +145,7 @@ void Resources::LoadTexturesTogether(const std::vector<fs::path>& files) {
   if (todo.size() < 2) return;  // nothing to share out
   // An animated item or a recoloured hair brings several full-size pictures at once, and
   // decoding them is most of its first use: they are decoded side by side on every core.
-  for (const fs::path& f : todo) QueueDecode(f, /*urgent=*/true);
+  for (const fs::path& f : todo) QueueDecode(f);
   std::erase_if(todo, [this](const fs::path& f) { return !decoder_->Knows(f); });
   decoder_->DecodeAll(todo);
   for (const fs::path& f : todo) KeepDecoded(f, decoder_->Take(f));
@@ -455,7 +455,7 @@ void Resources::FillAnimator(const std::shared_ptr<AnimationController>& a, std:
   a->loop = t.loop;
   if (Streams(t)) {
     // The first frame now, the others from the decoder while it shows.
-    for (auto& [name, f] : t.frames) QueueDecode(f, /*urgent=*/true);
+    for (auto& [name, f] : t.frames) QueueDecode(f);
     StreamingFrames pending{a, std::string(path), t.frames};
     for (auto& [name, f] : t.frames) {
       if (auto sprite = LoadSpriteFile(f, name)) {
@@ -505,7 +505,7 @@ void Resources::PrefetchAnimators(std::initializer_list<std::string_view> paths)
     if (animators_.count(p) || !ReadAnimatorTable(p, t)) continue;
     if (Streams(t)) {
       // The first frames of all of them side by side; the others queue behind.
-      for (size_t k = 1; k < t.frames.size(); ++k) QueueDecode(t.frames[k].second, /*urgent=*/true);
+      for (size_t k = 1; k < t.frames.size(); ++k) QueueDecode(t.frames[k].second);
       now.push_back(t.frames.front().second);
     } else {
       for (auto& [name, f] : t.frames) now.push_back(f);

@@ -228,8 +228,9 @@ class Resources {
   // True when a picture file is neither cached nor known to be undecodable, and exists (its
   // read counted unless the decoder knows it already).
   bool WantsDecoding(const std::filesystem::path& file);
-  // Queues a picture file for the decoder unless it is cached or queued (counting its read).
-  void QueueDecode(const std::filesystem::path& file, bool urgent);
+  // Queues a picture file the game needs now for the decoder unless it is cached or queued
+  // (counting its read).
+  void QueueDecode(const std::filesystem::path& file);
   // Pictures that could not be decoded: not tried again.
   std::map<std::string, bool, std::less<>> undecodable_;
   std::unique_ptr<PictureDecoder> decoder_;

@@ -221,6 +221,53 @@ TEST(ContentArt, ALongCoatHangsOverBothLegsToItsHem) {
   EXPECT_GT(long_coats, 0) << "no long coat to look at";
 }
 
+TEST(ContentArt, NoGarmentShowsTheUnderclothesAboveItsNeckline) {
+  // The body's untinted layer carries the doll's plain underclothes. Where a top or a dress is
+  // worn, none of them may show above its neckline: a visible underclothes pixel of the upper
+  // body with the garment further down the same column is cloth peeking out over the top. Below a
+  // short hem they may show (the garment is then above them), and a skirt leaves the upper body
+  // as it is.
+  constexpr float kChest = 40, kWaist = -42;
+  const Picture line = LoadStem("UI/Body/Line");
+  ASSERT_GT(line.w, 0);
+  // The body picture is 400 x 776 units centred at (0, 2) in the container.
+  const float bodyPpu = line.w / 400.f, bodyLeft = -200, bodyTop = 390;
+  for (const char* letter : {"H", "J"}) {
+    std::ifstream in(kContent / (std::string("Data/Data") + letter + ".json"));
+    const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(data.contains("Llist")) << letter;
+    for (const auto& e : data["Llist"]) {
+      const std::string code = e["sCode"];
+      const fs::path file = FindPictureFile(kContent / "Images" / letter / code);
+      if (file.empty()) continue;
+      const Picture p = Load(file);
+      ASSERT_GT(p.w, 0) << code;
+      const float w = e["iWidth"], h = e["iHeight"], cx = e["iXPosition"], cy = e["iYPosition"];
+      const float ppu = p.w / w, left = cx - w / 2, top = cy + h / 2;
+      if (top < kChest) continue;
+      const int waist_row = static_cast<int>((top - kWaist) * ppu);
+      // Each column of the garment, top to bottom in its own pixels; the body's pixel under it.
+      auto under = [&](int x, int y) {
+        const int bx = static_cast<int>((left + x / ppu - bodyLeft) * bodyPpu);
+        const int by = static_cast<int>((bodyTop - (top - y / ppu)) * bodyPpu);
+        return bx >= 0 && by >= 0 && bx < line.w && by < line.h ? line.Alpha(bx, by) : 0.f;
+      };
+      int peeking = 0;
+      float first_x = 0, first_y = 0;
+      for (int x = 0; x < p.w; ++x) {
+        int last_cloth = -1;
+        for (int y = p.h - 1; y >= 0 && last_cloth < 0; --y)
+          if (p.Alpha(x, y) > 0.5f) last_cloth = y;
+        for (int y = 0; y < std::min(last_cloth, waist_row); ++y)
+          if (p.Alpha(x, y) < 0.1f && under(x, y) > 0.9f && peeking++ == 0) first_x = left + x / ppu, first_y = top - y / ppu;
+      }
+      // A few pixels where two anti-aliased edges meet are not cloth.
+      EXPECT_LE(peeking, 12) << code << ": the underclothes show above the neckline (" << peeking
+                             << " px, the first at " << first_x << ", " << first_y << " in the container)";
+    }
+  }
+}
+
 TEST(ContentArt, TheWindowHeaderBandIsPlainWhereTitlesGo) {
   // Every window writes its title, review stars or info mark across the band at the top of the
   // frame art (640 x 820 units, the band from 300 to 400 units above the centre). A pattern there

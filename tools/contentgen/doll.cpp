@@ -265,12 +265,17 @@ void DrawBodySkin(cairo_t* cr) {
 
 void DrawBodyLine(cairo_t* cr) {
   const auto& l = L();
-  // Simple underclothes so the doll is dressed before anything is chosen: a cream vest and
-  // lilac bloomers, drawn in their own colours on the untinted layer.
+  // Simple underclothes so the doll is dressed before anything is chosen: a cream bandeau vest
+  // and lilac bloomers, drawn in their own colours on the untinted layer. The vest has no straps
+  // and its top edge runs below the lowest neckline of any top, so a strapless, off-shoulder or
+  // one-shoulder top worn over it shows bare shoulders, not the vest.
   Paint vest = PaintOf(Hex(0xFFF8EE));
   vest.line = Hex(0xC9B5A8);
-  DrawUnion(cr, {TorsoPiece(66, -58, 1.5, 0, {{-34, 66}, {-20, 64}, {-14, 46}, {0, 38}, {14, 46}, {20, 64}, {34, 66}}, 2)},
-            vest);
+  const std::vector<std::pair<double, double>> edge{{-60, 43}, {-40, 39}, {-18, 36.5}, {0, 36}, {18, 36.5}, {40, 39}, {60, 43}};
+  DrawUnion(cr, {TorsoPiece(43, -58, 1.5, 0, edge, 2)}, vest);
+  // The gathered band along its top.
+  for (double dy : {-5.0, -9.0})
+    InnerLine(cr, {{-56, 41 + dy}, {-30, 37 + dy}, {0, 36 + dy}, {30, 37 + dy}, {56, 41 + dy}}, Mix(vest.fill, vest.line, 0.5), 1.2);
   Paint bloom = PaintOf(Hex(0xE6DAF6));
   DrawUnion(cr, {TorsoPiece(-50, -118, 2, 0, {{-50, -50}, {0, -52}, {50, -50}}, 2),
                  LimbShape(l.leg, 0, 0.16, -1, 2.5), LimbShape(l.leg, 0, 0.16, 1, 2.5)},

@@ -243,9 +243,22 @@ ItemOut BuildItem(const ItemDef& item, const fs::path& out) {
     WriteJson(out / (path + ".anim.json"), Controller(item.fps, frames));
   }
 
-  // The button shows frame 0 of the chosen parts, composed as the game would show them.
-  SurfacePtr shown = NewSurface(cairo_image_surface_get_width(art[0][0].get()),
-                                cairo_image_surface_get_height(art[0][0].get()));
+  // The button shows frame 0 of the chosen parts, composed as the game would show them, over
+  // what the item draws under them for the button alone (its view grows to take that in).
+  PixRect view{0, 0, crop.w, crop.h};
+  SurfacePtr under;
+  if (item.buttonUnder) {
+    Layer layer = NewLayer(item.box);
+    {
+      Ctx c(layer);
+      item.buttonUnder(c);
+    }
+    const PixRect all = Union(crop, AlphaBounds(layer.surface.get()));
+    under = Crop(layer.surface.get(), all);
+    view = {crop.x - all.x, crop.y - all.y, all.w, all.h};
+  }
+  SurfacePtr shown = NewSurface(view.w, view.h);
+  if (under) Over(shown.get(), under.get());
   std::vector<ButtonLayer> layers = item.button;
   if (layers.empty())
     for (auto& p : item.parts) layers.push_back({p, std::nullopt});
@@ -254,9 +267,9 @@ ItemOut BuildItem(const ItemDef& item, const fs::path& out) {
     if (it == item.parts.end()) continue;
     cairo_surface_t* s = art[static_cast<size_t>(it - item.parts.begin())][0].get();
     if (bl.tint)
-      Over(shown.get(), Tinted(s, *bl.tint).get());
+      Over(shown.get(), Tinted(s, *bl.tint).get(), view.x, view.y);
     else
-      Over(shown.get(), s);
+      Over(shown.get(), s, view.x, view.y);
   }
   res.button = MakeButton(shown.get(), item.animated, item.buttonClosesPair);
   return res;

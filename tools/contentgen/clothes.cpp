@@ -152,19 +152,29 @@ void DrawTop(cairo_t* cr, const TopSpec& t, const Paint& p) {
   const double hem = HemY(t.hem);
   const double flare = t.hem == Hem::Tunic ? 12 : (t.hem == Hem::Cropped ? 2 : 4);
   const bool offShoulder = t.neck == Neck::OffShoulder, oneShoulder = t.neck == Neck::OneShoulder;
-  if (offShoulder || oneShoulder) {
-    // Worn below the shoulders: a straight neckline across the chest (and, for one shoulder, a
-    // wide strap up over the left one).
-    const Pts across = oneShoulder ? Pts{{-68, 60}, {-62, 74}, {-44, 86}, {-24, 88}, {30, 58}, {68, 60}}
-                                   : Pts{{-68, 60}, {-30, 56}, {0, 55}, {30, 56}, {68, 60}};
+  if (oneShoulder) {
+    // Up over the left shoulder, then across the chest to the right, where the cloth falls round
+    // under the arm into the side seam instead of ending in a corner.
+    const double yArm = 40, xSide = TorsoHalf(yArm) + 5;
+    Pts across{{-xSide, yArm}, {-68, 60}, {-62, 74}, {-44, 86}, {-24, 88}, {30, 58}};
+    for (int k = 1; k <= 8; ++k) {
+      const double u = k / 8.0, a = (1 - u) * (1 - u), b = 2 * u * (1 - u), c = u * u;
+      across.push_back({a * 30 + b * 64 + c * xSide, a * 58 + b * 57 + c * yArm});
+    }
+    s.push_back(TorsoPiece(yArm, hem, 5, flare, across, t.hem == Hem::Cropped ? 2 : 5));
+  } else if (offShoulder) {
+    // Worn below the shoulders: a straight neckline across the chest.
+    const Pts across{{-68, 60}, {-30, 56}, {0, 55}, {30, 56}, {68, 60}};
     s.push_back(TorsoPiece(60, hem, 5, flare, across, t.hem == Hem::Cropped ? 2 : 5));
   } else {
     s.push_back(TorsoPiece(80, hem, 5, flare, NeckPoints(t.neck), t.hem == Hem::Cropped ? 2 : 5));
   }
   if (t.neck == Neck::Hood)
-    // The hood lies folded on the shoulders round the neck.
+    // The hood lies rolled round the neck: a soft round lobe beside it on each side that slopes
+    // away down the shoulder.
     for (int side : {-1, 1})
-      s.push_back(SmoothShape({{side * 20.0, 66}, {side * 25.0, 82}, {side * 40.0, 93}, {side * 62.0, 91}, {side * 80.0, 76}, {side * 58.0, 62}}));
+      s.push_back(SmoothShape({{side * 19.0, 62}, {side * 20.0, 76}, {side * 27.0, 88}, {side * 41.0, 95},
+                               {side * 56.0, 93}, {side * 67.0, 86}, {side * 74.0, 76}, {side * 78.0, 66}, {side * 76.0, 58}, {side * 60.0, 56}, {side * 40.0, 60}}));
   double u = 0, cuff = 0;
   SleeveReach(t.sleeve, u, cuff);
   for (int side : {-1, 1}) {
@@ -237,8 +247,12 @@ void DrawTop(cairo_t* cr, const TopSpec& t, const Paint& p) {
     DrawUnion(cr, {ScallopBand(-100, 100, 54, 9, 7, 10)}, PaintOf(Mix(f, Rgb{1, 1, 1}, 0.35)));
   }
   if (t.neck == Neck::Hood) {
-    Fold(cr, {-60, 88}, {-40, 80}, {-24, 74}, f, 2.2, 0.5);
-    Fold(cr, {60, 88}, {40, 80}, {24, 74}, f, 2.2, 0.5);
+    // The roll's edge, and the shade in the hollow it makes against the neck.
+    for (int side : {-1, 1}) {
+      const double sx = side;
+      Fold(cr, {sx * 24, 66}, {sx * 34, 84}, {sx * 56, 86}, f, 2.4, 0.5);
+      InnerLine(cr, {sx * 60, 84}, {sx * 66, 76}, {sx * 64, 66}, f, 1.4);
+    }
     // Drawstrings with their tips, and the pouch pocket.
     for (int side : {-1, 1}) {
       StrokeLine(cr, [side](cairo_t* k) { cairo_move_to(k, side * 10, 66); cairo_curve_to(k, side * 12, 52, side * 8, 40, side * 12, 30); }, Hex(0xFFFFFF), 2.6);
@@ -902,8 +916,10 @@ SockSpec SockOf(int i) {
 }
 
 // ---- M: shoes ---------------------------------------------------------------------------------
+const Rgb kBellGold = Hex(0xF2C64E);
+
 // A shoe combines how far up the leg it reaches, the toe, the sole and what sits on it.
-enum class ShoeDeco { None, Laces, Strap, Bow, Ears, Pompom, Wings, Wheels, Fur, Heel, Sandal, Blade, Flower, Ribbons, Frog, Buckle, Flat, FlipFlop };
+enum class ShoeDeco { None, Laces, Strap, Bow, Ears, Pompom, Wings, Wheels, Fur, Heel, Sandal, Blade, Flower, Ribbons, Frog, Buckle, Flat, FlipFlop, Flipper, Elf };
 
 struct ShoeSpec {
   double shaft = 1;       // leg parameter where the shaft starts (1: no shaft)
@@ -1062,6 +1078,50 @@ void DrawBalletFlat(cairo_t* cr, int side, const Paint& p) {
   DrawUnion(cr, {BowShape(fx, dip - 1.5, 7.5, 4.2, 5)}, PaintOf(Mix(f, LineOf(f), 0.18)));
 }
 
+// A swimming flipper: a rubber shoe over the foot and a wide fin fanning out below and beside it,
+// with ribs along the fin and a strap round the heel.
+void DrawFlipper(cairo_t* cr, int side, const Paint& p) {
+  const auto& l = L();
+  const double fx = side * l.foot.x, fy = l.foot.y, sx = side;
+  const Rgb f = p.fill, fin = Mix(f, Rgb{1, 1, 1}, 0.25);
+  // The fin: from the sides of the foot out to a wide, softly scalloped edge at the floor.
+  const double y1 = -405, inner = fx - sx * 42, outer = fx + sx * 60;
+  std::vector<std::pair<double, double>> edge{{fx - sx * 20, fy + 4}, {fx - sx * 34, fy - 20}};
+  for (int q = 0; q <= 6; ++q) {
+    const double t = q / 6.0, x = inner + (outer - inner) * t;
+    edge.push_back({x, y1 + (q % 2 ? 6 : 0) + 3 * std::sin(M_PI * t)});
+  }
+  edge.push_back({fx + sx * 50, fy - 20});
+  edge.push_back({fx + sx * 22, fy + 4});
+  DrawUnion(cr, {SmoothShape(edge)}, Formed(PaintOf(fin), 4));
+  for (int q = -1; q <= 1; ++q)
+    InnerLine(cr, {{fx + q * 8, fy - 16}, {fx + q * 18 + sx * 4, fy - 30}, {fx + q * 28 + sx * 8, y1 + 10}}, fin, 2.2);
+  DrawUnion(cr, {FootShape(side, 2.5)}, Formed(p, 4), nullptr, [=](cairo_t* k) { Ellipse(k, fx - sx * 6, fy + 10, 8, 4.5); });
+  DrawUnion(cr, {AnkleStrap(side, 0.95, 0.985, 3, 2)}, Formed(PaintOf(Mix(f, LineOf(f), 0.3)), 2));
+}
+
+// An elf's shoe: soft and pointed, its toe curling up outwards into a spiral with a bell on it.
+void DrawElfShoe(cairo_t* cr, int side, const Paint& p) {
+  const auto& l = L();
+  const double fx = side * l.foot.x, fy = l.foot.y, sx = side;
+  const Rgb f = p.fill;
+  const Shape toe = [=](cairo_t* k) {
+    TaperedCurve(k, fx + sx * 12, fy - 8, fx + sx * 52, fy - 26, fx + sx * 76, fy + 4, fx + sx * 56, fy + 22, 22, 4);
+  };
+  DrawUnion(cr, {FootShape(side, 4), toe, LimbShape(l.leg, 0.9, 0.99, side, 4, 3)}, Formed(p, 5), nullptr,
+            [=](cairo_t* k) { Ellipse(k, fx - sx * 6, fy + 8, 8, 4.5); });
+  // A pointed cuff round the ankle, and the bell on the curled tip.
+  Pt a = LimbAt(l.leg, 0.93, side);
+  const double hw = LimbHalfWidth(l.leg, 0.93, 6) + 6;
+  std::vector<std::pair<double, double>> cuff{{a.x - hw, a.y + 6}, {a.x + hw, a.y + 6}};
+  for (int q = 0; q <= 4; ++q) cuff.push_back({a.x + hw - 2 * hw * q / 4, a.y - (q % 2 ? 4 : 12)});
+  DrawUnion(cr, {PolyShape(cuff)}, Formed(PaintOf(Mix(f, LineOf(f), 0.25)), 2));
+  DrawUnion(cr, {CircleShape(fx + sx * 54, fy + 27, 6)}, PaintOf(kBellGold));
+  SetRgb(cr, LineOf(kBellGold));
+  Circle(cr, fx + sx * 54, fy + 25, 1.6);
+  cairo_fill(cr);
+}
+
 void DrawShoe(cairo_t* cr, int side, const ShoeSpec& sp, const Paint& p) {
   const auto& l = L();
   const double fx = side * l.foot.x, fy = l.foot.y, sx = side;
@@ -1081,6 +1141,14 @@ void DrawShoe(cairo_t* cr, int side, const ShoeSpec& sp, const Paint& p) {
   }
   if (sp.deco == ShoeDeco::FlipFlop) {
     DrawFlipFlop(cr, side, p);
+    return;
+  }
+  if (sp.deco == ShoeDeco::Flipper) {
+    DrawFlipper(cr, side, p);
+    return;
+  }
+  if (sp.deco == ShoeDeco::Elf) {
+    DrawElfShoe(cr, side, p);
     return;
   }
   std::vector<Shape> s;
@@ -1167,11 +1235,28 @@ ShoeSpec ShoeOf(int i) {
       {1, 5, 5, 7, D::Wings, false},     {0.6, 6, 4, 6, D::Heel, true},    {0.8, 12, 12, 8, D::None, false},
       {1, 5, 3, 18, D::Flower, false},   {1, 5, 1.5, 0, D::Ribbons, false}, {1, 5, 4, 5, D::Buckle, false},
       {0.86, 5, 4, 4, D::Blade, false},  {0.8, 8, 6, 6, D::Frog, false},   {0.36, 4, 4, 5, D::Fur, false},
-      {1, 5, 4, 4, D::None, true},       {0.76, 3, 4, 3, D::Bow, false},   {1, 5, 5, 7, D::Laces, false},
-      {1, 5, 3, 3, D::Strap, false},     {0.86, 5, 5, 5, D::None, false},  {0.62, 10, 6, 6, D::None, false},
+      {1, 5, 4, 4, D::None, true},       {0.76, 3, 4, 3, D::Bow, false},   {1, 5, 4, 0, D::Flipper, false},
+      {1, 5, 4, 0, D::Elf, false},     {0.86, 5, 5, 5, D::None, false},  {0.62, 10, 6, 6, D::None, false},
       {1, 5, 1.5, 0, D::Flat, false},    {1, 5, 9, 3, D::Ears, false},     {0.78, 5, 5, 8, D::Laces, false},
       {1, 5, 3, 3, D::FlipFlop, false},  {0.48, 4, 4, 5, D::Buckle, false}, {1, 5, 4, 16, D::Strap, false}};
   return kRows[i % 36];
+}
+
+// The feet and ankles, in a middle skin tone with the body's own outline, the legs fading out
+// upwards.
+void DrawBareFeet(cairo_t* cr) {
+  const auto& l = L();
+  const Rgb skin = SkinColor(2);
+  Paint p = PaintOf(skin);
+  p.line = Mix(skin, SkinPaint().line, 0.75);
+  cairo_push_group(cr);
+  for (int side : {-1, 1}) DrawUnion(cr, {FootShape(side, 0), LimbShape(l.leg, 0.86, 0.99, side, 0)}, p);
+  cairo_pop_group_to_source(cr);
+  cairo_pattern_t* fade = cairo_pattern_create_linear(0, l.foot.y + 14, 0, l.foot.y + 40);
+  cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+  cairo_mask(cr, fade);
+  cairo_pattern_destroy(fade);
 }
 
 void DrawShoes(cairo_t* cr, const ShoeSpec& sp, const Paint& p) {
@@ -1250,8 +1335,11 @@ std::vector<ItemDef> ClothesItems(char letter) {
         // Boots in leather browns now and then.
         if (sp.shaft < 0.7 && i % 3 == 1) p = PaintOf(Hex(0x8A5A3C));
         d.code = MakeCode('M', i, false);
-        d.box = {-100, -400, 100, -120};
+        d.box = {-110, -408, 110, -120};
         d.draw = [=](cairo_t* cr, const std::string&, int) { DrawShoes(cr, sp, p); };
+        // Shoes that leave the foot bare show it on their button, so they read as shoes.
+        if (sp.deco == ShoeDeco::Flat || sp.deco == ShoeDeco::Sandal || sp.deco == ShoeDeco::FlipFlop)
+          d.buttonUnder = [](cairo_t* cr) { DrawBareFeet(cr); };
         break;
       }
     }

@@ -33,6 +33,9 @@ struct ItemDef {
   // The art is a pair of small pieces far apart (both cheeks, both ears): the grid button closes
   // the gap between them so the pieces show large enough to tell apart.
   bool buttonClosesPair = false;
+  // Drawn under the parts on the grid button only, in container units (the bare feet in an open
+  // shoe, which alone would read as a sole with a hole in it).
+  std::function<void(cairo_t*)> buttonUnder;
   // Draws `part` of frame `frame` (0-based) in container units.
   std::function<void(cairo_t*, const std::string& part, int frame)> draw;
   // Speech bubbles: text field relative to the bubble's centre, and its text colour.

@@ -44,6 +44,36 @@ void DrawBrow(cairo_t* cr, int shape, Rgb c) {
         {24, -4, 55, 4, 88, 14, 5.5},  {30, 0, 52, 10, 76, 2, 8},      {22, 0, 56, 12, 84, 2, 7},
         {20, 0, 52, 10, 88, 0, 4},     {18, 2, 50, 10, 92, 0, 11},     {24, 0, 62, 16, 88, -2, 8},
     };
+    if (shape == 24) {
+      // A wavy brow, flustered: one brush stroke that dips and rises again.
+      const std::vector<std::pair<double, double>> wave{{s * 22, y + 4}, {s * 36, y + 12}, {s * 52, y + 5}, {s * 68, y - 1}, {s * 86, y + 7}};
+      for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_path(cr);
+        TaperedStroke(cr, wave, 7.5 + (pass == 0 ? 3.2 : 0), 2.5 + (pass == 0 ? 3.2 : 0), 0.4);
+        SetRgb(cr, pass == 0 ? halo : c, pass == 0 ? 0.55 : 1.0);
+        cairo_fill(cr);
+      }
+      continue;
+    }
+    if (shape == 25) {
+      // Two round dots side by side over each eye.
+      for (const auto& [dx, r] : {std::pair{36.0, 7.5}, std::pair{62.0, 6.5}}) {
+        SetRgb(cr, halo, 0.55);
+        Circle(cr, s * dx, y + 3, r + 1.6);
+        cairo_fill(cr);
+        SetRgb(cr, c);
+        Circle(cr, s * dx, y + 3, r);
+        cairo_fill(cr);
+      }
+      continue;
+    }
+    if (shape == 26) {
+      // A dashed brow: three short strokes one after the other along a soft arch.
+      auto arch = [&](double x) { return y + 3 + 8 * (1 - (x - 55) * (x - 55) / (33.0 * 33.0)); };
+      for (const auto& [a, b] : {std::pair{22.0, 38.0}, std::pair{46.0, 64.0}, std::pair{72.0, 88.0}})
+        stroke(a, arch(a), (a + b) / 2, arch((a + b) / 2) + 2, b, arch(b), 6);
+      continue;
+    }
     const int k = shape % 24;
     const Stroke& st = kStrokes[k];
     if (k == 5 || k == 11 || k == 17) {
@@ -562,6 +592,24 @@ void DrawAdornment(cairo_t* cr, int kind, Rgb c) {
         for (int k = 0; k < 4; ++k) Circle(cr, side * (22 + k * 13), cy + 16 - (k % 2) * 6 - k * 2, 2.4);
         cairo_fill(cr);
         break;
+      case 12:  // a rosy nose, cold from the snow, with pink cheeks
+        SetRgb(cr, c, 0.6);
+        Ellipse(cr, cx, cy - 2, 20, 12);
+        cairo_fill(cr);
+        if (side > 0) {
+          SetRgb(cr, Mix(c, LineOf(c), 0.15), 0.8);
+          Ellipse(cr, 0, l.noseY, 15, 10);
+          cairo_fill(cr);
+          cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+          Ellipse(cr, -5, l.noseY + 4, 4, 2.5);
+          cairo_fill(cr);
+        }
+        break;
+      case 13:  // three little hearts along the cheekbone
+        SetRgb(cr, c, 0.85);
+        for (int k = 0; k < 3; ++k) Heart(cr, cx + side * (k - 1) * 15, cy + 10 - std::abs(k - 1) * 6, k == 1 ? 9.0 : 7.5);
+        cairo_fill(cr);
+        break;
       default:  // three soft dots in a row under the eyes
         SetRgb(cr, c, 0.7);
         for (int k = 0; k < 3; ++k) Circle(cr, cx + (k - 1) * 13, cy + 22, 4.5);
@@ -643,6 +691,22 @@ void DrawSticker(cairo_t* cr, int kind, Rgb c) {
       }
       break;
     }
+    case 12: {  // a paw print
+      DrawUnion(cr, {EllipseShape(cx, cy - 6, 13, 11), EllipseShape(cx - 15, cy + 8, 5.5, 7), EllipseShape(cx - 5, cy + 16, 5.5, 7),
+                     EllipseShape(cx + 7, cy + 16, 5.5, 7), EllipseShape(cx + 17, cy + 7, 5.5, 7)},
+                p);
+      break;
+    }
+    case 13: {  // a strawberry
+      DrawUnion(cr, {[&](cairo_t* k) { SmoothClosed(k, {{cx - 16, cy + 8}, {cx, cy + 12}, {cx + 16, cy + 8}, {cx + 10, cy - 10}, {cx, cy - 20}, {cx - 10, cy - 10}}); }},
+                PaintOf(Hex(0xE8505B)));
+      DrawUnion(cr, {[&](cairo_t* k) { Star(k, cx, cy + 12, 12, 4, 5); }}, PaintOf(Hex(0x6AB04A)));
+      SetRgb(cr, Hex(0xFFE27A));
+      for (const auto& [sx, sy] : {std::pair{-7.0, 0.0}, std::pair{5.0, 2.0}, std::pair{-1.0, -9.0}, std::pair{8.0, -8.0}, std::pair{-8.0, -8.0}})
+        Ellipse(cr, cx + sx, cy + sy, 1.4, 2.2);
+      cairo_fill(cr);
+      break;
+    }
     default: {  // moon and star face paint
       DrawUnion(cr, {[&](cairo_t* k) {
         cairo_new_sub_path(k);
@@ -670,7 +734,9 @@ std::vector<ItemDef> FaceItems(char letter) {
     d.index = i;
     switch (letter) {
       case 'A': {
-        int shape = i % 24;
+        // Shapes 24 to 26 are the wavy, the two-dot and the feathered brows; the items after
+        // them repeat earlier shapes in other colours.
+        int shape = i < 27 ? i : i - 24;
         Rgb c = browColors[(i * 5 + i / 6) % 6];
         d.code = MakeCode('A', i, false);
         d.box = {-130, l.browY - 40, 130, l.browY + 40};
@@ -713,7 +779,9 @@ std::vector<ItemDef> FaceItems(char letter) {
       }
       default: {  // 'D'
         bool blushKind = i < 18;
-        int kind = blushKind ? i % 12 : (i - 18) % 12;
+        // Blushes 12 and 13 (a rosy nose, little hearts) and stickers 12 and 13 (a paw, a
+        // strawberry) are kinds of their own; the other items repeat kinds in new colours.
+        int kind = blushKind ? (i < 14 ? i : i % 12) : (i == 30 || i == 31 ? i - 18 : (i - 18) % 12);
         Rgb c = blushKind ? blush[(i + i / 12) % 6] : ClothesColor(i * 5 + 1);
         d.code = MakeCode('D', i, false, blushKind ? "D" : (kind == 3 || kind == 4 || kind == 8 || kind == 9 ? "P" : "S"));
         d.box = {-170, l.cheekY - 60, 170, l.cheekY + 60};

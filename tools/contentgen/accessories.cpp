@@ -243,8 +243,8 @@ EarringSpec EarringOf(int i) {
 
 // A bag: the shape of its body, its size and how it is carried.
 enum class BagBody { Satchel, Round, Heart, Star, Tote, Bucket, HalfMoon, Cat, Strawberry, Bear, Clutch, Basket,
-                     Shell, Bunny, Cloud, Duffel, Lunchbox, Flower, Backpack };
-enum class Carry { CrossBody, Hand, Shoulder, LeftHip, Belt, Back };
+                     Shell, Bunny, Cloud, Duffel, Lunchbox, Flower, Backpack, IceCream, Suitcase };
+enum class Carry { CrossBody, Hand, Shoulder, LeftHip, Belt, Back, Pulled };
 
 struct BagSpec {
   BagBody body;
@@ -311,6 +311,17 @@ Shape BagShape(BagBody b, double x, double y, double r) {
     case BagBody::Duffel: return RoundRectShape(x - r * 1.4, y - r * 0.6, x + r * 1.4, y + r * 0.6, r * 0.6);
     case BagBody::Lunchbox: return RoundRectShape(x - r, y - r * 0.75, x + r, y + r * 0.75, 4);
     case BagBody::Flower: return [=](cairo_t* k) { Flower(k, x, y, r * 1.3, 6); };
+    case BagBody::IceCream:
+      // A cone pointing down with a round scoop on it.
+      return [=](cairo_t* k) {
+        cairo_new_sub_path(k);
+        cairo_move_to(k, x - r * 0.8, y + r * 0.1);
+        cairo_line_to(k, x + r * 0.8, y + r * 0.1);
+        cairo_line_to(k, x, y - r * 1.5);
+        cairo_close_path(k);
+        Circle(k, x, y + r * 0.55, r * 0.85);
+      };
+    case BagBody::Suitcase: return RoundRectShape(x - r * 0.75, y - r, x + r * 0.75, y + r, r * 0.18);
     default: return RoundRectShape(x - r, y - r * 0.9, x + r, y + r * 0.9, r * 0.35);  // satchel
   }
 }
@@ -332,6 +343,17 @@ void DrawBag(cairo_t* cr, const BagSpec& b, Rgb c) {
     case Carry::LeftHip: at = {-88, -116}; strapLine(46, 72, at.x + 6, at.y + r * 0.6, 0); break;
     case Carry::Belt: at = {0, -58}; strapLine(-TorsoHalf(-52) - 4, -50, TorsoHalf(-52) + 4, -50, 6); break;
     case Carry::Back: at = {0, 0}; break;
+    case Carry::Pulled: {
+      // A suitcase on wheels beside the right foot, its long handle up in the hand.
+      at = {l.hand.x + 30, l.sole + r + 12};
+      for (int side : {-1, 1})
+        StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, at.x + side * 8, at.y + r); cairo_line_to(k, l.hand.x + 4 + side * 7, l.hand.y - 4); }, LineOf(kSilver), 6);
+      for (int side : {-1, 1})
+        StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, at.x + side * 8, at.y + r); cairo_line_to(k, l.hand.x + 4 + side * 7, l.hand.y - 4); }, kSilver, 2.8);
+      StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, l.hand.x - 6, l.hand.y - 4); cairo_line_to(k, l.hand.x + 14, l.hand.y - 4); }, LineOf(strap), 8);
+      for (int side : {-1, 1}) DrawUnion(cr, {CircleShape(at.x + side * r * 0.5, at.y - r - 3, 7)}, PaintOf(Hex(0x4E4656)));
+      break;
+    }
     default: {  // in the right hand
       at = {l.hand.x + 2, l.hand.y - 24 - r * 0.9};
       const double top = at.y + r * 0.8;
@@ -376,6 +398,50 @@ void DrawBag(cairo_t* cr, const BagSpec& b, Rgb c) {
       break;
     case BagBody::Flower: DrawUnion(cr, {CircleShape(at.x, at.y, r * 0.35)}, PaintOf(Hex(0xFFE27A))); break;
     case BagBody::Clutch: DrawUnion(cr, {BowShape(at.x, at.y + r * 0.1, r * 0.5, r * 0.3)}, PaintOf(Mix(c, Rgb{1, 1, 1}, 0.5))); break;
+    case BagBody::IceCream: {
+      // The cone's waffle, the scoop's drips and a cherry on top.
+      DrawUnion(cr, {[=](cairo_t* k) {
+                      cairo_new_sub_path(k);
+                      cairo_move_to(k, at.x - r * 0.78, at.y + r * 0.1);
+                      cairo_line_to(k, at.x + r * 0.78, at.y + r * 0.1);
+                      cairo_line_to(k, at.x, at.y - r * 1.48);
+                      cairo_close_path(k);
+                    }},
+                PaintOf(Hex(0xE8C08A)));
+      // The waffle: two sets of lines crossing inside the cone.
+      cairo_save(cr);
+      cairo_new_path(cr);
+      cairo_move_to(cr, at.x - r * 0.78, at.y + r * 0.1);
+      cairo_line_to(cr, at.x + r * 0.78, at.y + r * 0.1);
+      cairo_line_to(cr, at.x, at.y - r * 1.48);
+      cairo_close_path(cr);
+      cairo_clip(cr);
+      for (int q = -3; q <= 3; ++q)
+        for (int dir : {-1, 1})
+          StrokeLine(cr, [&](cairo_t* k) {
+            cairo_move_to(k, at.x + q * r * 0.36 - dir * r, at.y + r * 0.3);
+            cairo_line_to(k, at.x + q * r * 0.36 + dir * r, at.y - r * 1.6);
+          }, Hex(0xC8955A), 2);
+      cairo_restore(cr);
+      DrawUnion(cr, {[=](cairo_t* k) {
+                      cairo_new_sub_path(k);
+                      cairo_arc(k, at.x, at.y + r * 0.55, r * 0.85, M_PI * 0.95, M_PI * 2.05);
+                      for (int q = 0; q <= 6; ++q) {
+                        const double t = q / 6.0, xx = at.x + r * 0.85 - r * 1.7 * t;
+                        cairo_line_to(k, xx, at.y + r * 0.28 - (q % 2 ? r * 0.22 : 0));
+                      }
+                      cairo_close_path(k);
+                    }},
+                PaintOf(c));
+      DrawUnion(cr, {CircleShape(at.x + r * 0.1, at.y + r * 1.5, r * 0.22)}, PaintOf(Hex(0xE8505B)));
+      break;
+    }
+    case BagBody::Suitcase:
+      // Two straps round it and a sticker from a trip.
+      for (int q : {-1, 1})
+        DrawUnion(cr, {RoundRectShape(at.x + q * r * 0.38 - 3.5, at.y - r, at.x + q * r * 0.38 + 3.5, at.y + r, 2)}, PaintOf(Mix(c, LineOf(c), 0.3)));
+      DrawUnion(cr, {[=](cairo_t* k) { Star(k, at.x, at.y + r * 0.1, r * 0.32, r * 0.15, 5); }}, PaintOf(Hex(0xFFE27A)));
+      break;
     default: break;
   }
 }
@@ -390,7 +456,7 @@ BagSpec BagOf(int i) {
       {B::Clutch, C::Hand, 24},       {B::Basket, C::Hand, 34},      {B::Shell, C::LeftHip, 32},   {B::Bunny, C::CrossBody, 26},
       {B::Cloud, C::Hand, 34},        {B::Duffel, C::Shoulder, 30},  {B::Lunchbox, C::Hand, 30},   {B::Flower, C::LeftHip, 26},
       {B::Round, C::Belt, 20},        {B::Bunny, C::Back, 0},        {B::Bear, C::Back, 0},        {B::Heart, C::CrossBody, 34},
-      {B::Star, C::Hand, 32},         {B::Tote, C::Hand, 34},        {B::Satchel, C::CrossBody, 36}, {B::Satchel, C::Hand, 34},
+      {B::Star, C::Hand, 32},         {B::Tote, C::Hand, 34},        {B::IceCream, C::CrossBody, 38}, {B::Suitcase, C::Pulled, 56},
       {B::Round, C::LeftHip, 30},     {B::Heart, C::Hand, 30},       {B::Backpack, C::Back, 0},    {B::Star, C::CrossBody, 30},
       {B::Tote, C::Shoulder, 40},     {B::Cat, C::LeftHip, 28},      {B::Strawberry, C::Hand, 28}, {B::Bear, C::CrossBody, 28}};
   return kRows[i % 36];
@@ -398,7 +464,7 @@ BagSpec BagOf(int i) {
 
 // A hairband: a band of some width over the crown and what sits on it.
 enum class BandTop { None, SideBow, TopBow, CatEars, BunnyEars, BearEars, Horns, Unicorn, Antennae, Tiara, Crown,
-                     Heart, Stars, Flower, FlowerCrown, Halo, Pompoms, MouseEars, Sprout, Knot };
+                     Heart, Stars, Flower, FlowerCrown, Halo, Pompoms, MouseEars, Sprout, Knot, Antlers, Butterfly };
 
 struct BandSpec {
   double width;  // half width of the band (0: no band)
@@ -453,6 +519,20 @@ void DrawHairband(cairo_t* cr, const BandSpec& b, Rgb c) {
       StrokeLine(cr, [&](cairo_t* k) { cairo_move_to(k, 0, 400); cairo_curve_to(k, 0, 420, 4, 436, 0, 450); }, Hex(0x5A8A3A), 5);
       DrawUnion(cr, {[](cairo_t* k) { Ellipse(k, -22, 458, 24, 12); }, [](cairo_t* k) { Ellipse(k, 22, 462, 24, 12); }}, PaintOf(Hex(0x8AD06A)));
       break;
+    case BandTop::Antlers: {
+      // A reindeer's antlers: a beam curving up and out from the band, two tines off its inner side.
+      const Rgb horn = Hex(0xB07E52);
+      for (int side : {-1, 1}) {
+        const double sx = side;
+        DrawUnion(cr, {[=](cairo_t* k) {
+                         TaperedCurve(k, sx * 64, 388, sx * 70, 430, sx * 110, 450, sx * 128, 498, 17, 8);
+                         TaperedCurve(k, sx * 80, 428, sx * 78, 448, sx * 70, 464, sx * 62, 482, 11, 6);
+                         TaperedCurve(k, sx * 106, 452, sx * 104, 470, sx * 98, 486, sx * 92, 500, 10, 6);
+                       }},
+                  PaintOf(horn));
+      }
+      break;
+    }
     case BandTop::Halo:
       StrokeLine(cr, [&](cairo_t* k) { Ellipse(k, 0, 470, 90, 20); }, LineOf(kGold), 11);
       StrokeLine(cr, [&](cairo_t* k) { Ellipse(k, 0, 470, 90, 20); }, kGold, 6);
@@ -524,6 +604,21 @@ void DrawHairband(cairo_t* cr, const BandSpec& b, Rgb c) {
         DrawUnion(cr, {CircleShape(at.x, at.y, 26)}, PaintOf(light));
       }
       break;
+    case BandTop::Butterfly: {
+      // A butterfly settled on the band, over the right side, its wings open.
+      const double bx = 96, by = 396;
+      cairo_save(cr);
+      cairo_translate(cr, bx, by);
+      cairo_rotate(cr, -0.35);
+      DrawUnion(cr, {EllipseShape(-24, 16, 24, 22), EllipseShape(24, 16, 24, 22), EllipseShape(-17, -16, 15, 14), EllipseShape(17, -16, 15, 14)},
+                PaintOf(light));
+      for (int side : {-1, 1}) DrawUnion(cr, {CircleShape(side * 24, 18, 9)}, PaintOf(c));
+      DrawUnion(cr, {EllipseShape(0, 0, 5, 24)}, PaintOf(Hex(0x5A4050)));
+      for (int side : {-1, 1})
+        StrokeLine(cr, [side](cairo_t* k) { cairo_move_to(k, side * 2, 22); cairo_curve_to(k, side * 4, 34, side * 12, 40, side * 16, 42); }, Hex(0x5A4050), 2.4);
+      cairo_restore(cr);
+      break;
+    }
     case BandTop::Knot:
       DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{96, 360}, {150, 410}, {176, 390}, {128, 344}}); },
                      [](cairo_t* k) { SmoothClosed(k, {{110, 356}, {170, 330}, {168, 302}, {112, 334}}); }, CircleShape(112, 352, 14)},
@@ -540,7 +635,7 @@ BandSpec BandOf(int i) {
       {5, T::None},     {12, T::None},     {7, T::TopBow},    {6, T::BearEars},    {5, T::Horns},    {5, T::Unicorn},
       {4, T::Antennae}, {6, T::Crown},     {8, T::Stars},     {6, T::Flower},      {0, T::Halo},     {7, T::Pompoms},
       {6, T::MouseEars}, {5, T::Sprout},   {12, T::Knot},     {11, T::Flower},        {12, T::SideBow}, {4, T::TopBow},
-      {7, T::SideBow},  {6, T::CatEars},   {6, T::BunnyEars}, {0, T::FlowerCrown}, {5, T::Tiara},    {9, T::Heart},
+      {6, T::Antlers},  {6, T::Butterfly}, {6, T::BunnyEars}, {0, T::FlowerCrown}, {5, T::Tiara},    {9, T::Heart},
       {6, T::BearEars}, {5, T::Horns},     {5, T::Unicorn},   {6, T::Crown},       {8, T::Stars},    {7, T::Pompoms}};
   return kRows[i % 36];
 }
@@ -707,7 +802,7 @@ std::vector<ItemDef> AccessoryItems(char letter) {
         d.draw = [=](cairo_t* cr, const std::string&, int) { DrawEarrings(cr, EarringOf(i), c); };
         break;
       case 'P':
-        d.box = {-220, -280, 220, 110};
+        d.box = {-220, -400, 240, 110};
         d.draw = [=](cairo_t* cr, const std::string&, int) { DrawBag(cr, BagOf(i), c); };
         break;
       case 'Q':

@@ -114,6 +114,55 @@ void DrawDecoration(cairo_t* cr, int kind, Rgb c, Pt at, int frame, int frames) 
     case 22:  // four-leaf clover
       DrawUnion(cr, {CircleShape(-16, 14, 18), CircleShape(16, 14, 18), CircleShape(-16, -16, 18), CircleShape(16, -16, 18), RoundRectShape(-3, -62, 3, -20, 2)}, PaintOf(Hex(0x7AC05A)));
       break;
+    case 24: {  // two musical notes joined by a beam
+      const Rgb ink = Mix(c, Hex(0x3A2530), 0.35);
+      DrawUnion(cr, {EllipseShape(-26, -36, 16, 12), EllipseShape(30, -26, 16, 12), RoundRectShape(-16, -36, -9, 34, 2),
+                     RoundRectShape(40, -26, 47, 44, 2), PolyShape({{-16, 22}, {47, 32}, {47, 48}, {-16, 38}})},
+                PaintOf(ink), nullptr, [](cairo_t* k) { Ellipse(k, -30, -32, 5, 3.5); Ellipse(k, 26, -22, 5, 3.5); });
+      break;
+    }
+    case 25: {  // a kite on a string with bows along its tail
+      DrawUnion(cr, {PolyShape({{0, 60}, {38, 10}, {0, -40}, {-38, 10}})}, p, nullptr, [](cairo_t* k) {
+        cairo_new_sub_path(k);
+        cairo_move_to(k, 0, 60);
+        cairo_line_to(k, -38, 10);
+        cairo_line_to(k, 0, 10);
+        cairo_close_path(k);
+      });
+      InnerLine(cr, {{0, 56}, {0, 10}, {0, -36}}, c, 1.6);
+      InnerLine(cr, {{-34, 10}, {0, 10}, {34, 10}}, c, 1.6);
+      StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, 0, -40); cairo_curve_to(k, 20, -70, -20, -90, 6, -120); }, Hex(0x8A7A8A), 2.5);
+      for (int q = 0; q < 3; ++q) {
+        const double bx = q % 2 ? 8 : -2, by = -62 - q * 22;
+        DrawUnion(cr, {BowShape(bx, by, 11, 7)}, PaintOf(ClothesColor(q * 4 + 1)));
+      }
+      break;
+    }
+    case 26: {  // a planet with a ring round it
+      const Rgb ring = Mix(c, Rgb{1, 1, 1}, 0.55);
+      auto band = [](cairo_t* k, bool front) {
+        cairo_new_sub_path(k);
+        cairo_save(k);
+        cairo_scale(k, 1, 0.3);
+        // The far half of the ring goes behind the planet, the near half in front of it.
+        if (front) {
+          cairo_arc(k, 0, 0, 64, M_PI, 2 * M_PI);
+          cairo_arc_negative(k, 0, 0, 48, 2 * M_PI, M_PI);
+        } else {
+          cairo_arc(k, 0, 0, 64, 0, M_PI);
+          cairo_arc_negative(k, 0, 0, 48, M_PI, 0);
+        }
+        cairo_restore(k);
+        cairo_close_path(k);
+      };
+      cairo_save(cr);
+      cairo_rotate(cr, 0.3);
+      DrawUnion(cr, {[&](cairo_t* k) { band(k, false); }}, PaintOf(ring));
+      DrawUnion(cr, {CircleShape(0, 0, 36)}, p, [](cairo_t* k) { Ellipse(k, 14, -14, 24, 20); }, [](cairo_t* k) { Circle(k, -14, 14, 9); });
+      DrawUnion(cr, {[&](cairo_t* k) { band(k, true); }}, PaintOf(ring));
+      cairo_restore(cr);
+      break;
+    }
     default: {  // teddy bear face
       DrawUnion(cr, {CircleShape(-30, 30, 16), CircleShape(30, 30, 16), CircleShape(0, 0, 40)}, PaintOf(Hex(0xC89A6A)));
       DrawUnion(cr, {EllipseShape(0, -12, 18, 13)}, PaintOf(Hex(0xF2DCC0)));
@@ -150,7 +199,20 @@ struct WingKind {
   bool see = false;     // see-through (fairy, dragonfly)
   bool feathers = false;
   int spots = 0;
+  bool eyes = false;    // an eye spot near the tip of every lobe (a peacock's feathers)
 };
+
+// Long feathers fanning out from the root, from nearly level to straight up.
+std::vector<Pts> FeatherFan() {
+  std::vector<Pts> fan;
+  const double angles[] = {0.22, 0.66, 1.1, 1.52}, lengths[] = {200, 222, 226, 212};
+  for (int q = 0; q < 4; ++q) {
+    const double a = angles[q], len = lengths[q], dx = std::cos(a), dy = std::sin(a);
+    auto at = [&](double along, double across) { return std::pair{dx * along - dy * across, dy * along + dx * across}; };
+    fan.push_back({at(0, -6), at(len * 0.5, -20), at(len * 0.82, -30), at(len, 0), at(len * 0.82, 30), at(len * 0.5, 20), at(0, 6)});
+  }
+  return fan;
+}
 
 const WingKind& WingOf(int kind) {
   static const std::vector<WingKind> k = {
@@ -196,6 +258,10 @@ const WingKind& WingOf(int kind) {
       {{{{0, 30}, {50, 160}, {120, 230}, {170, 200}, {160, 120}, {190, 60}, {150, 0}, {160, -80}, {110, -120}, {60, -160}, {20, -60}}}, 0.85, false, true},
       // round fairy, one lobe
       {{{{0, 10}, {40, 120}, {150, 150}, {210, 60}, {170, -40}, {80, -50}}}, 0.55, true},
+      // heart: a heart lying on its side, its point at the root
+      {{{{0, 10}, {60, 80}, {120, 136}, {176, 150}, {216, 118}, {214, 64}, {186, 36}, {214, 4}, {206, -50}, {160, -72}, {104, -52}, {44, -16}}}, 0.3},
+      // peacock: a fan of long feathers, each with its eye
+      {FeatherFan(), 0.15, false, false, 0, true},
   };
   return k[static_cast<size_t>(kind) % k.size()];
 }
@@ -236,6 +302,15 @@ void DrawWings(cairo_t* cr, int kind, Rgb c, int frame) {
         InnerLine(cr, {6, 4}, {tip.x * 0.4, tip.y * 0.5}, {tip.x * 0.8, tip.y * 0.8}, p.fill, 1.6);
       }
     }
+    if (w.eyes)
+      for (auto& l : w.lobes) {
+        // The tip is the middle point of the feather's outline; the eye sits a little below it.
+        const auto& tip = l[l.size() / 2];
+        const double ex = tip.first * 0.84, ey = tip.second * 0.84;
+        DrawUnion(cr, {CircleShape(ex, ey, 22)}, PaintOf(Hex(0x3FB5B0)));
+        DrawUnion(cr, {EllipseShape(ex, ey, 14, 15)}, PaintOf(Hex(0xF2C64E)));
+        DrawUnion(cr, {EllipseShape(ex, ey + 1, 8, 9)}, PaintOf(Hex(0x2E3A8C)));
+      }
     for (int q = 0; q < w.spots; ++q) {
       const auto& l = w.lobes[static_cast<size_t>(q) % w.lobes.size()];
       double sx = 0, sy = 0;
@@ -439,7 +514,9 @@ std::vector<ItemDef> MultiItems(char letter) {
     d.index = i;
     switch (letter) {
       case 'S': {
-        int kind = i % 24;
+        // Kinds 24 to 26 (notes, a kite, a planet) are their own; later items repeat kinds in
+        // other colours and places.
+        int kind = i < 27 ? i : i - 24;
         Rgb c = ClothesColor(i * 5 + 2);
         Pt at = kSpots[i % 12];
         d.animated = i % 9 == 0;
@@ -450,7 +527,9 @@ std::vector<ItemDef> MultiItems(char letter) {
         break;
       }
       case 'T': {
-        int kind = i % 24;
+        // Kinds 24 and 25 (heart wings, a peacock's fan) are their own; later items repeat kinds
+        // in other colours.
+        int kind = i < 26 ? i : i - 24;
         Rgb c = ClothesColor(i * 7 + 4);
         d.animated = i % 7 == 0 && i < 28;
         if (d.animated) d.frameCount = 4;

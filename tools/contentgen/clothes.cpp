@@ -1131,26 +1131,16 @@ void DrawShoe(cairo_t* cr, int side, const ShoeSpec& sp, const Paint& p) {
   if (sp.deco == ShoeDeco::Wings)
     DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{fx + sx * 18, fy + 6}, {fx + sx * 44, fy + 30}, {fx + sx * 58, fy + 26}, {fx + sx * 50, fy + 12}, {fx + sx * 56, fy + 4}, {fx + sx * 30, fy - 4}}); }},
               PaintOf(Hex(0xFFFFFF)));
-  if (sp.deco == ShoeDeco::Sandal) {
-    DrawSandal(cr, side, p);
-    return;
-  }
-  if (sp.deco == ShoeDeco::Flat) {
-    DrawBalletFlat(cr, side, p);
-    return;
-  }
-  if (sp.deco == ShoeDeco::FlipFlop) {
-    DrawFlipFlop(cr, side, p);
-    return;
-  }
-  if (sp.deco == ShoeDeco::Flipper) {
-    DrawFlipper(cr, side, p);
-    return;
-  }
-  if (sp.deco == ShoeDeco::Elf) {
-    DrawElfShoe(cr, side, p);
-    return;
-  }
+  // Shoes with a drawing of their own.
+  using OwnDrawing = void (*)(cairo_t*, int, const Paint&);
+  const std::pair<ShoeDeco, OwnDrawing> kOwn[] = {{ShoeDeco::Sandal, DrawSandal},   {ShoeDeco::Flat, DrawBalletFlat},
+                                                  {ShoeDeco::FlipFlop, DrawFlipFlop}, {ShoeDeco::Flipper, DrawFlipper},
+                                                  {ShoeDeco::Elf, DrawElfShoe}};
+  for (const auto& [deco, draw] : kOwn)
+    if (sp.deco == deco) {
+      draw(cr, side, p);
+      return;
+    }
   std::vector<Shape> s;
   s.push_back(FootShape(side, sp.toe));
   if (sp.pointy) s.push_back(PolyShape({{fx + sx * 14, fy + 16}, {fx + sx * (l.footRx + sp.toe + 16), fy - 12}, {fx + sx * 14, fy - 20}}));

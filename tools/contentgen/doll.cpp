@@ -189,6 +189,13 @@ std::vector<Shape> TrunkShapes() {
   s.push_back(TorsoPiece(82, -126, 0, 0, {{-22, 82}, {0, 84}, {22, 82}}, 4));
   for (int side : {-1, 1}) {
     s.push_back(LimbShape(l.arm, 0, 1, side, 0));
+    // The round of the shoulder, from the slope by the neck down into the arm: without it the
+    // arm's square top end pokes out past the torso and leaves a notch in a bare shoulder.
+    const Pt shoulder = LimbAt(l.arm, 0, side);
+    s.push_back(CircleShape(shoulder.x, shoulder.y, LimbHalfWidth(l.arm, 0)));
+    const double sx = side;
+    s.push_back(SmoothShape({{sx * 44, 77.6}, {sx * 51, 76.3}, {sx * 57, 73.8}, {sx * 63, 70}, {sx * 68.9, 65.2},
+                             {sx * 71.9, 60}, {sx * 64, 56}, {sx * 44, 64}}));
     s.push_back(HandShape(side, 0));
     s.push_back(ThumbShape(side, 0));
     s.push_back(LimbShape(l.leg, 0, 1, side, 0));

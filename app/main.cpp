@@ -17,6 +17,7 @@
 #include "app/session.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/engine.h"
 #include "engine/prefs/preference_store.h"
 #include "scenes/scene_flow.h"
@@ -61,6 +62,26 @@ fs::path PrefsFile(const ld::app::Options& o) { return o.prefs; }
 volatile std::sig_atomic_t g_hangup = 0;
 
 void OnHangup(int) { g_hangup = 1; }
+
+std::string Megabytes(size_t bytes) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%.1f MB", static_cast<double>(bytes) / (1 << 20));
+  return s;
+}
+
+// One line on what the caches hold, for long runs (scripts/stress reads it): pictures counted at
+// their full size as their budget is, label rasters, and the heap.
+void LogMemory(ld::Engine& engine, const ld::SdlBackend& backend) {
+  const auto pictures = engine.resources().pictureMemory();
+  const ld::SdlStats& stats = backend.stats();
+  std::string line = "unused pictures " + Megabytes(pictures.unusedBytes) + " (" + std::to_string(pictures.unused) +
+                     ", budget " + Megabytes(engine.resources().unusedPictureBudget) + "), pictures in use " +
+                     Megabytes(pictures.usedBytes) + " (" + std::to_string(pictures.used) + "), labels " +
+                     Megabytes(static_cast<size_t>(stats.labelBytes)) + " (" + std::to_string(stats.labelsCached) + ")";
+  ld::memory::HeapFigures heap;
+  if (ld::memory::ReadHeap(heap)) line += ", heap in use " + Megabytes(heap.inUse) + ", free in the heap " + Megabytes(heap.free);
+  ld::log::Info("memory", line + " at " + std::to_string(static_cast<int64_t>(engine.time().unscaledTime)) + " s");
+}
 
 void QuitOnHangup() {
   struct sigaction action {};
@@ -172,12 +193,18 @@ int main(int argc, char** argv) {
 
   engine.scenes().LoadSceneNow(o.scene);
   int64_t frames = 0;
+  double memory_due = 0;
   auto frame = [&]() {
     if (engine.quitRequested() || g_hangup) return false;
     engine.Step();
+    if (o.memoryLog > 0 && engine.time().unscaledTime >= memory_due) {
+      LogMemory(engine, backend);
+      memory_due = engine.time().unscaledTime + static_cast<double>(o.memoryLog);
+    }
     return !(o.frames > 0 && ++frames >= o.frames);
   };
   auto finish = [&]() {
+    if (o.memoryLog > 0) LogMemory(engine, backend);
     engine.SendApplicationQuit();
     if (!shot_done) {
       ld::log::Error("app", "the run ended before frame " + std::to_string(o.atFrame) + ": no screenshot");

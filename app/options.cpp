@@ -53,6 +53,7 @@ std::string Usage() {
          "                       7 Spanish, 8 Portuguese, 9 Russian, 10 Thai, 11 Vietnamese,\n"
          "                       12 Italian, 13 Indonesian); stored like the settings choice\n"
          "  --font-dir DIR       folder with the Noto font files (default: fontconfig)\n"
+         "  --memory-log S       every S seconds, log what the picture and label caches hold\n"
          "  --help               show this text\n";
 }
 
@@ -107,6 +108,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.captureCanvas = true;
     } else if (a == "--frames") {
       if (!number(o.frames, 1)) return std::nullopt;
+    } else if (a == "--memory-log") {
+      if (!number(o.memoryLog, 1)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(v)) return std::nullopt;
       o.scene = v;

@@ -24,6 +24,7 @@ struct Options {
   int language = -1;                 // 0..13: interface language, stored like the settings choice
   std::filesystem::path fontDir;
   std::filesystem::path picture;     // a picture of the game whose outfit the doll puts on
+  int64_t memoryLog = 0;             // seconds of game time between lines on the caches' memory (0: none)
   bool help = false;
 };
 

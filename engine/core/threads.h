@@ -2,6 +2,7 @@
 // threads where the page is not cross-origin isolated, and starting one there fails.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -25,12 +26,26 @@ inline void RunThisThreadLast() {
 #endif
 }
 
-// A thread running `work`, or a thread that is not joinable where none can start; the caller
-// then does the work its own way.
+// What every thread started here runs last, on that thread, as it ends: a platform library that
+// keeps storage of its own for each thread and frees it only when told (SDL's error text) sets it
+// to free that storage. The platform sets it once, before it starts threads; nullptr: nothing.
+using ThreadExitHook = void (*)();
+inline std::atomic<ThreadExitHook> g_threadExitHook{nullptr};
+inline void SetThreadExitHook(ThreadExitHook hook) { g_threadExitHook.store(hook, std::memory_order_release); }
+
+// A thread running `work`, then the thread exit hook; or a thread that is not joinable where none
+// can start: the caller then does the work its own way.
 template <class F>
 std::thread ThreadIfPossible(F&& work) {
   try {
-    return std::thread(std::forward<F>(work));
+    return std::thread([work = std::decay_t<F>(std::forward<F>(work))]() mutable {
+      struct AtExit {
+        ~AtExit() {
+          if (ThreadExitHook hook = g_threadExitHook.load(std::memory_order_acquire)) hook();
+        }
+      } at_exit;
+      work();
+    });
   } catch (const std::system_error&) {
     return {};
   }

@@ -291,6 +291,20 @@ size_t Resources::CountUnusedBytes() const {
 
 size_t Resources::unusedPictureBytes() const { return CountUnusedBytes(); }
 
+Resources::PictureMemory Resources::pictureMemory() const {
+  PictureMemory m;
+  m.unusedBytes = CountUnusedBytes();  // and the holds of the cache on every texture
+  for (auto& [key, tex] : textures_) {
+    if (tex.use_count() == tex->cacheHolds) {
+      ++m.unused;
+    } else {
+      ++m.used;
+      m.usedBytes += tex->bytes();
+    }
+  }
+  return m;
+}
+
 void Resources::TrimUnusedPictures() {
   bytes_since_trim_ = 0;
   size_t total = CountUnusedBytes();
@@ -389,6 +403,7 @@ bool Resources::AnimatorArriving(std::string_view path, const AnimatorTable* t) 
 }
 
 void Resources::ContentArrived() {
+  loader_.ContentArrived();
   std::erase_if(awaiting_sprites_, [this](const std::string& path) {
     auto it = sprites_.find(path);
     if (it == sprites_.end()) return true;  // let go meanwhile

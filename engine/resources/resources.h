@@ -99,6 +99,9 @@ class ResourceLoader {
   // background decoder a frame or two later (a drawing backend, where a tap must not wait for
   // a whole animation). Without it an animation is complete when it is loaded.
   virtual bool StreamAnimationFrames() const { return false; }
+  // Content arrived after the start (see Resources::arriving): the loader looks again for what
+  // it had to do without, such as fonts.
+  virtual void ContentArrived() {}
 };
 
 class PictureDecoder;
@@ -159,8 +162,9 @@ class Resources {
   // picture, no frames) and is filled in place when they are in, so whatever shows it shows the
   // picture from then on. Unset, a file that is not there is missing.
   std::function<bool(const std::filesystem::path&)> arriving;
-  // Fills the sprites and animations whose files are in now; the platform calls it when content
-  // arrives. Those whose files turned out missing are logged as missing and stay empty.
+  // Fills the sprites and animations whose files are in now, and tells the loader (which looks
+  // for its fonts again); the platform calls it when content arrives. Those whose files turned
+  // out missing are logged as missing and stay empty.
   void ContentArrived();
   // Sprites and animations loaded before their files arrived, still waiting for them.
   size_t awaitingCount() const { return awaiting_sprites_.size() + awaiting_animators_.size(); }
@@ -179,6 +183,13 @@ class Resources {
   size_t unusedPictureBudget = size_t{128} << 20;
   // Bytes of decoded pictures that only the cache holds.
   size_t unusedPictureBytes() const;
+  // The decoded pictures cached (at their full size, as the budget counts them): those only the
+  // cache holds and those something shows or holds.
+  struct PictureMemory {
+    size_t unusedBytes = 0, usedBytes = 0;
+    size_t unused = 0, used = 0;
+  };
+  PictureMemory pictureMemory() const;
 
   // Number of files read since start; tests use it to check that cached art is not read again.
   int64_t fileReads() const { return file_reads_; }

@@ -327,7 +327,11 @@ void InputField::Changed() {
 }
 
 void InputField::OnFrame() {
-  if (!focused_) return;
+  if (!focused_) {
+    // Fonts that arrived since the text was laid out may give it another size.
+    if (fonts_ != Text::fontGeneration()) UpdateView();
+    return;
+  }
   Engine& engine = Engine::Get();
   EventSystem& events = engine.events();
   if (events.selected() != this) {
@@ -373,7 +377,8 @@ const TextLines& InputField::Wrapped(const std::string& shown, float& size, bool
   const Engine* e = Engine::Current();
   std::string key = shown + '\n' + std::to_string(fontSize) + ' ' + std::to_string(minFontSize) + ' ' +
                     std::to_string(room) + ' ' + std::to_string(box.y) + ' ' + std::to_string(label.bold) + ' ' +
-                    std::to_string(label.language) + ' ' + std::to_string(e ? e->uiLanguage : 0);
+                    std::to_string(label.language) + ' ' + std::to_string(e ? e->uiLanguage : 0) + ' ' +
+                    std::to_string(Text::fontGeneration());
   if (key != wrapKey_) {
     wrapKey_ = std::move(key);
     const float least = std::min(fontSize, minFontSize);
@@ -394,6 +399,7 @@ const TextLines& InputField::Wrapped(const std::string& shown, float& size, bool
 void InputField::UpdateView() {
   Text* label = label_.get();
   if (!label) return;
+  fonts_ = Text::fontGeneration();
   size_t at = ByteOffset(text_, caret_);
   std::string before = text_.substr(0, at);
   const std::string shown = composition_.empty() ? text_ : before + composition_ + text_.substr(at);

@@ -130,6 +130,7 @@ class InputField : public Component, public PointerHandler {
   TextLines wrapLines_;
   float wrapSize_ = 0;
   bool wrapFits_ = true;
+  int fonts_ = 0;  // Text::fontGeneration() when the view was last laid out
   Handle<Text> label_, placeholder_;
   Handle<GameObject> caretObj_, underline_;
   // Selection: all of the text, or nothing.

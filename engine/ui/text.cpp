@@ -165,8 +165,8 @@ void TextFitGroup::Add(Text& caption) {
 }
 
 void TextFitGroup::Refit() {
-  // What the fit depends on: the texts and rectangles of the captions.
-  std::string sig;
+  // What the fit depends on: the texts and rectangles of the captions, and the fonts.
+  std::string sig = std::to_string(Text::fontGeneration()) + ';';
   for (const Member& m : members_) {
     if (const Text* t = m.text.get()) {
       const Vec2 size = t->gameObject().size();

@@ -61,6 +61,15 @@ class Text : public Graphic {
   // Changes with every change of the text, so renderers can cache; no two labels of a run share
   // one, so a label made where another was destroyed never passes for it.
   int version() const { return version_; }
+  // The label draws again, its text as it is: a font it was drawn without has arrived.
+  void Redraw() { version_ = NextVersion(); }
+
+  // Fonts that arrive after the start (the browser fetches some after it) change how texts lay
+  // out. The renderer that takes them calls FontsArrived, after Redraw of the labels they change;
+  // layouts measured before (the captions of a fit group, a text field's lines) are measured
+  // again. fontGeneration() counts the arrivals.
+  static void FontsArrived() { ++font_generation_; }
+  static int fontGeneration() { return font_generation_; }
 
   // Lays `text` out at `font_size` wrapped at `width` canvas units (<= 0: breaks only at line
   // feeds) with the faces a label of that boldness and language draws with. Without fonts the
@@ -78,6 +87,7 @@ class Text : public Graphic {
   }
   std::string text_;
   int version_;
+  static inline int font_generation_ = 0;
 };
 
 // The rules and widths a paragraph is broken with, by character index of the text.

@@ -65,12 +65,13 @@ inline void SaveOutput(const Frame& f, const std::string& name) {
 // An engine on the SDL backend over a content folder of its own (see EngineTest).
 class SdlEngineTest : public ::testing::Test {
  public:
-  explicit SdlEngineTest(int w = 720, int h = 1280) {
+  explicit SdlEngineTest(int w = 720, int h = 1280) : SdlEngineTest(OffscreenOptions(w, h)) {}
+  explicit SdlEngineTest(const SdlOptions& options) {
     log::SetEcho(false);
     sink = log::AddSink([this](const log::Line& l) { lines.push_back(l); });
     content = dir.path() / "content";
     std::filesystem::create_directories(content);
-    backend = std::make_unique<SdlBackend>(OffscreenOptions(w, h));
+    backend = std::make_unique<SdlBackend>(options);
     engine = std::make_unique<Engine>(*backend, content, dir.path() / "prefs.sqlite3");
   }
   ~SdlEngineTest() override {

@@ -15,7 +15,7 @@ TEST(CommandLine, ParsesEveryOptionAndRefusesBadOnes) {
   auto o = app::ParseOptions({"--content", "c", "--prefs", "p.db", "--window", "360x640", "--fixed-timestep",
                               "--no-throttle", "--record", "r.txt", "--screenshot", "s.png", "--at-frame", "30",
                               "--capture-canvas", "--frames", "40", "--scene", "04.Game", "--language", "10",
-                              "--font-dir", "f", "outfit.png"},
+                              "--font-dir", "f", "--memory-log", "30", "outfit.png"},
                              error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->content, "c");
@@ -31,6 +31,7 @@ TEST(CommandLine, ParsesEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(o->frames, 40);
   EXPECT_EQ(o->language, 10);
   EXPECT_EQ(o->fontDir, "f");
+  EXPECT_EQ(o->memoryLog, 30);
   EXPECT_EQ(o->picture, "outfit.png");
 
   auto defaults = app::ParseOptions({"--screenshot", "a.png"}, error);
@@ -44,6 +45,7 @@ TEST(CommandLine, ParsesEveryOptionAndRefusesBadOnes) {
       {"--window", "540"},     {"--window", "0x960"},  {"--window", "axb"},      {"--window", "99999x10"},
       {"--frames", "0"},       {"--frames", "-3"},     {"--frames", "12abc"},    {"--at-frame", "5"},
       {"--language", "14"},    {"--language", "-1"},   {"--content"},            {"--bogus"},
+      {"--memory-log", "0"},
       {"--record", "x", "--replay", "x"}, {"one.png", "two.png"},
   };
   for (const auto& args : bad) {

@@ -93,9 +93,6 @@ std::shared_ptr<AudioClip> SdlAudio::LoadInBackground(const std::filesystem::pat
     decoder_ = ThreadIfPossible([this] {
       RunThisThreadLast();
       Decode();
-      // A clip that fails to decode leaves SDL's error text in this thread's storage, which SDL
-      // frees by itself only for threads it started.
-      SDL_TLSCleanup();
     });
     if (!decoder_.joinable()) return Load(file);  // no threads here: decoded now
   }

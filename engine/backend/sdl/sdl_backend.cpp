@@ -18,6 +18,7 @@
 
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/core/log.h"
+#include "engine/core/threads.h"
 #include "engine/engine.h"
 #include "engine/resources/picture_file.h"
 #include "engine/ui/event_system.h"
@@ -222,6 +223,9 @@ struct SdlBackend::Impl {
   std::vector<int> bareIndices;
 
   explicit Impl(SdlOptions o) : options(std::move(o)) {
+    // SDL keeps storage per thread (its error text) and frees it itself only for threads it
+    // started: every worker the engine starts hands it back as it ends.
+    SetThreadExitHook([] { SDL_TLSCleanup(); });
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -237,7 +241,7 @@ struct SdlBackend::Impl {
       videoOk = true;
       OpenWindow();
     }
-    text = std::make_unique<TextRenderer>(ctx, stats, options.fontDir);
+    text = std::make_unique<TextRenderer>(ctx, stats, options.fontDir, options.systemFonts);
     scene = std::make_unique<SceneRenderer>(ctx, *text, stats);
     scene->background = {options.barRed, options.barGreen, options.barBlue, 255};
     audio = std::make_unique<SdlAudio>();

@@ -59,6 +59,9 @@ struct SdlOptions {
   // NotoSansCJK-Regular.ttc, their -Bold variants). Empty: $LUMEODIRU_FONT_DIR, then the
   // content's Fonts/ folder, then the system's fonts through fontconfig.
   std::filesystem::path fontDir;
+  // Off: only the fonts folders above, never the system's (as in the browser, where fonts come
+  // with the content, some after the start).
+  bool systemFonts = true;
   // The window's icon: a picture (QOI or PNG) at this path without its extension. Empty: SDL's own.
   std::filesystem::path icon;
 
@@ -87,6 +90,8 @@ struct SdlStats {
   int quads = 0;                   // quads of the last frame drawn
   int64_t keptPicturesDrawn = 0;   // cached layers' runs drawn into their kept pictures since start
   int keptPicturesShown = 0;       // kept pictures shown in the last frame drawn
+  int labelsCached = 0;            // label rasters kept, and their bytes
+  int64_t labelBytes = 0;
 };
 
 // A copy of the draw submissions of one frame (textures and vertices), for benchmarks.
@@ -127,6 +132,7 @@ class SdlBackend : public Backend {
   bool StreamAnimationFrames() const override;
   std::shared_ptr<AudioClip> LoadAudio(const std::filesystem::path& file) override;
   std::shared_ptr<AudioClip> LoadAudioInBackground(const std::filesystem::path& file) override;
+  void ContentArrived() override { RefreshFonts(); }
 
   // --- Hooks ---
   // Called at the end of BeginFrame with the input gathered for frame `frame` (0 for the first
@@ -162,8 +168,8 @@ class SdlBackend : public Backend {
   Vec2 CanvasToWindow(Vec2 canvas) const;
   Vec2 WindowToCanvas(Vec2 window) const;
   void SetWindowSize(int width, int height);
-  // Looks for the fonts again and draws every label anew (the browser's font files arrive after
-  // the start).
+  // Looks for the fonts again (the browser's font files arrive after the start); labels drawn
+  // without a font that is there now draw again with it. Resources::ContentArrived calls it.
   void RefreshFonts();
   // Window size in points and drawable size in pixels.
   void GetWindowSize(int& width, int& height) const;

@@ -166,11 +166,14 @@ class TextRenderer {
     float left = 0, top = 0;    // top-left corner in the object's local canvas units (y up)
   };
 
-  TextRenderer(std::shared_ptr<RenderContext> ctx, SdlStats& stats, std::filesystem::path font_dir);
+  // `system_fonts`: fontconfig may be asked for the fonts the folders lack (where there is one).
+  TextRenderer(std::shared_ptr<RenderContext> ctx, SdlStats& stats, std::filesystem::path font_dir, bool system_fonts);
   ~TextRenderer();
   // Where to look for the content's Fonts/ folder (set once the engine exists).
   void SetContentRoot(const std::filesystem::path& root);
-  // Looks for the fonts again (font files that arrived after the start, in the browser).
+  // Looks for the fonts again (font files that arrived after the start, in the browser). When it
+  // finds others, the labels drawn without a font they wanted draw again (Text::Redraw) and
+  // measured layouts are measured again (Text::FontsArrived).
   void RefreshFonts();
   // The label rasterised at `scale` drawable pixels per canvas unit, from the cache when nothing
   // that changes its pixels changed; nullptr when there is nothing to draw.

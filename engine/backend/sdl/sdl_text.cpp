@@ -219,8 +219,10 @@ struct TextRenderer::Impl {
   SdlStats& stats;
   std::filesystem::path fontDir;
   std::filesystem::path contentRoot;
+  bool systemFonts = true;  // fontconfig may be asked (else only the fonts folders)
   bool ttfReady = false;
   bool facesResolved = false;
+  size_t resolvedFaces = 0;  // faces[0..resolvedFaces) are those ResolveFaces found
 
   // Faces by id: 0..2 the families (regular), 3..5 bold, then the CJK faces per language
   // (regular and bold), then fallback faces found per character.
@@ -254,9 +256,14 @@ struct TextRenderer::Impl {
     uint64_t generation = 0;
   };
   std::unordered_map<const Text*, Entry> cache;
+  // Labels last drawn without a font they wanted (none found for some of their characters, or
+  // another face than their script's own): when fonts arrive they are drawn again. Kept apart
+  // from the cache, which forgets labels not drawn for a while, such as those held in a cached
+  // layer's picture.
+  std::unordered_map<const Text*, Handle<Component>> drawnWithout;
 
-  Impl(std::shared_ptr<RenderContext> c, SdlStats& s, std::filesystem::path dir)
-      : ctx(std::move(c)), stats(s), fontDir(std::move(dir)) {
+  Impl(std::shared_ptr<RenderContext> c, SdlStats& s, std::filesystem::path dir, bool system_fonts)
+      : ctx(std::move(c)), stats(s), fontDir(std::move(dir)), systemFonts(system_fonts) {
     // TTF_Init counts its callers, so every renderer takes and gives back its own share.
     ttfReady = TTF_Init() == 0;
     if (!ttfReady) log::Error("text", std::string("SDL_ttf does not start: ") + TTF_GetError());
@@ -310,6 +317,7 @@ struct TextRenderer::Impl {
         if (std::filesystem::is_regular_file(file, ec)) return {file, family == kCjk ? cjk_face : 0, true};
       }
     }
+    if (!systemFonts) return {};
     const char* fc = family == kCjk ? kCjkFamilies[cjk_face] : info.fcName;
     FaceFile f = FcFamily(fc, bold);
     if (!f.ok() && bold) {
@@ -325,12 +333,10 @@ struct TextRenderer::Impl {
   // there is nothing to install: the font is not there yet, and the line is news, not a warning.
   void FontMissing(const char* family, const char* file, const char* meanwhile, const char* package) const {
     const std::string font = std::string("font '") + family + "' (" + file + ")";
-#if LD_HAVE_FONTCONFIG
-    log::Warn("text", font + " is not installed: " + meanwhile + " (install " + package + ")");
-#else
-    (void)package;
-    log::Info("text", font + " has not come with the content yet: " + meanwhile + " until it does");
-#endif
+    if (systemFonts)
+      log::Warn("text", font + " is not installed: " + meanwhile + " (install " + package + ")");
+    else
+      log::Info("text", font + " has not come with the content yet: " + meanwhile + " until it does");
   }
 
   void ResolveFaces() {
@@ -360,11 +366,21 @@ struct TextRenderer::Impl {
     std::error_code ec;
     for (const auto& dir : FontFolders())
       if (std::filesystem::is_regular_file(dir / kEmojiFile, ec) && !e.ok()) e.path = dir / kEmojiFile;
-    if (!e.ok()) e = FcFamily(kEmojiFamily, false);
+    if (!e.ok() && systemFonts) e = FcFamily(kEmojiFamily, false);
     e.synthesizeBold = false;
     e.strike = kEmojiStrike;
     emoji = e.ok() ? AddFace(std::move(e)) : -1;
     if (emoji < 0) FontMissing(kEmojiFamily, kEmojiFile, "emoji show as boxes", "fonts-noto-color-emoji");
+    resolvedFaces = faces.size();
+  }
+
+  // What ResolveFaces found, to tell whether looking again found other fonts.
+  std::string FacesFound() const {
+    std::string out;
+    for (size_t i = 0; i < resolvedFaces && i < faces.size(); ++i)
+      out += faces[i].path.string() + '#' + std::to_string(faces[i].index) + (faces[i].synthesizeBold ? "b;" : ";");
+    for (int k = 0; k < 4; ++k) out += std::to_string(cjkRegular[k]) + ',' + std::to_string(cjkBold[k]) + ';';
+    return out + std::to_string(emoji);
   }
 
   // Pixels of a face at `px` per pixel of the font it is drawn with (a bitmap face is drawn at
@@ -424,7 +440,7 @@ struct TextRenderer::Impl {
       if (f != primary && HasGlyph(f, cp)) return f;
     auto it = fallbackOf.find(cp);
     if (it == fallbackOf.end()) {
-      FaceFile found = FcFontFor(cp);
+      FaceFile found = systemFonts ? FcFontFor(cp) : FaceFile{};
       int id = found.ok() ? AddFace(std::move(found)) : -1;
       if (id >= 0 && !HasGlyph(id, cp)) id = -1;
       it = fallbackOf.emplace(cp, id).first;
@@ -435,7 +451,10 @@ struct TextRenderer::Impl {
 
   // One face per grapheme cluster, all its characters with it: by script, common characters
   // with the text around them when that face has them.
-  std::vector<int> AssignFaces(const std::u32string& s, const text::Breaks& breaks, bool bold, int language) {
+  // `fell_back`, when given, is set when some cluster has no face of its own: nothing has its
+  // glyph, or it is drawn with another face than the one its script asks for.
+  std::vector<int> AssignFaces(const std::u32string& s, const text::Breaks& breaks, bool bold, int language,
+                               bool* fell_back = nullptr) {
     const int cjk = CjkFaceOf(language);
     const int base = bold ? kFamilyCount : 0;
     std::vector<int> out(s.size(), -1);
@@ -451,6 +470,7 @@ struct TextRenderer::Impl {
       } else if (emoji >= 0 && text::IsEmoji(s, b, e) && HasGlyph(emoji, c)) {
         face = prev = emoji;
       } else {
+        if (fell_back && emoji < 0 && text::IsEmoji(s, b, e)) *fell_back = true;
         int primary;
         if (sc == text::Script::Thai)
           primary = base + kThai;
@@ -460,10 +480,12 @@ struct TextRenderer::Impl {
           primary = base + kLatin;
         // Spaces, digits and punctuation go with the text before them, but not with emoji (the
         // emoji font has digits, for keycaps).
-        if ((sc == text::Script::Common || sc == text::Script::Inherited) && prev >= 0 && prev != emoji && HasGlyph(prev, c))
+        if ((sc == text::Script::Common || sc == text::Script::Inherited) && prev >= 0 && prev != emoji && HasGlyph(prev, c)) {
           face = prev;
-        else
+        } else {
           face = FaceFor(c, primary, bold, cjk);
+          if (fell_back && c >= 0x20 && !text::IsSpace(c) && (face != primary || !HasGlyph(face, c))) *fell_back = true;
+        }
         prev = face;
       }
       std::fill(out.begin() + static_cast<std::ptrdiff_t>(b), out.begin() + static_cast<std::ptrdiff_t>(e), face);
@@ -662,7 +684,14 @@ struct TextRenderer::Impl {
     std::replace(s.begin(), s.end(), U'\t', U' ');
     if (s.empty() || t.fontSize <= 0) return;
     ++stats.textRasterizations;
-    const std::vector<int> face = AssignFaces(s, text::BreaksOf(s), t.bold, e.language);
+    bool fell_back = false;
+    const std::vector<int> face = AssignFaces(s, text::BreaksOf(s), t.bold, e.language, &fell_back);
+    for (int f : face)
+      fell_back = fell_back || (f >= 0 && f < static_cast<int>(faces.size()) && faces[f].synthesizeBold);
+    if (fell_back)
+      drawnWithout[&t] = t.handle();
+    else
+      drawnWithout.erase(&t);
     const float sc = e.scale;
     const int boxW = static_cast<int>(std::floor(std::abs(e.size.x) * sc));
     const int boxH = static_cast<int>(std::floor(std::abs(e.size.y) * sc));
@@ -700,21 +729,27 @@ struct TextRenderer::Impl {
   }
 
   void Sweep(int64_t frame) {
+    std::erase_if(drawnWithout, [](const auto& kv) { return kv.second.get() != kv.first; });
     constexpr int64_t kKeepFrames = 300;
+    stats.labelBytes = 0;
     for (auto it = cache.begin(); it != cache.end();) {
       Entry& e = it->second;
       if (e.owner.get() != it->first || frame - e.lastFrame > kKeepFrames) {
         Free(e);
         it = cache.erase(it);
       } else {
+        const int64_t pixels = int64_t{e.raster.width} * e.raster.height * 4;
+        stats.labelBytes += (e.raster.texture ? pixels : 0) + (e.raster.colorTexture ? pixels : 0);
         ++it;
       }
     }
+    stats.labelsCached = static_cast<int>(cache.size());
   }
 };
 
-TextRenderer::TextRenderer(std::shared_ptr<RenderContext> ctx, SdlStats& stats, std::filesystem::path font_dir)
-    : impl_(std::make_unique<Impl>(std::move(ctx), stats, std::move(font_dir))) {}
+TextRenderer::TextRenderer(std::shared_ptr<RenderContext> ctx, SdlStats& stats, std::filesystem::path font_dir,
+                           bool system_fonts)
+    : impl_(std::make_unique<Impl>(std::move(ctx), stats, std::move(font_dir), system_fonts && LD_HAVE_FONTCONFIG)) {}
 
 TextRenderer::~TextRenderer() = default;
 
@@ -725,14 +760,30 @@ void TextRenderer::SetContentRoot(const std::filesystem::path& root) {
 }
 
 void TextRenderer::RefreshFonts() {
-  impl_->facesResolved = false;
-  for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f.font);
-  impl_->fonts.clear();
-  impl_->fallbackOf.clear();
-  impl_->brokenFaces.clear();
-  impl_->DropTextures();
+  Impl& m = *impl_;
+  if (!m.ttfReady) return;
+  const bool before = m.facesResolved;
+  const std::string found = m.FacesFound();
+  m.facesResolved = false;
+  for (auto& [k, f] : m.fonts) TTF_CloseFont(f.font);
+  m.fonts.clear();
+  m.fallbackOf.clear();
+  m.brokenFaces.clear();
   // Find the fonts now, so a missing one is named at start-up, not at the first label using it.
-  if (impl_->ttfReady) impl_->ResolveFaces();
+  m.ResolveFaces();
+  if (!before || m.FacesFound() == found) return;
+  // Other fonts: the labels drawn without one they wanted draw again with what is there now, and
+  // the layouts measured before are measured again. The others keep their pictures.
+  for (auto& [t, owner] : m.drawnWithout) {
+    if (owner.get() != t) continue;
+    static_cast<Text*>(owner.get())->Redraw();
+    if (auto it = m.cache.find(t); it != m.cache.end()) {
+      m.Free(it->second);
+      m.cache.erase(it);
+    }
+  }
+  m.drawnWithout.clear();
+  Text::FontsArrived();
 }
 
 const TextRenderer::Raster* TextRenderer::Get(const Text& text, int language, float scale, int64_t frame) {

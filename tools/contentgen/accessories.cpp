@@ -243,7 +243,7 @@ EarringSpec EarringOf(int i) {
 
 // A bag: the shape of its body, its size and how it is carried.
 enum class BagBody { Satchel, Round, Heart, Star, Tote, Bucket, HalfMoon, Cat, Strawberry, Bear, Clutch, Basket,
-                     Shell, Bunny, Cloud, Duffel, Lunchbox, Flower, Backpack, IceCream, Suitcase };
+                     Shell, Bunny, Cloud, Duffel, Lunchbox, Flower, Backpack, IceCream, Suitcase, Fish };
 enum class Carry { CrossBody, Hand, Shoulder, LeftHip, Belt, Back, Pulled };
 
 struct BagSpec {
@@ -322,6 +322,16 @@ Shape BagShape(BagBody b, double x, double y, double r) {
         Circle(k, x, y + r * 0.55, r * 0.85);
       };
     case BagBody::Suitcase: return RoundRectShape(x - r * 0.75, y - r, x + r * 0.75, y + r, r * 0.18);
+    case BagBody::Fish:
+      // A round fish facing left with its tail fin behind it.
+      return [=](cairo_t* k) {
+        Ellipse(k, x, y, r * 1.05, r * 0.72);
+        cairo_new_sub_path(k);
+        cairo_move_to(k, x + r * 0.85, y);
+        cairo_line_to(k, x + r * 1.55, y + r * 0.62);
+        cairo_curve_to(k, x + r * 1.4, y + r * 0.2, x + r * 1.4, y - r * 0.2, x + r * 1.55, y - r * 0.62);
+        cairo_close_path(k);
+      };
     default: return RoundRectShape(x - r, y - r * 0.9, x + r, y + r * 0.9, r * 0.35);  // satchel
   }
 }
@@ -436,6 +446,20 @@ void DrawBag(cairo_t* cr, const BagSpec& b, Rgb c) {
       DrawUnion(cr, {CircleShape(at.x + r * 0.1, at.y + r * 1.5, r * 0.22)}, PaintOf(Hex(0xE8505B)));
       break;
     }
+    case BagBody::Fish: {
+      // An eye, a fin on its side, scales and a zip along its back.
+      DrawUnion(cr, {[=](cairo_t* k) { SmoothClosed(k, {{at.x + r * 0.02, at.y + r * 0.1}, {at.x + r * 0.5, at.y - r * 0.14}, {at.x + r * 0.08, at.y - r * 0.32}}); }},
+                PaintOf(Mix(c, LineOf(c), 0.25)));
+      StrokeLine(cr, [=](cairo_t* k) { cairo_move_to(k, at.x - r * 0.98, at.y - r * 0.02); cairo_curve_to(k, at.x - r * 0.9, at.y - r * 0.16, at.x - r * 0.8, at.y - r * 0.18, at.x - r * 0.72, at.y - r * 0.12); }, LineOf(c), 2.2);
+      DrawUnion(cr, {CircleShape(at.x - r * 0.55, at.y + r * 0.12, r * 0.2)}, PaintOf(Hex(0xFFFFFF)));
+      SetRgb(cr, Hex(0x2A2030));
+      Circle(cr, at.x - r * 0.58, at.y + r * 0.1, r * 0.1);
+      cairo_fill(cr);
+      for (int q = 0; q < 3; ++q)
+        InnerLine(cr, {{at.x + r * (0.1 + q * 0.22), at.y + r * 0.42}, {at.x + r * (0.2 + q * 0.22), at.y + r * 0.3}, {at.x + r * (0.1 + q * 0.22), at.y + r * 0.18}}, InnerLineOf(c), 1.6);
+      StrokeLine(cr, [=](cairo_t* k) { cairo_move_to(k, at.x - r * 0.45, at.y + r * 0.62); cairo_curve_to(k, at.x - r * 0.1, at.y + r * 0.74, at.x + r * 0.3, at.y + r * 0.72, at.x + r * 0.7, at.y + r * 0.5); }, kSilver, 2.4);
+      break;
+    }
     case BagBody::Suitcase:
       // Two straps round it and a sticker from a trip.
       for (int q : {-1, 1})
@@ -457,14 +481,14 @@ BagSpec BagOf(int i) {
       {B::Cloud, C::Hand, 34},        {B::Duffel, C::Shoulder, 30},  {B::Lunchbox, C::Hand, 30},   {B::Flower, C::LeftHip, 26},
       {B::Round, C::Belt, 20},        {B::Bunny, C::Back, 0},        {B::Bear, C::Back, 0},        {B::Heart, C::CrossBody, 34},
       {B::Star, C::Hand, 32},         {B::Tote, C::Hand, 34},        {B::IceCream, C::CrossBody, 38}, {B::Suitcase, C::Pulled, 56},
-      {B::Round, C::LeftHip, 30},     {B::Heart, C::Hand, 30},       {B::Backpack, C::Back, 0},    {B::Star, C::CrossBody, 30},
+      {B::Fish, C::LeftHip, 30},     {B::Heart, C::Hand, 30},       {B::Backpack, C::Back, 0},    {B::Star, C::CrossBody, 30},
       {B::Tote, C::Shoulder, 40},     {B::Cat, C::LeftHip, 28},      {B::Strawberry, C::Hand, 28}, {B::Bear, C::CrossBody, 28}};
   return kRows[i % 36];
 }
 
 // A hairband: a band of some width over the crown and what sits on it.
 enum class BandTop { None, SideBow, TopBow, CatEars, BunnyEars, BearEars, Horns, Unicorn, Antennae, Tiara, Crown,
-                     Heart, Stars, Flower, FlowerCrown, Halo, Pompoms, MouseEars, Sprout, Knot, Antlers, Butterfly };
+                     Heart, Stars, Flower, FlowerCrown, Halo, Pompoms, MouseEars, Sprout, Knot, Antlers, Butterfly, TopHat };
 
 struct BandSpec {
   double width;  // half width of the band (0: no band)
@@ -619,6 +643,19 @@ void DrawHairband(cairo_t* cr, const BandSpec& b, Rgb c) {
       cairo_restore(cr);
       break;
     }
+    case BandTop::TopHat: {
+      // A little top hat perched on the band over the right side, tipped outwards.
+      const Rgb felt = Hex(0x3E3A44);
+      cairo_save(cr);
+      cairo_translate(cr, 92, 394);
+      cairo_rotate(cr, -0.3);
+      DrawUnion(cr, {EllipseShape(0, 0, 46, 10), RoundRectShape(-28, 0, 28, 66, 6), EllipseShape(0, 66, 28, 6)}, PaintOf(felt), nullptr,
+                [](cairo_t* k) { cairo_rectangle(k, -20, 10, 8, 50); });
+      DrawUnion(cr, {RoundRectShape(-28.5, 8, 28.5, 20, 2)}, PaintOf(c));
+      DrawUnion(cr, {[](cairo_t* k) { Flower(k, 18, 14, 11, 5); }}, PaintOf(light));
+      cairo_restore(cr);
+      break;
+    }
     case BandTop::Knot:
       DrawUnion(cr, {[](cairo_t* k) { SmoothClosed(k, {{96, 360}, {150, 410}, {176, 390}, {128, 344}}); },
                      [](cairo_t* k) { SmoothClosed(k, {{110, 356}, {170, 330}, {168, 302}, {112, 334}}); }, CircleShape(112, 352, 14)},
@@ -635,7 +672,7 @@ BandSpec BandOf(int i) {
       {5, T::None},     {12, T::None},     {7, T::TopBow},    {6, T::BearEars},    {5, T::Horns},    {5, T::Unicorn},
       {4, T::Antennae}, {6, T::Crown},     {8, T::Stars},     {6, T::Flower},      {0, T::Halo},     {7, T::Pompoms},
       {6, T::MouseEars}, {5, T::Sprout},   {12, T::Knot},     {11, T::Flower},        {12, T::SideBow}, {4, T::TopBow},
-      {6, T::Antlers},  {6, T::Butterfly}, {6, T::BunnyEars}, {0, T::FlowerCrown}, {5, T::Tiara},    {9, T::Heart},
+      {6, T::Antlers},  {6, T::Butterfly}, {6, T::TopHat},    {0, T::FlowerCrown}, {5, T::Tiara},    {9, T::Heart},
       {6, T::BearEars}, {5, T::Horns},     {5, T::Unicorn},   {6, T::Crown},       {8, T::Stars},    {7, T::Pompoms}};
   return kRows[i % 36];
 }

@@ -1095,7 +1095,7 @@ void DrawFlipper(cairo_t* cr, int side, const Paint& p) {
   edge.push_back({fx + sx * 22, fy + 4});
   DrawUnion(cr, {SmoothShape(edge)}, Formed(PaintOf(fin), 4));
   for (int q = -1; q <= 1; ++q)
-    InnerLine(cr, {{fx + q * 8, fy - 16}, {fx + q * 18 + sx * 4, fy - 30}, {fx + q * 28 + sx * 8, y1 + 10}}, fin, 2.2);
+    InnerLine(cr, {{fx + q * 8, fy - 16}, {fx + q * 18 + sx * 4, fy - 30}, {fx + q * 28 + sx * 8, y1 + 10}}, InnerLineOf(fin), 2.2);
   DrawUnion(cr, {FootShape(side, 2.5)}, Formed(p, 4), nullptr, [=](cairo_t* k) { Ellipse(k, fx - sx * 6, fy + 10, 8, 4.5); });
   DrawUnion(cr, {AnkleStrap(side, 0.95, 0.985, 3, 2)}, Formed(PaintOf(Mix(f, LineOf(f), 0.3)), 2));
 }

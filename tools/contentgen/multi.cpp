@@ -129,8 +129,8 @@ void DrawDecoration(cairo_t* cr, int kind, Rgb c, Pt at, int frame, int frames) 
         cairo_line_to(k, 0, 10);
         cairo_close_path(k);
       });
-      InnerLine(cr, {{0, 56}, {0, 10}, {0, -36}}, c, 1.6);
-      InnerLine(cr, {{-34, 10}, {0, 10}, {34, 10}}, c, 1.6);
+      InnerLine(cr, {{0, 56}, {0, 10}, {0, -36}}, InnerLineOf(c), 1.6);
+      InnerLine(cr, {{-34, 10}, {0, 10}, {34, 10}}, InnerLineOf(c), 1.6);
       StrokeLine(cr, [](cairo_t* k) { cairo_move_to(k, 0, -40); cairo_curve_to(k, 20, -70, -20, -90, 6, -120); }, Hex(0x8A7A8A), 2.5);
       for (int q = 0; q < 3; ++q) {
         const double bx = q % 2 ? 8 : -2, by = -62 - q * 22;

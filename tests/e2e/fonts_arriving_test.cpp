@@ -90,6 +90,8 @@ TEST_F(LateFonts, ALabelDrawnBeforeItsFontArrivedDrawsWithItAtOnce) {
   fs::create_symlink(cjk, Folder() / cjk.filename());
   engine->resources().ContentArrived();
   Frame after = Draw();
+  SaveOutput(before, "fonts_arriving_before");
+  SaveOutput(after, "fonts_arriving_after");
   EXPECT_GT(Ink(after, bottom), 500) << "the kana are drawn";
   EXPECT_GT(Text::layout("ねこ", 80, 0, false, 1).width(), 100.f) << "and measured";
   EXPECT_NE(cat.version(), cat_version);

@@ -42,20 +42,24 @@ bool LayerPlanner::Settled(const DrawList& list, const DrawCommand& c, int ordin
 const std::vector<LayerGroup>& LayerPlanner::Plan(const DrawList& list) {
   ++frame_;
   groups_.clear();
+  settled_.assign(list.commands.size(), false);
+  const size_t watched = list.layers.empty() ? 0 : list.layers.back().end;
+  const GameObject* object = nullptr;
+  int ordinal = 0;
+  for (size_t i = 0; i < watched; ++i) {
+    const DrawCommand& c = list.commands[i];
+    ordinal = c.object == object ? ordinal + 1 : 0;
+    object = c.object;
+    settled_[i] = Settled(list, c, ordinal);
+  }
   for (const LayerSpan& span : list.layers) {
     runs_.clear();
-    const GameObject* object = nullptr;
-    int ordinal = 0;
     size_t run_start = span.first;
-    for (size_t i = span.first; i < span.end; ++i) {
-      const DrawCommand& c = list.commands[i];
-      ordinal = c.object == object ? ordinal + 1 : 0;
-      object = c.object;
-      if (!Settled(list, c, ordinal)) {
+    for (size_t i = span.first; i < span.end; ++i)
+      if (!settled_[i]) {
         if (i - run_start >= minGroup) runs_.push_back({run_start, i});
         run_start = i + 1;
       }
-    }
     if (span.end - run_start >= minGroup && span.end > run_start) runs_.push_back({run_start, span.end});
     if (runs_.size() > maxGroupsPerLayer) {
       std::stable_sort(runs_.begin(), runs_.end(), [](const LayerGroup& a, const LayerGroup& b) {

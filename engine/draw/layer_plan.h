@@ -5,6 +5,11 @@
 // groups, each drawn from one kept picture; everything else is drawn on its own in its place, so
 // a run is never drawn out of order with what lies between. Runs too short to be worth a picture
 // are drawn on their own too, and a layer keeps only its longest runs as groups.
+//
+// What lies under and between the layers (everything up to the end of the last layer) is watched
+// too: `settled()` tells for each command of the list whether it has looked the same for
+// `settleFrames` drawn frames, so that a backend may keep it in pictures of parts of the screen
+// together with the layers over it.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +35,9 @@ class LayerPlanner {
   // The groups of `list` in the list's order; once per drawn frame.
   const std::vector<LayerGroup>& Plan(const DrawList& list);
   const std::vector<LayerGroup>& groups() const { return groups_; }
+  // For each command of the last planned list: settled (never for a command after the last
+  // layer, nor in a list without layers).
+  const std::vector<bool>& settled() const { return settled_; }
 
  private:
   struct Key {
@@ -54,6 +62,7 @@ class LayerPlanner {
   std::unordered_map<Key, Seen, KeyHash> seen_;
   std::vector<LayerGroup> groups_;
   std::vector<LayerGroup> runs_;
+  std::vector<bool> settled_;
   int64_t frame_ = 0;
 };
 

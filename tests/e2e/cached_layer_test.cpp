@@ -1,7 +1,8 @@
-// Cached layers drawn by the SDL backend: a layer shown from its kept pictures looks like its
-// items drawn one by one, after every kind of change, with an item moving between the others,
-// and after the renderer lost its targets. Frames are compared pixel by pixel with the same scene
-// drawn with the layer switched off.
+// Cached layers drawn by the SDL backend: a layer shown from its kept pictures (tile by tile) looks
+// like its items drawn one by one, after every kind of change, with an item moving between the
+// others and across tiles, with one animating over the corner of four tiles, and after the
+// renderer lost its targets. Frames are compared pixel by pixel with the same scene drawn with the
+// layer switched off.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,16 +133,25 @@ TEST_F(CachedLayers, ShowTheSamePictureAsTheItemsDrawnOneByOne) {
   const int calls_direct = backend->stats().drawCalls;
   Settle();
   const Frame kept = Draw();
-  EXPECT_EQ(backend->stats().keptPicturesShown, 1);
+  EXPECT_GT(backend->stats().keptPicturesShown, 0);
+  // Only the masked picture is drawn on its own (the software renderer cuts it by its mask a
+  // pixel off from how it cuts it by a tile's edge).
+  EXPECT_LE(backend->stats().keptBetween, 1);
   EXPECT_LT(backend->stats().drawCalls, calls_direct);
-  // The first run is kept with what lies under it, an opaque picture copied as it is: not a
-  // level off.
-  EXPECT_EQ(Compare(kept, direct).most, 0);
+  EXPECT_SAME_PICTURE(kept, direct);
   testing::SaveOutput(kept, "cached_layer");
-  // Drawn into its picture once, then only shown.
+  // Drawn into its pictures once, then only shown.
   const int64_t redrawn = Redrawn();
   Step(5);
   EXPECT_EQ(Redrawn(), redrawn);
+
+  // Without it, each tile is one opaque picture with what lies under it, copied as it is: not a
+  // level off, though pictures cross the tiles' edges.
+  items[30]->SetActive(false);
+  Settle();
+  const Frame opaque = Draw();
+  EXPECT_EQ(backend->stats().keptBetween, 0);
+  EXPECT_EQ(Compare(opaque, Reference()).most, 0);
 }
 
 TEST_F(CachedLayers, EveryKindOfChangeShowsInTheVeryFrameItHappens) {
@@ -181,9 +191,9 @@ TEST_F(CachedLayers, EveryKindOfChangeShowsInTheVeryFrameItHappens) {
     EXPECT_GT(Compare(before, direct).pixels, 100) << "the change shows";
     EXPECT_SAME_PICTURE(after, direct);
     EXPECT_SAME_PICTURE(later, direct);
-    // Settled again into one picture, the same still.
+    // Settled again, the same still.
     Settle();
-    EXPECT_EQ(backend->stats().keptPicturesShown, 1);
+    EXPECT_LE(backend->stats().keptBetween, 1);
     EXPECT_SAME_PICTURE(Draw(), direct);
   }
 }
@@ -221,23 +231,43 @@ TEST_F(CachedLayers, AnItemDraggedAmongThemStaysAboveThoseBelowAndUnderThoseAbov
       EXPECT_EQ(kept.At(static_cast<int>(360 + x + 25), py).b, 255) << "under the one above at " << x;
     }
     if (f == 6) {
-      EXPECT_EQ(backend->stats().keptPicturesShown, 2) << "the runs below and above it";
+      // Over the edge between two tiles now, it is drawn between their runs.
+      EXPECT_EQ(backend->stats().keptBetween, 2) << "it and the masked picture";
       EXPECT_SAME_PICTURE(kept, Reference());
     }
   }
-  // The runs around it were drawn into their pictures when it first moved, not on every move.
-  EXPECT_LE(Redrawn() - redrawn, 4);
+  // The runs around it were drawn into their pictures when it came into a tile, not on every
+  // move: a few tiles, two runs each.
+  EXPECT_LE(Redrawn() - redrawn, 16);
+}
+
+TEST_F(CachedLayers, AnItemAnimatingOverTheCornerOfFourTilesIsDrawnBetweenTheirRuns) {
+  // The tiles' corner at (384, 640) is canvas point (24, 0); the item covers it.
+  GameObject& animated = *items[22];
+  animated.SetLocalPosition(24, 0);
+  Settle();
+  const int64_t redrawn = Redrawn();
+  for (int f = 0; f < 3 * LayerPlanner().settleFrames; ++f) {
+    animated.GetComponent<Image>()->sprite = engine->resources().LoadSprite("Pics/Disc" + std::to_string(f % 3));
+    Draw();
+    ASSERT_EQ(backend->stats().keptBetween, 2) << "it and the masked picture, frame " << f;
+  }
+  // Only the tiles under it were split, once.
+  EXPECT_LE(Redrawn() - redrawn, 4 * 2);
+  EXPECT_SAME_PICTURE(Draw(), Reference());
 }
 
 TEST_F(CachedLayers, AreDrawnAgainWhenTheRendererLostThemOrTheWindowChangedSize) {
   Settle();
   Draw();
   int64_t redrawn = Redrawn();
-  backend->PushRenderTargetsReset();
-  Step(5);
+  for (int reset = 0; reset < 3; ++reset) {
+    backend->PushRenderTargetsReset();
+    Step(5);
+  }
   const Frame after_reset = Draw();
   EXPECT_GT(Redrawn(), redrawn);
-  EXPECT_EQ(backend->stats().keptPicturesShown, 1);
+  EXPECT_LE(backend->stats().keptBetween, 1);
   EXPECT_SAME_PICTURE(after_reset, Reference());
 
   Settle();
@@ -248,7 +278,7 @@ TEST_F(CachedLayers, AreDrawnAgainWhenTheRendererLostThemOrTheWindowChangedSize)
   Step(5);
   const Frame later = Draw();
   EXPECT_GT(Redrawn(), redrawn);
-  EXPECT_EQ(backend->stats().keptPicturesShown, 1);
+  EXPECT_LE(backend->stats().keptBetween, 1);
   const Frame direct = Reference();
   EXPECT_SAME_PICTURE(resized, direct);
   EXPECT_SAME_PICTURE(later, direct);

@@ -643,8 +643,10 @@ struct SdlBackend::Impl {
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
-        ++ctx->generation;
+        // The textures are still the renderer's to destroy: the labels' go before the
+        // generation changes (the others go when next used).
         text->DropTextures();
+        ++ctx->generation;
         redraw = true;
         break;
       case SDL_MOUSEBUTTONDOWN:

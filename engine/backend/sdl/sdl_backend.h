@@ -89,7 +89,10 @@ struct SdlStats {
   int drawCalls = 0;               // geometry submissions of the last frame drawn
   int quads = 0;                   // quads of the last frame drawn
   int64_t keptPicturesDrawn = 0;   // cached layers' runs drawn into their kept pictures since start
-  int keptPicturesShown = 0;       // kept pictures shown in the last frame drawn
+  int keptPicturesShown = 0;       // kept pictures shown in the last frame drawn (runs of tiles)
+  // Commands under and in the cached layers drawn on their own in the last frame drawn, between
+  // the kept pictures (what changed lately).
+  int keptBetween = 0;
   int labelsCached = 0;            // label rasters kept, and their bytes
   int64_t labelBytes = 0;
 };

@@ -159,17 +159,18 @@ SdlTexture::SdlTexture(std::shared_ptr<RenderContext> ctx, SDL_Surface* pixels, 
 }
 
 SdlTexture::~SdlTexture() {
-  if (texture_ && ctx_->renderer && generation_ == ctx_->generation) SDL_DestroyTexture(texture_);
+  // One renderer for the context's life: while it is there the texture is its to destroy, even
+  // after it lost the texture's pixels.
+  if (texture_ && ctx_->renderer) SDL_DestroyTexture(texture_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
 SDL_Texture* SdlTexture::Get() {
   const int halvings = ctx_->PictureHalvings();
-  if (texture_ && generation_ == ctx_->generation) {
-    if (halvings_ == halvings) return texture_;
-    // The window's scale changed: upload again at the new one.
-    SDL_DestroyTexture(texture_);
-  }
+  if (texture_ && generation_ == ctx_->generation && halvings_ == halvings) return texture_;
+  // The window's scale changed (upload again at the new one), or the renderer lost the texture's
+  // pixels: the texture is still the renderer's to destroy.
+  if (texture_ && ctx_->renderer) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
   if (!ctx_->renderer || failed_) return nullptr;
   if (surface_ && surfaceHalvings_ > halvings) {
@@ -296,12 +297,37 @@ void Batcher::Flush() {
 SceneRenderer::SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats)
     : ctx_(std::move(ctx)), text_(text), stats_(stats) {}
 
-SceneRenderer::~SceneRenderer() {
-  // The renderer outlives this (the backend closes it after), unless it is gone already.
-  if (!ctx_->renderer) return;
-  for (Kept& k : kept_)
-    if (k.texture && k.generation == ctx_->generation) SDL_DestroyTexture(k.texture);
-  if (scratch_ && scratchGeneration_ == ctx_->generation) SDL_DestroyTexture(scratch_);
+SceneRenderer::~SceneRenderer() { DestroyAtlases(); }
+
+size_t SceneRenderer::keptPictures() const {
+  size_t n = 0;
+  for (const std::vector<Kept>& tile : kept_) n += tile.size();
+  return n;
+}
+
+void SceneRenderer::DestroyAtlases() {
+  // The renderer outlives this (the backend closes it after), unless it is gone already. After
+  // a reset of its targets or its device the textures are still the renderer's to destroy.
+  if (ctx_->renderer) {
+    for (Atlas& a : atlases_)
+      if (a.texture) SDL_DestroyTexture(a.texture);
+    for (const Scratched& s : scratch_) SDL_DestroyTexture(s.texture);
+  }
+  atlases_.clear();
+  scratch_.clear();
+}
+
+void SceneRenderer::ResetTiles() {
+  kept_.clear();
+  DestroyAtlases();
+  const SDL_Rect& canvas = layout_->canvas;
+  columns_ = (canvas.w + kTile - 1) / kTile, rows_ = (canvas.h + kTile - 1) / kTile;
+  const size_t n = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+  kept_.resize(n);
+  runs_.resize(n);
+  opened_.resize(n);
+  gridScale_ = layout_->scale, gridOx_ = layout_->ox, gridOy_ = layout_->oy, gridCanvas_ = canvas;
+  gridGeneration_ = ctx_->generation;
 }
 
 void SceneRenderer::ComputeClips(const DrawList& list, const CanvasLayout& layout) {
@@ -324,52 +350,37 @@ void SceneRenderer::PlanLayers(const DrawList& list) {
   ++plan_;
   planned_ = &list;
   planner_.Plan(list);
-  // Pictures not shown in the last frame are of runs that are gone or changed shape.
-  std::erase_if(kept_, [this](Kept& k) {
-    if (k.used >= plan_ - 1) return false;
-    if (k.texture && k.generation == ctx_->generation && ctx_->renderer) SDL_DestroyTexture(k.texture);
-    return true;
-  });
+  // Pictures not shown in the last frame are of runs that are gone or changed.
+  for (std::vector<Kept>& tile : kept_)
+    std::erase_if(tile, [this](Kept& k) {
+      if (k.used >= plan_ - 1) return false;
+      Release(k);
+      return true;
+    });
 }
 
 void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays,
                          bool only_overlays, bool layers) {
   layout_ = &layout;
   frame_ = frame;
+  SDL_RendererInfo info{};
+  snap_ = ctx_->renderer && SDL_GetRendererInfo(ctx_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   ComputeClips(list, layout);
   batcher_.record = record;
   batcher_.Begin(ctx_->renderer);
   SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
   batcher_.SetClip(&layout.canvas);
-  const std::vector<LayerGroup>* groups = layers && planned_ == &list ? &planner_.groups() : nullptr;
-  if (groups && !SDL_RenderTargetSupported(ctx_->renderer)) groups = nullptr;
-  size_t next = 0, start = 0;
-  int shown = 0;
+  size_t start = 0;
+  shown_ = between_ = 0;
+  if (layers && !only_overlays && planned_ == &list && !list.layers.empty() && ctx_->renderer &&
+      SDL_RenderTargetSupported(ctx_->renderer))
+    start = DrawTiles(list, overlays);
   int clip = -1;
-  if (groups && !groups->empty() && DrawBase(list, groups->front(), overlays, only_overlays)) {
-    start = groups->front().end;
-    next = 1;
-    ++shown;
-  }
-  for (size_t i = start; i < list.commands.size(); ++i) {
-    if (groups && next < groups->size() && (*groups)[next].first == i) {
-      const LayerGroup& g = (*groups)[next++];
-      if (clip != -1) {
-        clip = -1;
-        batcher_.SetClip(&layout.canvas);
-      }
-      if (DrawKept(list, g, overlays, only_overlays)) {
-        ++shown;
-        i = g.end - 1;
-        continue;
-      }
-    }
-    Submit(list.commands[i], clip, overlays, only_overlays);
-  }
+  for (size_t i = start; i < list.commands.size(); ++i) Submit(list.commands[i], clip, overlays, only_overlays);
   batcher_.SetClip(nullptr);
   stats_.drawCalls = batcher_.drawCalls;
   stats_.quads = batcher_.quads;
-  if (!only_overlays) stats_.keptPicturesShown = shown;
+  if (!only_overlays) stats_.keptPicturesShown = shown_, stats_.keptBetween = between_;
 }
 
 void SceneRenderer::Submit(const DrawCommand& c, int& clip, bool overlays, bool only_overlays) {
@@ -379,6 +390,21 @@ void SceneRenderer::Submit(const DrawCommand& c, int& clip, bool overlays, bool 
     clip = c.clip;
     batcher_.SetClip(clip >= 0 ? &clips_[static_cast<size_t>(clip)] : &layout_->canvas);
   }
+  Emit(c);
+}
+
+void SceneRenderer::SubmitWithin(const DrawCommand& c, const SDL_Rect& bound, SDL_Rect& clip) {
+  SDL_Rect r{0, 0, 0, 0};
+  if (!SDL_IntersectRect(c.clip >= 0 ? &clips_[static_cast<size_t>(c.clip)] : &layout_->canvas, &bound, &r)) return;
+  r.x -= shiftX_, r.y -= shiftY_;
+  if (!SDL_RectEquals(&r, &clip)) {
+    clip = r;
+    batcher_.SetClip(&clip);
+  }
+  Emit(c);
+}
+
+void SceneRenderer::Emit(const DrawCommand& c) {
   switch (c.kind) {
     case DrawCommand::Kind::Colour:
       DrawPicture(c, nullptr, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, false));
@@ -403,25 +429,7 @@ uint64_t SerialOf(const DrawCommand& c) {
 
 }  // namespace
 
-bool SceneRenderer::Matches(const Kept& k, const DrawList& list, const LayerGroup& group, bool base) const {
-  const size_t n = group.end - group.first;
-  if (k.base != base || k.commands.size() != n || k.generation != ctx_->generation || k.scale != layout_->scale ||
-      k.ox != layout_->ox || k.oy != layout_->oy || !SDL_RectEquals(&k.canvas, &layout_->canvas))
-    return false;
-  for (size_t i = 0; i < n; ++i) {
-    const DrawCommand& c = list.commands[group.first + i];
-    const DrawCommand& kc = k.commands[i];
-    if (c.object != kc.object || c.texture != kc.texture || c.x0 != kc.x0 || c.y0 != kc.y0) return false;
-    const ClipRect clip = c.clip >= 0 ? list.clips[static_cast<size_t>(c.clip)] : ClipRect{};
-    DrawCommand u = c;
-    u.clip = c.clip >= 0 ? 0 : -1;
-    u.layer = kc.layer;
-    if (!(u == kc) || !(clip == k.clips[i]) || SerialOf(c) != k.serials[i]) return false;
-  }
-  return true;
-}
-
-SDL_FRect SceneRenderer::Extent(const DrawCommand& c) {
+SDL_FRect SceneRenderer::Extent(const DrawCommand& c, bool* cut) {
   float xl = 0, xr = 0, yt = 0, yb = 0;
   if (c.kind == DrawCommand::Kind::Label) {
     if (layout_->scale <= 0) return {};
@@ -437,177 +445,281 @@ SDL_FRect SceneRenderer::Extent(const DrawCommand& c) {
   const float x1 = std::min(e.x + e.w, static_cast<float>(clip.x + clip.w));
   const float y1 = std::min(e.y + e.h, static_cast<float>(clip.y + clip.h));
   if (x1 <= x0 || y1 <= y0) return {};
+  if (cut) {
+    // Cut on a side where the clip is not the edge of the output.
+    const float w = static_cast<float>(layout_->outW), h = static_cast<float>(layout_->outH);
+    *cut = (e.x < x0 && x0 > 0) || (e.y < y0 && y0 > 0) || (e.x + e.w > x1 && x1 < w) || (e.y + e.h > y1 && y1 < h);
+  }
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool SceneRenderer::DrawKept(const DrawList& list, const LayerGroup& group, bool overlays, bool only_overlays) {
-  // A pass that leaves some of the group's commands out draws the others one by one.
-  size_t passing = 0;
-  for (size_t i = group.first; i < group.end; ++i) {
+size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
+  const SDL_Rect& canvas = layout_->canvas;
+  if (canvas.w <= 0 || canvas.h <= 0) return 0;
+  if (gridGeneration_ != ctx_->generation || gridScale_ != layout_->scale || gridOx_ != layout_->ox ||
+      gridOy_ != layout_->oy || !SDL_RectEquals(&gridCanvas_, &canvas) || kept_.empty())
+    ResetTiles();
+  const std::vector<bool>& settled = planner_.settled();
+  const size_t end = list.layers.back().end;
+  extents_.resize(end);
+  cutByClip_.assign(end, false);
+  for (size_t i = 0; i < end; ++i) {
     const DrawCommand& c = list.commands[i];
-    if (!(c.overlay ? !overlays : only_overlays)) ++passing;
+    SDL_Rect& e = extents_[i];
+    e = {0, 0, 0, 0};
+    if (c.clip >= 0 && clips_[static_cast<size_t>(c.clip)].w <= 0) continue;
+    bool cut = false;
+    const SDL_FRect f = Extent(c, &cut);
+    if (f.w <= 0 || f.h <= 0) continue;
+    cutByClip_[i] = cut;
+    e.x = static_cast<int>(std::floor(f.x)), e.y = static_cast<int>(std::floor(f.y));
+    e.w = static_cast<int>(std::ceil(f.x + f.w)) - e.x, e.h = static_cast<int>(std::ceil(f.y + f.h)) - e.y;
   }
-  if (passing == 0) return true;
-  if (passing != group.end - group.first) return false;
-
-  for (Kept& k : kept_)
-    if (k.used != plan_ && Matches(k, list, group, false)) return Show(k, list, group);
-  {
-    // What the run covers, and whether a picture of it is worth it: drawing the picture blends
-    // every pixel it covers, so the commands must blend more than that one by one.
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, area = 0;
-    for (size_t i = group.first; i < group.end; ++i) {
-      const DrawCommand& c = list.commands[i];
-      if (c.clip >= 0 && clips_[static_cast<size_t>(c.clip)].w <= 0) continue;
-      const SDL_FRect e = Extent(c);
-      if (e.w <= 0 || e.h <= 0) continue;
-      x0 = std::min(x0, e.x), y0 = std::min(y0, e.y), x1 = std::max(x1, e.x + e.w), y1 = std::max(y1, e.y + e.h);
-      area += e.w * e.h;
+  for (size_t t = 0; t < runs_.size(); ++t) runs_[t].clear(), opened_[t] = false;
+  int clip = -1;
+  for (size_t i = 0; i < end; ++i) {
+    const DrawCommand& c = list.commands[i];
+    const SDL_Rect& e = extents_[i];
+    if (e.w <= 0) continue;  // nothing of it shows
+    const int tx0 = (e.x - canvas.x) / kTile, tx1 = std::min(columns_ - 1, (e.x + e.w - 1 - canvas.x) / kTile);
+    const int ty0 = (e.y - canvas.y) / kTile, ty1 = std::min(rows_ - 1, (e.y + e.h - 1 - canvas.y) / kTile);
+    // Settled commands join the runs of the tiles they cover; the others are drawn now, after
+    // those runs.
+    // The software renderer scales a picture cut by a clip a pixel off from one cut by the edge
+    // of its target: such a picture (masked, or over the edge of a letterboxed canvas) is drawn
+    // on its own, as it is on the screen.
+    const bool keep = settled[i] && !c.overlay && !(snap_ && cutByClip_[i]);
+    for (int ty = ty0; ty <= ty1; ++ty)
+      for (int tx = tx0; tx <= tx1; ++tx) {
+        const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(columns_) + static_cast<size_t>(tx);
+        if (keep)
+          runs_[t].push_back(static_cast<uint32_t>(i));
+        else
+          FlushTile(list, t, clip);
+      }
+    if (!keep) {
+      Submit(c, clip, overlays, false);
+      ++between_;
     }
-    if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
-    SDL_Rect rect{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
-    rect.w = static_cast<int>(std::ceil(x1)) - rect.x, rect.h = static_cast<int>(std::ceil(y1)) - rect.y;
-    if (area < static_cast<float>(rect.w) * static_cast<float>(rect.h)) return false;
-    // A run not seen before is remembered; it is drawn one by one until it has lasted.
-    Kept& k = kept_.emplace_back();
-    Remember(k, list, group, rect);
-    return Show(k, list, group);
   }
+  for (size_t t = 0; t < runs_.size(); ++t) FlushTile(list, t, clip);
+  batcher_.SetClip(&canvas);
+  return end;
 }
 
-bool SceneRenderer::Show(Kept& k, const DrawList& list, const LayerGroup& group) {
-  k.used = plan_;
-  if (!k.filled && ++k.seen >= kFillAfter && !Fill(k, list, group, k.rect)) k.seen = 0;
-  if (!k.filled) return false;
-  const SDL_Rect& r = k.rect;
-  EmitQuad(k.texture, static_cast<float>(r.x), static_cast<float>(r.x + r.w), static_cast<float>(r.y),
-           static_cast<float>(r.y + r.h), 0, 0, static_cast<float>(r.w) / k.texW, static_cast<float>(r.h) / k.texH,
+void SceneRenderer::FlushTile(const DrawList& list, size_t t, int& clip) {
+  std::vector<uint32_t>& run = runs_[t];
+  const bool base = !opened_[t];
+  opened_[t] = true;
+  if (run.empty()) return;
+  std::vector<Kept>& tile = kept_[t];
+  Kept* k = nullptr;
+  for (Kept& candidate : tile)
+    if (candidate.base == base && Matches(candidate, list, run)) {
+      k = &candidate;
+      break;
+    }
+  const int tx = static_cast<int>(t % static_cast<size_t>(columns_)), ty = static_cast<int>(t / static_cast<size_t>(columns_));
+  const SDL_Rect& canvas = layout_->canvas;
+  const SDL_Rect cell{canvas.x + tx * kTile, canvas.y + ty * kTile, std::min(kTile, canvas.w - tx * kTile),
+                      std::min(kTile, canvas.h - ty * kTile)};
+  if (!k) {
+    k = &tile.emplace_back();
+    k->base = base;
+    Remember(*k, list, run);
+    SDL_Rect bounds{0, 0, 0, 0};
+    for (uint32_t i : run) {
+      const SDL_Rect& e = extents_[i];
+      if (SDL_RectEmpty(&bounds))
+        bounds = e;
+      else
+        SDL_UnionRect(&bounds, &e, &bounds);
+    }
+    SDL_IntersectRect(&bounds, &cell, &k->rect);
+  }
+  k->used = plan_;
+  if (!k->filled && !Fill(*k, list, run, cell)) {
+    // No picture: the run is drawn one by one within the tile.
+    SDL_Rect within{0, 0, 0, 0};
+    for (uint32_t i : run) SubmitWithin(list.commands[i], k->rect, within);
+    clip = -2;
+    run.clear();
+    return;
+  }
+  run.clear();
+  if (clip != -1) {
+    clip = -1;
+    batcher_.SetClip(&layout_->canvas);
+  }
+  const Atlas& a = atlases_[static_cast<size_t>(k->atlas)];
+  const SDL_Rect& r = k->rect;
+  const float size = static_cast<float>(a.columns * kTile);
+  const float u = static_cast<float>((k->slot % a.columns) * kTile) / size, v = static_cast<float>((k->slot / a.columns) * kTile) / size;
+  EmitQuad(a.texture, static_cast<float>(r.x), static_cast<float>(r.x + r.w), static_cast<float>(r.y),
+           static_cast<float>(r.y + r.h), u, v, u + static_cast<float>(r.w) / size, v + static_cast<float>(r.h) / size,
            SDL_Color{255, 255, 255, 255});
-  return true;
+  ++shown_;
 }
 
-bool SceneRenderer::DrawBase(const DrawList& list, const LayerGroup& group, bool overlays, bool only_overlays) {
-  if (only_overlays) return false;
-  // Only what is in no layer may lie under the run (a layer's command there changed lately).
-  for (size_t i = 0; i < group.first; ++i)
-    if (list.commands[i].layer >= 0) return false;
-  const LayerGroup all{0, group.end};
-  for (size_t i = 0; i < all.end; ++i)
-    if (list.commands[i].overlay && !overlays) return false;
-  for (Kept& k : kept_)
-    if (k.used != plan_ && Matches(k, list, all, true)) return Show(k, list, all);
-  Kept& k = kept_.emplace_back();
-  Remember(k, list, all, layout_->canvas);
-  k.base = true;
-  return Show(k, list, all);
-}
-
-namespace {
-
-// A texture of at least `w` x `h` pixels in `tex` (made again when smaller or lost).
-bool EnsureTexture(RenderContext& ctx, SDL_Texture*& tex, int& tw, int& th, uint64_t& generation, int w, int h,
-                   int access, Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
-  if (tex && generation == ctx.generation && tw >= w && th >= h) return true;
-  if (tex && generation == ctx.generation) SDL_DestroyTexture(tex);
-  tex = SDL_CreateTexture(ctx.renderer, format, access, w, h);
-  generation = ctx.generation;
-  tw = w, th = h;
-  if (!tex) {
-    log::Warn("sdl", std::string("cannot make a picture for a cached layer: ") + SDL_GetError());
-    return false;
+bool SceneRenderer::Matches(const Kept& k, const DrawList& list, const std::vector<uint32_t>& run) const {
+  const size_t n = run.size();
+  if (k.commands.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const DrawCommand& c = list.commands[run[i]];
+    const DrawCommand& kc = k.commands[i];
+    if (c.object != kc.object || c.texture != kc.texture || c.x0 != kc.x0 || c.y0 != kc.y0) return false;
   }
-  SDL_SetTextureBlendMode(tex, ctx.textureBlend);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  for (size_t i = 0; i < n; ++i) {
+    const DrawCommand& c = list.commands[run[i]];
+    const DrawCommand& kc = k.commands[i];
+    const ClipRect clip = c.clip >= 0 ? list.clips[static_cast<size_t>(c.clip)] : ClipRect{};
+    DrawCommand u = c;
+    u.clip = c.clip >= 0 ? 0 : -1;
+    u.layer = kc.layer;
+    if (!(u == kc) || !(clip == k.clips[i]) || SerialOf(c) != k.serials[i]) return false;
+  }
   return true;
 }
 
-}  // namespace
-
-void SceneRenderer::Remember(Kept& k, const DrawList& list, const LayerGroup& group, SDL_Rect rect) const {
-  const size_t n = group.end - group.first;
-  k.commands.assign(list.commands.begin() + static_cast<std::ptrdiff_t>(group.first),
-                    list.commands.begin() + static_cast<std::ptrdiff_t>(group.end));
+void SceneRenderer::Remember(Kept& k, const DrawList& list, const std::vector<uint32_t>& run) const {
+  const size_t n = run.size();
+  k.commands.resize(n);
   k.clips.resize(n);
   k.serials.resize(n);
   for (size_t i = 0; i < n; ++i) {
     DrawCommand& c = k.commands[i];
+    c = list.commands[run[i]];
     k.clips[i] = c.clip >= 0 ? list.clips[static_cast<size_t>(c.clip)] : ClipRect{};
     k.serials[i] = SerialOf(c);
     c.clip = c.clip >= 0 ? 0 : -1;
   }
-  k.rect = rect;
-  k.scale = layout_->scale, k.ox = layout_->ox, k.oy = layout_->oy, k.canvas = layout_->canvas;
-  k.generation = ctx_->generation;
   k.filled = false;
 }
 
-bool SceneRenderer::Fill(Kept& k, const DrawList& list, const LayerGroup& group, SDL_Rect rect) {
-  SDL_Renderer* r = ctx_->renderer;
-  // Where colours are premultiplied the target is the picture; elsewhere it is drawn into a
-  // scratch target and its colours are divided into the picture.
-  const bool divide = !ctx_->premultiplied && !k.base;
-  // The opaque picture of the canvas is in the window's own format, so that drawing into it
-  // blends exactly as drawing onto the window does.
-  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-  if (k.base)
-    if (SDL_Window* w = SDL_RenderGetWindow(r); w && SDL_GetWindowPixelFormat(w) != SDL_PIXELFORMAT_UNKNOWN)
-      format = SDL_GetWindowPixelFormat(w);
-  if (!EnsureTexture(*ctx_, k.texture, k.texW, k.texH, k.generation, rect.w, rect.h,
-                     divide ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_TARGET, format))
-    return false;
-  SDL_SetTextureBlendMode(k.texture, k.base ? SDL_BLENDMODE_NONE : ctx_->textureBlend);
-  SDL_Texture* target = k.texture;
-  if (divide) {
-    if (!EnsureTexture(*ctx_, scratch_, scratchW_, scratchH_, scratchGeneration_, std::max(rect.w, scratchW_),
-                       std::max(rect.h, scratchH_), SDL_TEXTUREACCESS_TARGET))
-      return false;
-    target = scratch_;
+namespace {
+
+// A texture of `w` x `h` pixels; nullptr (logged) when none can be made.
+SDL_Texture* MakeTexture(RenderContext& ctx, int w, int h, int access, Uint32 format, SDL_BlendMode blend) {
+  SDL_Texture* tex = SDL_CreateTexture(ctx.renderer, format, access, w, h);
+  if (!tex) {
+    log::Warn("sdl", std::string("cannot make a picture for a cached layer: ") + SDL_GetError());
+    return nullptr;
   }
+  SDL_SetTextureBlendMode(tex, blend);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  return tex;
+}
+
+}  // namespace
+
+Uint32 SceneRenderer::PictureFormat(bool base) const {
+  // The opaque pictures are in the window's own format, so that drawing into them blends exactly
+  // as drawing onto the window does.
+  if (base)
+    if (SDL_Window* w = SDL_RenderGetWindow(ctx_->renderer))
+      if (const Uint32 f = SDL_GetWindowPixelFormat(w); SDL_BYTESPERPIXEL(f) == 4) return f;
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool SceneRenderer::Place(Kept& k) {
+  if (k.atlas >= 0) return true;
+  for (size_t a = 0; a < atlases_.size(); ++a)
+    if (atlases_[a].base == k.base && !atlases_[a].free.empty()) {
+      k.atlas = static_cast<int>(a);
+      k.slot = atlases_[a].free.back();
+      atlases_[a].free.pop_back();
+      return true;
+    }
+  SDL_RendererInfo info{};
+  int size = 2048;
+  if (SDL_GetRendererInfo(ctx_->renderer, &info) == 0 && info.max_texture_width > 0)
+    size = std::min({size, info.max_texture_width, info.max_texture_height});
+  const int columns = std::max(1, size / kTile);
+  // Where the pictures are drawn elsewhere first (see Fill) they are written, not drawn into.
+  SDL_Texture* tex = MakeTexture(*ctx_, columns * kTile, columns * kTile,
+                                 ctx_->premultiplied ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                                 PictureFormat(k.base), k.base ? SDL_BLENDMODE_NONE : ctx_->textureBlend);
+  if (!tex) return false;
+  Atlas& a = atlases_.emplace_back();
+  a.texture = tex;
+  a.base = k.base;
+  a.columns = columns;
+  for (int slot = columns * columns - 1; slot >= 0; --slot) a.free.push_back(slot);
+  k.atlas = static_cast<int>(atlases_.size() - 1);
+  k.slot = a.free.back();
+  a.free.pop_back();
+  return true;
+}
+
+void SceneRenderer::Release(Kept& k) {
+  if (k.atlas < 0) return;
+  atlases_[static_cast<size_t>(k.atlas)].free.push_back(k.slot);
+  k.atlas = k.slot = -1;
+}
+
+SDL_Texture* SceneRenderer::Scratch(int w, int h, bool base) {
+  for (const Scratched& s : scratch_)
+    if (s.w == w && s.h == h && s.base == base) return s.texture;
+  SDL_Texture* tex = MakeTexture(*ctx_, w, h, SDL_TEXTUREACCESS_TARGET, PictureFormat(base), SDL_BLENDMODE_NONE);
+  if (tex) scratch_.push_back({tex, w, h, base});
+  return tex;
+}
+
+bool SceneRenderer::Fill(Kept& k, const DrawList& list, const std::vector<uint32_t>& run, const SDL_Rect& cell) {
+  SDL_Renderer* r = ctx_->renderer;
+  if (!Place(k)) return false;
+  const Atlas& atlas = atlases_[static_cast<size_t>(k.atlas)];
+  const SDL_Rect rect = k.rect;
+  const SDL_Rect slot{(k.slot % atlas.columns) * kTile, (k.slot / atlas.columns) * kTile, rect.w, rect.h};
+  // Where colours are premultiplied the slot is drawn into, clipped to it. Elsewhere (the
+  // software renderer) the tile is drawn into a target of its own size and read back into the
+  // slot: that renderer scales a picture cut by the edge of its target as if it were whole, but
+  // one cut by a clip on its own, a pixel off.
+  const bool direct = ctx_->premultiplied;
+  SDL_Texture* target = direct ? atlas.texture : Scratch(cell.w, cell.h, k.base);
+  if (!target) return false;
+  // Drawn in the target where it is on the screen, moved by whole pixels.
+  const SDL_Rect bound = direct ? rect : cell;
+  shiftX_ = direct ? rect.x - slot.x : cell.x, shiftY_ = direct ? rect.y - slot.y : cell.y;
+  const SDL_Rect area{bound.x - shiftX_, bound.y - shiftY_, bound.w, bound.h};
   batcher_.Flush();
   DrawRecord* record = batcher_.record;
   batcher_.record = nullptr;
   if (SDL_SetRenderTarget(r, target) != 0) {
     log::Warn("sdl", std::string("cannot draw a cached layer: ") + SDL_GetError());
     batcher_.record = record;
+    shiftX_ = shiftY_ = 0;
     return false;
   }
+  batcher_.SetClip(&area);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   if (k.base)
     SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
   else
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderClear(r);
+  SDL_RenderFillRect(r, &area);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  // The same drawing, moved so that the rectangle's corner is the target's.
-  CanvasLayout moved = *layout_;
-  moved.ox -= static_cast<float>(rect.x), moved.oy -= static_cast<float>(rect.y);
-  moved.canvas.x -= rect.x, moved.canvas.y -= rect.y;
-  const CanvasLayout* screen = layout_;
-  std::vector<SDL_Rect> screen_clips;
-  screen_clips.swap(clips_);
-  layout_ = &moved;
-  ComputeClips(list, moved);
-  int clip = -2;
-  for (size_t i = group.first; i < group.end; ++i) Submit(list.commands[i], clip, true, false);
+  SDL_Rect within{0, 0, 0, 0};
+  for (uint32_t i : run) SubmitWithin(list.commands[i], bound, within);
   batcher_.Flush();
-  layout_ = screen;
-  clips_.swap(screen_clips);
+  shiftX_ = shiftY_ = 0;
   bool ok = true;
-  if (divide) {
-    // Drawn over transparent black, the target holds premultiplied colours: divided by alpha,
-    // the plain blend shows them as they were drawn.
-    pixels_.resize(static_cast<size_t>(rect.w) * rect.h);
-    const SDL_Rect all{0, 0, rect.w, rect.h};
-    ok = SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), rect.w * 4) == 0;
-    if (ok) {
+  if (!direct) {
+    pixels_.resize(static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h));
+    const SDL_Rect part{rect.x - cell.x, rect.y - cell.y, rect.w, rect.h};
+    const Uint32 format = PictureFormat(k.base);
+    ok = SDL_RenderReadPixels(r, &part, format, pixels_.data(), rect.w * 4) == 0;
+    if (ok && !k.base) {
+      // Drawn over transparent black, the target holds premultiplied colours: divided by
+      // alpha, the plain blend shows them as they were drawn.
       for (uint32_t& p : pixels_) {
         const uint32_t a = p >> 24;
         if (a == 0 || a == 255) continue;
         auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
         p = (a << 24) | (div((p >> 16) & 255) << 16) | (div((p >> 8) & 255) << 8) | div(p & 255);
       }
-      const SDL_Rect part{0, 0, rect.w, rect.h};
-      ok = SDL_UpdateTexture(k.texture, &part, pixels_.data(), rect.w * 4) == 0;
     }
+    if (ok) ok = SDL_UpdateTexture(atlas.texture, &slot, pixels_.data(), rect.w * 4) == 0;
   }
   SDL_SetRenderTarget(r, nullptr);
   batcher_.record = record;
@@ -623,6 +735,23 @@ bool SceneRenderer::Fill(Kept& k, const DrawList& list, const LayerGroup& group,
 
 void SceneRenderer::EmitQuad(SDL_Texture* tex, float xl, float xr, float yt, float yb, float u0, float v0, float u1,
                              float v1, SDL_Color color) {
+  if (snap_) {
+    // The software renderer draws a quad as the rectangle of whole pixels from its corner's
+    // integer part, its size's integer part wide: a corner left of or above the target's edge
+    // would round the other way. Rounded down here, the quad lands on the same pixels wherever
+    // it is drawn, moved by whole pixels into a tile.
+    auto snap = [](float& a, float& b) {
+      const float lo = std::min(a, b), size = std::trunc(std::abs(b - a)), floor = std::floor(lo);
+      if (a <= b)
+        a = floor, b = floor + size;
+      else
+        b = floor, a = floor + size;
+    };
+    snap(xl, xr);
+    snap(yt, yb);
+  }
+  xl -= static_cast<float>(shiftX_), xr -= static_cast<float>(shiftX_);
+  yt -= static_cast<float>(shiftY_), yb -= static_cast<float>(shiftY_);
   // Corners in screen order, with the texture coordinates swapped for a mirrored quad: SDL's
   // software renderer turns axis-aligned quads into blits and would lose the mirroring otherwise.
   if (xl > xr) std::swap(xl, xr), std::swap(u0, u1);

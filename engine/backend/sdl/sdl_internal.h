@@ -194,66 +194,84 @@ class TextRenderer {
 };
 
 // Submits the engine's draw list through a Batcher: textures to the renderer, canvas units to
-// drawable pixels, labels rasterised. The groups of the cached layers (LayerPlanner) are drawn
-// into kept pictures (render targets the size of what they cover) and shown from them while they
-// look the same. Where the renderer blends premultiplied colours the target is shown as it is;
-// elsewhere (the software renderer) its colours are divided by their alpha once after drawing, so
-// the plain alpha blend shows it as the commands drawn one by one would.
+// drawable pixels, labels rasterised.
+//
+// With the cached layers planned (LayerPlanner), the canvas is cut into square tiles. In each
+// tile, the settled commands over it between two commands over it that are not settled (an item
+// being dragged, an animation) form a run, and each run is drawn once into a kept picture the size
+// of the tile and shown from it while it looks the same; what is not settled is drawn on its own
+// between them. So a tile costs its changing commands and one picture more, a still tile one
+// picture, and the order is exactly that of drawing the commands one by one. The first run of a
+// tile, with the background under it, is opaque and copied as it is; the others are composited.
+// Where the renderer blends premultiplied colours a run's picture is drawn as it is; elsewhere
+// (the software renderer) its colours are divided by their alpha once after drawing, so the plain
+// alpha blend shows it as the commands drawn one by one would. The pictures share a few large
+// atlas textures, so that consecutive tiles are drawn in one batch.
 class SceneRenderer {
  public:
+  // Tiles are this many drawable pixels square.
+  static constexpr int kTile = 128;
+
   SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats);
   ~SceneRenderer();
   // Plans the groups of the frame `list` (once per frame drawn, before its Draw calls).
   void PlanLayers(const DrawList& list);
   // With `overlays` false the overlay commands are left out (pictures and GIFs of the screen).
   // With `only_overlays`, only the overlay commands (drawn over a frame drawn without them).
-  // With `layers`, the groups planned for `list` are drawn from their kept pictures.
+  // With `layers`, the runs planned for `list` are drawn from their kept pictures.
   void Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays = true,
             bool only_overlays = false, bool layers = false);
   // Kept pictures in memory.
-  size_t keptPictures() const { return kept_.size(); }
+  size_t keptPictures() const;
   DrawRecord* record = nullptr;
   // What the canvas shows under everything (the colour the frame is cleared with).
   SDL_Color background{0, 0, 0, 255};
 
  private:
+  // A kept picture of a run of one tile.
   struct Kept {
     std::vector<DrawCommand> commands;  // as drawn, with their clips by rectangle
     std::vector<ClipRect> clips;
     std::vector<uint64_t> serials;  // of the commands' textures
-    SDL_Rect rect{0, 0, 0, 0};      // drawable pixels covered
-    float scale = 0, ox = 0, oy = 0;
-    SDL_Rect canvas{0, 0, 0, 0};
-    SDL_Texture* texture = nullptr;
-    int texW = 0, texH = 0;
-    uint64_t generation = 0;
-    int64_t used = 0;  // the plan it was last shown in
-    int seen = 0;      // frames in a row the run looked like this
-    bool filled = false;
-    // The first run of the frame with everything drawn before it: an opaque picture of the
-    // canvas up to the run's end, copied as it is (so exactly as drawing it would).
+    SDL_Rect rect{0, 0, 0, 0};      // drawable pixels covered, within the tile
+    int atlas = -1, slot = -1;      // where the picture is
+    int64_t used = 0;               // the plan it was last shown in
+    // The first run of the tile: an opaque picture with the background under it.
     bool base = false;
+    bool filled = false;
   };
-  // A run gets its picture once it looked the same for this many frames in a row: a run that
-  // lasts a frame or two (while dressing, each tap splits the runs anew) is not worth drawing
-  // twice.
-  static constexpr int kFillAfter = 3;
+  // A large texture holding kept pictures in tile-sized slots.
+  struct Atlas {
+    SDL_Texture* texture = nullptr;
+    bool base = false;  // opaque pictures, copied without blending
+    int columns = 0, slots = 0;
+    std::vector<int> free;
+  };
+  // Draws the commands up to the end of the last layer tile by tile; the index after them.
+  size_t DrawTiles(const DrawList& list, bool overlays);
+  // Shows the run of commands gathered for tile `t` (drawn into its picture first when new).
+  void FlushTile(const DrawList& list, size_t t, int& clip);
+  // The tiles were made for another layout or renderer: all pictures are dropped.
+  void ResetTiles();
+  bool Matches(const Kept& k, const DrawList& list, const std::vector<uint32_t>& run) const;
+  void Remember(Kept& k, const DrawList& list, const std::vector<uint32_t>& run) const;
+  // Draws the run into the kept picture (a slot of an atlas).
+  bool Fill(Kept& k, const DrawList& list, const std::vector<uint32_t>& run, const SDL_Rect& cell);
+  Uint32 PictureFormat(bool base) const;
+  // A target of `w` x `h` pixels to draw a tile into.
+  SDL_Texture* Scratch(int w, int h, bool base);
+  // A slot for the picture; false when no texture can be made.
+  bool Place(Kept& k);
+  void Release(Kept& k);
+  void DestroyAtlases();
   void Submit(const DrawCommand& c, int& clip, bool overlays, bool only_overlays);
+  // The command clipped to `bound` as well as by its own clip.
+  void SubmitWithin(const DrawCommand& c, const SDL_Rect& bound, SDL_Rect& clip);
+  void Emit(const DrawCommand& c);
   void ComputeClips(const DrawList& list, const CanvasLayout& layout);
-  // Draws the group from its kept picture (drawn first when stale); false when it is to be drawn
-  // one command at a time instead.
-  bool DrawKept(const DrawList& list, const LayerGroup& group, bool overlays, bool only_overlays);
-  // Draws the commands before the first group and the group from one opaque kept picture of the
-  // canvas (see Kept::base); false when they are to be drawn otherwise.
-  bool DrawBase(const DrawList& list, const LayerGroup& group, bool overlays, bool only_overlays);
-  bool Show(Kept& k, const DrawList& list, const LayerGroup& group);
-  bool Matches(const Kept& k, const DrawList& list, const LayerGroup& group, bool base) const;
-  // Remembers what the run looks like (no picture yet).
-  void Remember(Kept& k, const DrawList& list, const LayerGroup& group, SDL_Rect rect) const;
-  // Draws the run into the kept picture.
-  bool Fill(Kept& k, const DrawList& list, const LayerGroup& group, SDL_Rect rect);
   // The drawable pixels the command covers (nothing when it draws nothing).
-  SDL_FRect Extent(const DrawCommand& c);
+  // With `cut`, whether the command's clip cuts it short of the output's edges.
+  SDL_FRect Extent(const DrawCommand& c, bool* cut = nullptr);
   void DrawPicture(const DrawCommand& c, SDL_Texture* tex, SDL_Color color);
   void DrawLabel(const DrawCommand& c);
   // Where a label's raster lies in drawable pixels.
@@ -271,10 +289,27 @@ class SceneRenderer {
   LayerPlanner planner_;
   const DrawList* planned_ = nullptr;
   int64_t plan_ = 0;
-  std::vector<Kept> kept_;
-  SDL_Texture* scratch_ = nullptr;  // the target drawn into where colours are divided after
-  int scratchW_ = 0, scratchH_ = 0;
-  uint64_t scratchGeneration_ = 0;
+  // The tiles: what they were made for, their kept pictures, the runs being gathered.
+  float gridScale_ = 0, gridOx_ = 0, gridOy_ = 0;
+  SDL_Rect gridCanvas_{0, 0, 0, 0};
+  uint64_t gridGeneration_ = 0;
+  int columns_ = 0, rows_ = 0;
+  std::vector<std::vector<Kept>> kept_;     // per tile
+  std::vector<std::vector<uint32_t>> runs_;  // per tile: the commands of the run being gathered
+  std::vector<bool> opened_;                 // per tile: a run was shown in it this frame
+  std::vector<SDL_Rect> extents_;            // per command: drawable pixels, empty if none
+  std::vector<bool> cutByClip_;              // per command: see Extent
+  std::vector<Atlas> atlases_;
+  int shown_ = 0, between_ = 0;
+  // Quads are drawn this many pixels left and up of where they are on the screen (into a tile).
+  int shiftX_ = 0, shiftY_ = 0;
+  bool snap_ = false;  // quads on whole pixels (the software renderer)
+  struct Scratched {
+    SDL_Texture* texture;
+    int w, h;
+    bool base;
+  };
+  std::vector<Scratched> scratch_;
   std::vector<uint32_t> pixels_;
 };
 

@@ -144,6 +144,12 @@ TEST_F(CachedLayers, ShowTheSamePictureAsTheItemsDrawnOneByOne) {
   const int64_t redrawn = Redrawn();
   Step(5);
   EXPECT_EQ(Redrawn(), redrawn);
+  // Nothing changed: no tile is drawn again.
+  EXPECT_EQ(backend->stats().tilesDrawn, 0);
+  // Switched off and on, everything in it is new (drawn on its own into every tile, pictures
+  // shared by several items among them): the same still.
+  const Frame again = Reference();
+  EXPECT_SAME_PICTURE(Draw(), again);
 
   // Without it, each tile is one opaque picture with what lies under it, copied as it is: not a
   // level off, though pictures cross the tiles' edges.

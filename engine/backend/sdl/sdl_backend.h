@@ -93,6 +93,7 @@ struct SdlStats {
   // Commands under and in the cached layers drawn on their own in the last frame drawn, between
   // the kept pictures (what changed lately).
   int keptBetween = 0;
+  int tilesDrawn = 0;  // tiles of the kept frame drawn again in the last frame drawn
   int labelsCached = 0;            // label rasters kept, and their bytes
   int64_t labelBytes = 0;
 };

@@ -297,6 +297,22 @@ void Batcher::Flush() {
 SceneRenderer::SceneRenderer(std::shared_ptr<RenderContext> ctx, TextRenderer& text, SdlStats& stats)
     : ctx_(std::move(ctx)), text_(text), stats_(stats) {}
 
+namespace {
+
+// A texture of `w` x `h` pixels; nullptr (logged) when none can be made.
+SDL_Texture* MakeTexture(RenderContext& ctx, int w, int h, int access, Uint32 format, SDL_BlendMode blend) {
+  SDL_Texture* tex = SDL_CreateTexture(ctx.renderer, format, access, w, h);
+  if (!tex) {
+    log::Warn("sdl", std::string("cannot make a picture for a cached layer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, blend);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  return tex;
+}
+
+}  // namespace
+
 SceneRenderer::~SceneRenderer() { DestroyAtlases(); }
 
 size_t SceneRenderer::keptPictures() const {
@@ -312,9 +328,14 @@ void SceneRenderer::DestroyAtlases() {
     for (Atlas& a : atlases_)
       if (a.texture) SDL_DestroyTexture(a.texture);
     for (const Scratched& s : scratch_) SDL_DestroyTexture(s.texture);
+    if (frame_texture_) SDL_DestroyTexture(frame_texture_);
+    for (const Stretched& x : stretched_) SDL_DestroyTexture(x.texture);
   }
+  stretched_.clear();
   atlases_.clear();
   scratch_.clear();
+  frame_texture_ = nullptr;
+  frameValid_ = false;
 }
 
 void SceneRenderer::ResetTiles() {
@@ -326,6 +347,9 @@ void SceneRenderer::ResetTiles() {
   kept_.resize(n);
   runs_.resize(n);
   opened_.resize(n);
+  sequence_.assign(n, {});
+  shownSequence_.assign(n, {});
+  noFrame_ = false;
   gridScale_ = layout_->scale, gridOx_ = layout_->ox, gridOy_ = layout_->oy, gridCanvas_ = canvas;
   gridGeneration_ = ctx_->generation;
 }
@@ -350,6 +374,7 @@ void SceneRenderer::PlanLayers(const DrawList& list) {
   ++plan_;
   planned_ = &list;
   planner_.Plan(list);
+  ForgetStretched();
   // Pictures not shown in the last frame are of runs that are gone or changed.
   for (std::vector<Kept>& tile : kept_)
     std::erase_if(tile, [this](Kept& k) {
@@ -372,6 +397,7 @@ void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64
   batcher_.SetClip(&layout.canvas);
   size_t start = 0;
   shown_ = between_ = 0;
+  stats_.tilesDrawn = 0;
   if (layers && !only_overlays && planned_ == &list && !list.layers.empty() && ctx_->renderer &&
       SDL_RenderTargetSupported(ctx_->renderer))
     start = DrawTiles(list, overlays);
@@ -475,7 +501,13 @@ size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
     e.x = static_cast<int>(std::floor(f.x)), e.y = static_cast<int>(std::floor(f.y));
     e.w = static_cast<int>(std::ceil(f.x + f.w)) - e.x, e.h = static_cast<int>(std::ceil(f.y + f.h)) - e.y;
   }
-  for (size_t t = 0; t < runs_.size(); ++t) runs_[t].clear(), opened_[t] = false;
+  // Where a picture of the whole canvas can be kept, each tile's pictures and commands are
+  // gathered first, and only the tiles that look different from the last frame are drawn again
+  // into it. Elsewhere they are drawn onto the screen as they come.
+  const bool frame = Gather(list, overlays, end);
+  for (size_t t = 0; t < runs_.size(); ++t) runs_[t].clear(), opened_[t] = false, sequence_[t].clear();
+  gathering_ = frame;
+  gatherFailed_ = false;
   int clip = -1;
   for (size_t i = 0; i < end; ++i) {
     const DrawCommand& c = list.commands[i];
@@ -492,19 +524,230 @@ size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
     for (int ty = ty0; ty <= ty1; ++ty)
       for (int tx = tx0; tx <= tx1; ++tx) {
         const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(columns_) + static_cast<size_t>(tx);
-        if (keep)
+        if (keep) {
           runs_[t].push_back(static_cast<uint32_t>(i));
-        else
+        } else {
           FlushTile(list, t, clip);
+          if (frame) {
+            Entry& en = sequence_[t].emplace_back();
+            en.command = static_cast<uint32_t>(i);
+            en.drawn = c;
+            en.drawn.clip = c.clip >= 0 ? 0 : -1;
+            en.drawn.layer = c.layer >= 0 ? 0 : -1;
+            en.clip = c.clip >= 0 ? list.clips[static_cast<size_t>(c.clip)] : ClipRect{};
+            en.serial = SerialOf(c);
+          }
+        }
       }
     if (!keep) {
-      Submit(c, clip, overlays, false);
+      if (!frame) Submit(c, clip, overlays, false);
       ++between_;
     }
   }
   for (size_t t = 0; t < runs_.size(); ++t) FlushTile(list, t, clip);
+  gathering_ = false;
+  if (frame && (gatherFailed_ || !DrawFrame(list))) {
+    // No picture for some run (nor for the frame): everything drawn again as it comes.
+    frameValid_ = false;
+    shown_ = between_ = 0;
+    return DrawTiles(list, overlays);
+  }
+  if (!frame) frameValid_ = false;  // the kept frame no longer is the last one
   batcher_.SetClip(&canvas);
   return end;
+}
+
+bool SceneRenderer::Gather(const DrawList& list, bool overlays, size_t end) {
+  if (noFrame_ || !overlays) return false;
+  // Overlays under the layers would be in the kept frame of a picture of the screen.
+  for (size_t i = 0; i < end; ++i)
+    if (list.commands[i].overlay) return false;
+  return true;
+}
+
+bool SceneRenderer::DrawFrame(const DrawList& list) {
+  SDL_Renderer* r = ctx_->renderer;
+  const SDL_Rect& canvas = layout_->canvas;
+  if (!frame_texture_) {
+    frame_texture_ = MakeTexture(*ctx_, canvas.w, canvas.h, SDL_TEXTUREACCESS_TARGET, PictureFormat(true), SDL_BLENDMODE_NONE);
+    frameValid_ = false;
+    if (!frame_texture_) {
+      noFrame_ = true;
+      return false;
+    }
+  }
+  damaged_.clear();
+  for (size_t t = 0; t < sequence_.size(); ++t)
+    if (!frameValid_ || !SameSequence(sequence_[t], shownSequence_[t])) damaged_.push_back(t);
+  stats_.tilesDrawn = static_cast<int>(damaged_.size());
+  if (!damaged_.empty()) {
+    Stretch(list);
+    batcher_.Flush();
+    DrawRecord* record = batcher_.record;
+    batcher_.record = nullptr;
+    if (SDL_SetRenderTarget(r, frame_texture_) != 0) {
+      log::Warn("sdl", std::string("cannot draw a cached layer: ") + SDL_GetError());
+      batcher_.record = record;
+      noFrame_ = true;
+      return false;
+    }
+    shiftX_ = canvas.x, shiftY_ = canvas.y;
+    for (size_t t : damaged_) {
+      const SDL_Rect cell = Cell(t);
+      SDL_Rect area{cell.x - shiftX_, cell.y - shiftY_, cell.w, cell.h};
+      SDL_Rect within = area;
+      batcher_.SetClip(&within);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
+      SDL_RenderFillRect(r, &area);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      for (const Entry& e : sequence_[t]) {
+        if (e.kept < 0) {
+          const DrawCommand& c = list.commands[e.command];
+          if (const Stretched* st = stretchedOf_[e.command] >= 0 ? &stretched_[static_cast<size_t>(stretchedOf_[e.command])] : nullptr) {
+            SDL_Rect part{0, 0, 0, 0};
+            if (!SDL_IntersectRect(c.clip >= 0 ? &clips_[static_cast<size_t>(c.clip)] : &canvas, &cell, &part)) continue;
+            part.x -= shiftX_, part.y -= shiftY_;
+            if (!SDL_RectEquals(&part, &within)) {
+              within = part;
+              batcher_.SetClip(&within);
+            }
+            const SDL_Point at = stretchedAt_[e.command];
+            EmitQuad(st->texture, static_cast<float>(at.x), static_cast<float>(at.x + st->w), static_cast<float>(at.y),
+                     static_cast<float>(at.y + st->h), 0, 0, 1, 1,
+                     ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, true));
+            continue;
+          }
+          SubmitWithin(c, cell, within);
+          continue;
+        }
+        if (!SDL_RectEquals(&within, &area)) {
+          within = area;
+          batcher_.SetClip(&within);
+        }
+        ShowKept(kept_[t][static_cast<size_t>(e.kept)]);
+      }
+      batcher_.Flush();
+      shownSequence_[t] = sequence_[t];
+    }
+    shiftX_ = shiftY_ = 0;
+    SDL_SetRenderTarget(r, nullptr);
+    batcher_.record = record;
+  }
+  frameValid_ = true;
+  batcher_.SetClip(&canvas);
+  EmitQuad(frame_texture_, static_cast<float>(canvas.x), static_cast<float>(canvas.x + canvas.w),
+           static_cast<float>(canvas.y), static_cast<float>(canvas.y + canvas.h), 0, 0, 1, 1, SDL_Color{255, 255, 255, 255});
+  return true;
+}
+
+void SceneRenderer::Stretch(const DrawList& list) {
+  // The software renderer scales a picture cut by a clip from the part of it that shows, a
+  // pixel off from the whole picture scaled (as it does at its target's edges and where the
+  // picture is drawn whole). A scaled picture drawn into the tiles is scaled whole once, as that
+  // renderer would, and the tiles are drawn from that at its own size.
+  stretchedOf_.assign(list.commands.size(), -1);
+  stretchedAt_.resize(list.commands.size());
+  if (!snap_) return;
+  SDL_Renderer* r = ctx_->renderer;
+  bool drawing = false;
+  DrawRecord* record = batcher_.record;
+  for (size_t t : damaged_)
+    for (const Entry& e : sequence_[t]) {
+      const DrawCommand& c = list.commands[e.command];
+      if (e.kept >= 0 || stretchedOf_[e.command] != -1 || c.kind != DrawCommand::Kind::Picture) continue;
+      stretchedOf_[e.command] = -2;  // looked at
+      auto* st = dynamic_cast<SdlTexture*>(const_cast<Texture*>(c.texture));
+      SDL_Texture* source = st ? st->Get() : nullptr;
+      if (!source) continue;
+      float xl = layout_->PxX(c.x0), xr = layout_->PxX(c.x1), yt = layout_->PxY(c.y0), yb = layout_->PxY(c.y1);
+      if (xl > xr || yt > yb) continue;  // mirrored: that renderer scales it whole anyway
+      SnapQuad(xl, xr, yt, yb);
+      const int w = static_cast<int>(xr - xl), h = static_cast<int>(yb - yt);
+      Uint32 format = 0;
+      int tw = 0, th = 0;
+      if (w <= 0 || h <= 0 || SDL_QueryTexture(source, &format, nullptr, &tw, &th) != 0) continue;
+      if (std::abs((c.u1 - c.u0) * static_cast<float>(tw) - static_cast<float>(w)) < 0.5f &&
+          std::abs((c.v1 - c.v0) * static_cast<float>(th) - static_cast<float>(h)) < 0.5f)
+        continue;  // not scaled
+      const uint64_t serial = SerialOf(c);
+      int found = -1;
+      for (size_t k = 0; k < stretched_.size(); ++k) {
+        const Stretched& x = stretched_[k];
+        if (x.serial == serial && x.w == w && x.h == h && x.u0 == c.u0 && x.v0 == c.v0 && x.u1 == c.u1 && x.v1 == c.v1) {
+          found = static_cast<int>(k);
+          break;
+        }
+      }
+      if (found < 0) {
+        SDL_Texture* tex = MakeTexture(*ctx_, w, h, SDL_TEXTUREACCESS_TARGET, format, ctx_->textureBlend);
+        if (!tex) continue;
+        if (!drawing) {
+          batcher_.Flush();
+          batcher_.record = nullptr;
+          drawing = true;
+        }
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(source, &blend);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        if (SDL_SetRenderTarget(r, tex) != 0) {
+          SDL_SetTextureBlendMode(source, blend);
+          SDL_DestroyTexture(tex);
+          continue;
+        }
+        batcher_.SetClip(nullptr);
+        EmitQuad(source, 0, static_cast<float>(w), 0, static_cast<float>(h), c.u0, c.v0, c.u1, c.v1,
+                 SDL_Color{255, 255, 255, 255});
+        batcher_.Flush();
+        SDL_SetTextureBlendMode(source, blend);
+        found = static_cast<int>(stretched_.size());
+        stretched_.push_back({tex, serial, w, h, c.u0, c.v0, c.u1, c.v1, 0});
+      }
+      stretched_[static_cast<size_t>(found)].used = plan_;
+      stretchedAt_[e.command] = {static_cast<int>(xl), static_cast<int>(yt)};
+      stretchedOf_[e.command] = found;
+    }
+  if (drawing) {
+    SDL_SetRenderTarget(r, nullptr);
+    batcher_.record = record;
+  }
+}
+
+void SceneRenderer::ForgetStretched() {
+  // Kept while they are drawn now and then (an animation comes back to its pictures).
+  std::erase_if(stretched_, [this](const Stretched& x) {
+    if (x.used >= plan_ - kKeepStretched) return false;
+    if (ctx_->renderer) SDL_DestroyTexture(x.texture);
+    return true;
+  });
+}
+
+bool SceneRenderer::SameSequence(const std::vector<Entry>& a, const std::vector<Entry>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const Entry& x = a[i];
+    const Entry& y = b[i];
+    if (x.id != y.id) return false;
+    if (x.id == 0 && (!(x.drawn == y.drawn) || !(x.clip == y.clip) || x.serial != y.serial)) return false;
+  }
+  return true;
+}
+
+SDL_Rect SceneRenderer::Cell(size_t t) const {
+  const int tx = static_cast<int>(t % static_cast<size_t>(columns_)), ty = static_cast<int>(t / static_cast<size_t>(columns_));
+  const SDL_Rect& canvas = layout_->canvas;
+  return {canvas.x + tx * kTile, canvas.y + ty * kTile, std::min(kTile, canvas.w - tx * kTile),
+          std::min(kTile, canvas.h - ty * kTile)};
+}
+
+void SceneRenderer::ShowKept(const Kept& k) {
+  const Atlas& a = atlases_[static_cast<size_t>(k.atlas)];
+  const SDL_Rect& r = k.rect;
+  const float size = static_cast<float>(a.columns * kTile);
+  const float u = static_cast<float>((k.slot % a.columns) * kTile) / size, v = static_cast<float>((k.slot / a.columns) * kTile) / size;
+  EmitQuad(a.texture, static_cast<float>(r.x), static_cast<float>(r.x + r.w), static_cast<float>(r.y),
+           static_cast<float>(r.y + r.h), u, v, u + static_cast<float>(r.w) / size, v + static_cast<float>(r.h) / size,
+           SDL_Color{255, 255, 255, 255});
 }
 
 void SceneRenderer::FlushTile(const DrawList& list, size_t t, int& clip) {
@@ -519,10 +762,7 @@ void SceneRenderer::FlushTile(const DrawList& list, size_t t, int& clip) {
       k = &candidate;
       break;
     }
-  const int tx = static_cast<int>(t % static_cast<size_t>(columns_)), ty = static_cast<int>(t / static_cast<size_t>(columns_));
-  const SDL_Rect& canvas = layout_->canvas;
-  const SDL_Rect cell{canvas.x + tx * kTile, canvas.y + ty * kTile, std::min(kTile, canvas.w - tx * kTile),
-                      std::min(kTile, canvas.h - ty * kTile)};
+  const SDL_Rect cell = Cell(t);
   if (!k) {
     k = &tile.emplace_back();
     k->base = base;
@@ -538,6 +778,15 @@ void SceneRenderer::FlushTile(const DrawList& list, size_t t, int& clip) {
     SDL_IntersectRect(&bounds, &cell, &k->rect);
   }
   k->used = plan_;
+  if (gathering_) {
+    if (!k->filled && !Fill(*k, list, run, cell)) gatherFailed_ = true;
+    Entry& e = sequence_[t].emplace_back();
+    e.kept = static_cast<int>(k - tile.data());
+    e.id = k->id;
+    run.clear();
+    ++shown_;
+    return;
+  }
   if (!k->filled && !Fill(*k, list, run, cell)) {
     // No picture: the run is drawn one by one within the tile.
     SDL_Rect within{0, 0, 0, 0};
@@ -551,13 +800,7 @@ void SceneRenderer::FlushTile(const DrawList& list, size_t t, int& clip) {
     clip = -1;
     batcher_.SetClip(&layout_->canvas);
   }
-  const Atlas& a = atlases_[static_cast<size_t>(k->atlas)];
-  const SDL_Rect& r = k->rect;
-  const float size = static_cast<float>(a.columns * kTile);
-  const float u = static_cast<float>((k->slot % a.columns) * kTile) / size, v = static_cast<float>((k->slot / a.columns) * kTile) / size;
-  EmitQuad(a.texture, static_cast<float>(r.x), static_cast<float>(r.x + r.w), static_cast<float>(r.y),
-           static_cast<float>(r.y + r.h), u, v, u + static_cast<float>(r.w) / size, v + static_cast<float>(r.h) / size,
-           SDL_Color{255, 255, 255, 255});
+  ShowKept(*k);
   ++shown_;
 }
 
@@ -596,21 +839,6 @@ void SceneRenderer::Remember(Kept& k, const DrawList& list, const std::vector<ui
   k.filled = false;
 }
 
-namespace {
-
-// A texture of `w` x `h` pixels; nullptr (logged) when none can be made.
-SDL_Texture* MakeTexture(RenderContext& ctx, int w, int h, int access, Uint32 format, SDL_BlendMode blend) {
-  SDL_Texture* tex = SDL_CreateTexture(ctx.renderer, format, access, w, h);
-  if (!tex) {
-    log::Warn("sdl", std::string("cannot make a picture for a cached layer: ") + SDL_GetError());
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(tex, blend);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-  return tex;
-}
-
-}  // namespace
 
 Uint32 SceneRenderer::PictureFormat(bool base) const {
   // The opaque pictures are in the window's own format, so that drawing into them blends exactly
@@ -730,26 +958,29 @@ bool SceneRenderer::Fill(Kept& k, const DrawList& list, const std::vector<uint32
   }
   ++stats_.keptPicturesDrawn;
   k.filled = true;
+  k.id = ++keptIds_;
   return true;
+}
+
+void SceneRenderer::SnapQuad(float& xl, float& xr, float& yt, float& yb) {
+  // The software renderer draws a quad as the rectangle of whole pixels from its corner's
+  // integer part, its size's integer part wide: a corner left of or above the target's edge
+  // would round the other way. Rounded down here, the quad lands on the same pixels wherever it
+  // is drawn, moved by whole pixels into a tile.
+  auto snap = [](float& a, float& b) {
+    const float lo = std::min(a, b), size = std::trunc(std::abs(b - a)), floor = std::floor(lo);
+    if (a <= b)
+      a = floor, b = floor + size;
+    else
+      b = floor, a = floor + size;
+  };
+  snap(xl, xr);
+  snap(yt, yb);
 }
 
 void SceneRenderer::EmitQuad(SDL_Texture* tex, float xl, float xr, float yt, float yb, float u0, float v0, float u1,
                              float v1, SDL_Color color) {
-  if (snap_) {
-    // The software renderer draws a quad as the rectangle of whole pixels from its corner's
-    // integer part, its size's integer part wide: a corner left of or above the target's edge
-    // would round the other way. Rounded down here, the quad lands on the same pixels wherever
-    // it is drawn, moved by whole pixels into a tile.
-    auto snap = [](float& a, float& b) {
-      const float lo = std::min(a, b), size = std::trunc(std::abs(b - a)), floor = std::floor(lo);
-      if (a <= b)
-        a = floor, b = floor + size;
-      else
-        b = floor, a = floor + size;
-    };
-    snap(xl, xr);
-    snap(yt, yb);
-  }
+  if (snap_) SnapQuad(xl, xr, yt, yb);
   xl -= static_cast<float>(shiftX_), xr -= static_cast<float>(shiftX_);
   yt -= static_cast<float>(shiftY_), yb -= static_cast<float>(shiftY_);
   // Corners in screen order, with the texture coordinates swapped for a mirrored quad: SDL's

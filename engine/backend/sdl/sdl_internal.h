@@ -239,6 +239,16 @@ class SceneRenderer {
     // The first run of the tile: an opaque picture with the background under it.
     bool base = false;
     bool filled = false;
+    uint64_t id = 0;  // given when filled, never given again
+  };
+  // What a tile shows in a frame, in order: kept pictures and the commands between them.
+  struct Entry {
+    int kept = -1;    // this frame's index among the tile's kept pictures; -1: a command
+    uint64_t id = 0;  // the kept picture's id; 0: a command
+    uint32_t command = 0;  // the command's index in this frame's list
+    DrawCommand drawn;     // the command with its clip by rectangle
+    ClipRect clip;
+    uint64_t serial = 0;
   };
   // A large texture holding kept pictures in tile-sized slots.
   struct Atlas {
@@ -251,6 +261,18 @@ class SceneRenderer {
   size_t DrawTiles(const DrawList& list, bool overlays);
   // Shows the run of commands gathered for tile `t` (drawn into its picture first when new).
   void FlushTile(const DrawList& list, size_t t, int& clip);
+  // Whether the tiles are drawn through the kept frame (see DrawFrame).
+  bool Gather(const DrawList& list, bool overlays, size_t end);
+  // Draws the tiles that look different from the last frame into the kept frame and shows it;
+  // false when there is no kept frame.
+  bool DrawFrame(const DrawList& list);
+  static bool SameSequence(const std::vector<Entry>& a, const std::vector<Entry>& b);
+  SDL_Rect Cell(size_t t) const;
+  // Scales the scaled pictures drawn between the runs of the damaged tiles (see stretched_).
+  void Stretch(const DrawList& list);
+  void ForgetStretched();
+  static void SnapQuad(float& xl, float& xr, float& yt, float& yb);
+  void ShowKept(const Kept& k);
   // The tiles were made for another layout or renderer: all pictures are dropped.
   void ResetTiles();
   bool Matches(const Kept& k, const DrawList& list, const std::vector<uint32_t>& run) const;
@@ -300,6 +322,25 @@ class SceneRenderer {
   std::vector<SDL_Rect> extents_;            // per command: drawable pixels, empty if none
   std::vector<bool> cutByClip_;              // per command: see Extent
   std::vector<Atlas> atlases_;
+  // The kept frame: the canvas as the tiles last drew it, and what each tile showed in it.
+  SDL_Texture* frame_texture_ = nullptr;
+  bool frameValid_ = false, noFrame_ = false;
+  std::vector<std::vector<Entry>> sequence_, shownSequence_;
+  std::vector<size_t> damaged_;
+  // Pictures drawn between the runs, scaled whole to their size on the screen (software renderer).
+  struct Stretched {
+    SDL_Texture* texture;
+    uint64_t serial;
+    int w, h;
+    float u0, v0, u1, v1;
+    int64_t used;
+  };
+  static constexpr int64_t kKeepStretched = 30;  // frames a scaled picture not drawn is kept
+  std::vector<Stretched> stretched_;
+  std::vector<int> stretchedOf_;  // per command: index in stretched_, or negative
+  std::vector<SDL_Point> stretchedAt_;  // per command: where its scaled picture is drawn
+  bool gathering_ = false, gatherFailed_ = false;
+  uint64_t keptIds_ = 0;
   int shown_ = 0, between_ = 0;
   // Quads are drawn this many pixels left and up of where they are on the screen (into a tile).
   int shiftX_ = 0, shiftY_ = 0;

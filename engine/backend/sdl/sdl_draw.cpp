@@ -582,12 +582,7 @@ bool SceneRenderer::DrawFrame(const DrawList& list) {
   stats_.tilesDrawn = static_cast<int>(damaged_.size());
   if (!damaged_.empty()) {
     Stretch(list);
-    batcher_.Flush();
-    DrawRecord* record = batcher_.record;
-    batcher_.record = nullptr;
-    if (SDL_SetRenderTarget(r, frame_texture_) != 0) {
-      log::Warn("sdl", std::string("cannot draw a cached layer: ") + SDL_GetError());
-      batcher_.record = record;
+    if (!BeginTarget(frame_texture_)) {
       noFrame_ = true;
       return false;
     }
@@ -631,8 +626,7 @@ bool SceneRenderer::DrawFrame(const DrawList& list) {
       shownSequence_[t] = sequence_[t];
     }
     shiftX_ = shiftY_ = 0;
-    SDL_SetRenderTarget(r, nullptr);
-    batcher_.record = record;
+    EndTarget();
   }
   frameValid_ = true;
   batcher_.SetClip(&canvas);
@@ -649,9 +643,6 @@ void SceneRenderer::Stretch(const DrawList& list) {
   stretchedOf_.assign(list.commands.size(), -1);
   stretchedAt_.resize(list.commands.size());
   if (!snap_) return;
-  SDL_Renderer* r = ctx_->renderer;
-  bool drawing = false;
-  DrawRecord* record = batcher_.record;
   for (size_t t : damaged_)
     for (const Entry& e : sequence_[t]) {
       const DrawCommand& c = list.commands[e.command];
@@ -682,23 +673,17 @@ void SceneRenderer::Stretch(const DrawList& list) {
       if (found < 0) {
         SDL_Texture* tex = MakeTexture(*ctx_, w, h, SDL_TEXTUREACCESS_TARGET, format, ctx_->textureBlend);
         if (!tex) continue;
-        if (!drawing) {
-          batcher_.Flush();
-          batcher_.record = nullptr;
-          drawing = true;
+        if (!BeginTarget(tex)) {
+          SDL_DestroyTexture(tex);
+          continue;
         }
         SDL_BlendMode blend = SDL_BLENDMODE_NONE;
         SDL_GetTextureBlendMode(source, &blend);
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-        if (SDL_SetRenderTarget(r, tex) != 0) {
-          SDL_SetTextureBlendMode(source, blend);
-          SDL_DestroyTexture(tex);
-          continue;
-        }
         batcher_.SetClip(nullptr);
         EmitQuad(source, 0, static_cast<float>(w), 0, static_cast<float>(h), c.u0, c.v0, c.u1, c.v1,
                  SDL_Color{255, 255, 255, 255});
-        batcher_.Flush();
+        EndTarget();
         SDL_SetTextureBlendMode(source, blend);
         found = static_cast<int>(stretched_.size());
         stretched_.push_back({tex, serial, w, h, c.u0, c.v0, c.u1, c.v1, 0});
@@ -707,10 +692,22 @@ void SceneRenderer::Stretch(const DrawList& list) {
       stretchedAt_[e.command] = {static_cast<int>(xl), static_cast<int>(yt)};
       stretchedOf_[e.command] = found;
     }
-  if (drawing) {
-    SDL_SetRenderTarget(r, nullptr);
-    batcher_.record = record;
-  }
+}
+
+bool SceneRenderer::BeginTarget(SDL_Texture* target) {
+  batcher_.Flush();
+  targetRecord_ = batcher_.record;
+  batcher_.record = nullptr;  // a record holds what the screen gets
+  if (SDL_SetRenderTarget(ctx_->renderer, target) == 0) return true;
+  log::Warn("sdl", std::string("cannot draw a cached layer: ") + SDL_GetError());
+  batcher_.record = targetRecord_;
+  return false;
+}
+
+void SceneRenderer::EndTarget() {
+  batcher_.Flush();
+  SDL_SetRenderTarget(ctx_->renderer, nullptr);
+  batcher_.record = targetRecord_;
 }
 
 void SceneRenderer::ForgetStretched() {
@@ -910,12 +907,7 @@ bool SceneRenderer::Fill(Kept& k, const DrawList& list, const std::vector<uint32
   const SDL_Rect bound = direct ? rect : cell;
   shiftX_ = direct ? rect.x - slot.x : cell.x, shiftY_ = direct ? rect.y - slot.y : cell.y;
   const SDL_Rect area{bound.x - shiftX_, bound.y - shiftY_, bound.w, bound.h};
-  batcher_.Flush();
-  DrawRecord* record = batcher_.record;
-  batcher_.record = nullptr;
-  if (SDL_SetRenderTarget(r, target) != 0) {
-    log::Warn("sdl", std::string("cannot draw a cached layer: ") + SDL_GetError());
-    batcher_.record = record;
+  if (!BeginTarget(target)) {
     shiftX_ = shiftY_ = 0;
     return false;
   }
@@ -949,8 +941,7 @@ bool SceneRenderer::Fill(Kept& k, const DrawList& list, const std::vector<uint32
     }
     if (ok) ok = SDL_UpdateTexture(atlas.texture, &slot, pixels_.data(), rect.w * 4) == 0;
   }
-  SDL_SetRenderTarget(r, nullptr);
-  batcher_.record = record;
+  EndTarget();
   batcher_.SetClip(&layout_->canvas);
   if (!ok) {
     log::Warn("sdl", std::string("cannot read a cached layer back: ") + SDL_GetError());

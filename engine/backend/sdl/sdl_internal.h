@@ -206,7 +206,8 @@ class TextRenderer {
 // Where the renderer blends premultiplied colours a run's picture is drawn as it is; elsewhere
 // (the software renderer) its colours are divided by their alpha once after drawing, so the plain
 // alpha blend shows it as the commands drawn one by one would. The pictures share a few large
-// atlas textures, so that consecutive tiles are drawn in one batch.
+// atlas textures. A picture of the whole canvas is kept as well: a frame draws again only the
+// tiles whose pictures and commands look different from the last frame, then shows it.
 class SceneRenderer {
  public:
   // Tiles are this many drawable pixels square.
@@ -271,6 +272,10 @@ class SceneRenderer {
   // Scales the scaled pictures drawn between the runs of the damaged tiles (see stretched_).
   void Stretch(const DrawList& list);
   void ForgetStretched();
+  // Draws into `target` from here on, the batch so far flushed; false (logged) when it cannot.
+  bool BeginTarget(SDL_Texture* target);
+  // Back to the screen.
+  void EndTarget();
   static void SnapQuad(float& xl, float& xr, float& yt, float& yb);
   void ShowKept(const Kept& k);
   // The tiles were made for another layout or renderer: all pictures are dropped.
@@ -341,6 +346,7 @@ class SceneRenderer {
   std::vector<SDL_Point> stretchedAt_;  // per command: where its scaled picture is drawn
   bool gathering_ = false, gatherFailed_ = false;
   uint64_t keptIds_ = 0;
+  DrawRecord* targetRecord_ = nullptr;
   int shown_ = 0, between_ = 0;
   // Quads are drawn this many pixels left and up of where they are on the screen (into a tile).
   int shiftX_ = 0, shiftY_ = 0;

@@ -96,9 +96,9 @@ TEST_F(LateFonts, ALabelDrawnBeforeItsFontArrivedDrawsWithItAtOnce) {
   EXPECT_GT(Text::layout("ねこ", 80, 0, false, 1).width(), 100.f) << "and measured";
   EXPECT_NE(cat.version(), cat_version);
   EXPECT_EQ(hello.version(), hello_version) << "a label that had its font is left as it was";
-  // The kana label, and the three beside it in the layer's picture (drawn into it again, their
-  // rasters long let go); not the label over it, which kept its own.
-  EXPECT_EQ(backend->stats().textRasterizations, rasterized + 4);
+  // The kana label alone: the three beside it in the layer lie in other tiles, whose kept
+  // pictures stay as they were, and the label over it kept its own raster.
+  EXPECT_EQ(backend->stats().textRasterizations, rasterized + 1);
 
   // Content that brings no font changes nothing.
   const int generation = Text::fontGeneration(), drawn_version = cat.version();

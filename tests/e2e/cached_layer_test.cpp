@@ -112,6 +112,9 @@ class CachedLayers : public testing::SdlEngineTest {
     return f;
   }
   int64_t Redrawn() const { return backend->stats().keptPicturesDrawn; }
+  // The masked picture is drawn on its own on the software renderer (it cuts a picture by a
+  // mask a pixel off from how it cuts it by a tile's edge); elsewhere it is kept with the rest.
+  int Masked() const { return backend->rendererName() == "software" ? 1 : 0; }
 
   GameObject* layer = nullptr;
   CachedLayer* cache = nullptr;
@@ -134,9 +137,7 @@ TEST_F(CachedLayers, ShowTheSamePictureAsTheItemsDrawnOneByOne) {
   Settle();
   const Frame kept = Draw();
   EXPECT_GT(backend->stats().keptPicturesShown, 0);
-  // Only the masked picture is drawn on its own (the software renderer cuts it by its mask a
-  // pixel off from how it cuts it by a tile's edge).
-  EXPECT_LE(backend->stats().keptBetween, 1);
+  EXPECT_EQ(backend->stats().keptBetween, Masked());
   EXPECT_LT(backend->stats().drawCalls, calls_direct);
   EXPECT_SAME_PICTURE(kept, direct);
   testing::SaveOutput(kept, "cached_layer");
@@ -238,7 +239,7 @@ TEST_F(CachedLayers, AnItemDraggedAmongThemStaysAboveThoseBelowAndUnderThoseAbov
     }
     if (f == 6) {
       // Over the edge between two tiles now, it is drawn between their runs.
-      EXPECT_EQ(backend->stats().keptBetween, 2) << "it and the masked picture";
+      EXPECT_EQ(backend->stats().keptBetween, 1 + Masked());
       EXPECT_SAME_PICTURE(kept, Reference());
     }
   }
@@ -256,7 +257,7 @@ TEST_F(CachedLayers, AnItemAnimatingOverTheCornerOfFourTilesIsDrawnBetweenTheirR
   for (int f = 0; f < 3 * LayerPlanner().settleFrames; ++f) {
     animated.GetComponent<Image>()->sprite = engine->resources().LoadSprite("Pics/Disc" + std::to_string(f % 3));
     Draw();
-    ASSERT_EQ(backend->stats().keptBetween, 2) << "it and the masked picture, frame " << f;
+    ASSERT_EQ(backend->stats().keptBetween, 1 + Masked()) << "frame " << f;
   }
   // Only the tiles under it were split, once.
   EXPECT_LE(Redrawn() - redrawn, 4 * 2);

@@ -504,7 +504,7 @@ size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
   // Where a picture of the whole canvas can be kept, each tile's pictures and commands are
   // gathered first, and only the tiles that look different from the last frame are drawn again
   // into it. Elsewhere they are drawn onto the screen as they come.
-  const bool frame = Gather(list, overlays, end);
+  const bool frame = Gather(list, end);
   for (size_t t = 0; t < runs_.size(); ++t) runs_[t].clear(), opened_[t] = false, sequence_[t].clear();
   gathering_ = frame;
   gatherFailed_ = false;
@@ -557,9 +557,10 @@ size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
   return end;
 }
 
-bool SceneRenderer::Gather(const DrawList& list, bool overlays, size_t end) {
-  if (noFrame_ || !overlays) return false;
-  // Overlays under the layers would be in the kept frame of a picture of the screen.
+bool SceneRenderer::Gather(const DrawList& list, size_t end) {
+  if (noFrame_) return false;
+  // Overlays under the layers would be in the kept frame (or missing from it) in a picture of
+  // the screen.
   for (size_t i = 0; i < end; ++i)
     if (list.commands[i].overlay) return false;
   return true;

@@ -263,7 +263,7 @@ class SceneRenderer {
   // Shows the run of commands gathered for tile `t` (drawn into its picture first when new).
   void FlushTile(const DrawList& list, size_t t, int& clip);
   // Whether the tiles are drawn through the kept frame (see DrawFrame).
-  bool Gather(const DrawList& list, bool overlays, size_t end);
+  bool Gather(const DrawList& list, size_t end);
   // Draws the tiles that look different from the last frame into the kept frame and shows it;
   // false when there is no kept frame.
   bool DrawFrame(const DrawList& list);

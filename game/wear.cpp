@@ -318,6 +318,8 @@ void GameController::DecodeGridAhead(int c, int first, int count) {
       for (char part : {'B', 'L', 'A'}) art.push_back(paths::HairPart(code, animated, part));
     } else {
       art.push_back(animated ? paths::AnimatedItem(code) : paths::StillItem(code));
+      // A coat in the skin's colour shows its colour layer with it.
+      if (c == category::Coats && !IsOwnColorCoat(code)) art.push_back(paths::CoatColorLayer(code, animated));
     }
   }
   Res().DecodeAhead(std::vector<std::string_view>(art.begin(), art.end()));

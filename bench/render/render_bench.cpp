@@ -221,21 +221,25 @@ void ReportSpread(benchmark::State& state, const std::string& name, const std::v
 // A child dressing at a child's pace with the real renderer: every item of categories 0 to 17
 // tapped in turn, each tap followed by the frame that shows it and, after the pause in which the
 // child reaches for the next button (the decoder finishes then), one more frame (the rest of an
-// animation's pictures arrive in it). Reported: every frame drawn, the tap's own work, and the
-// tap with its frame. Arg 0: 1 with the character's cached layer on, 0 with it off.
+// animation's pictures arrive in it). Reported: every frame drawn, the tap's own work, the tap
+// with its frame, and how many taps decoded a picture on the game's thread (art the work ahead
+// had not reached, or had let go). Arg 0: 1 with the character's cached layer on, 0 with it off.
 void BM_DressingFrames(benchmark::State& state) {
   DrawnGameScreen s;
   if (auto* layer = s.gc->GO_GameObjects->GetComponent<ld::CachedLayer>()) layer->SetEnabled(state.range(0) != 0);
   std::vector<double> frames, taps, tap_frames;
   const int64_t uploads_before = s.backend.stats().textureUploads;
+  int taps_decoding = 0;
   for (auto _ : state) {
     for (int c = 0; c < ld::kSingleSlotCount; ++c) {
       s.gc->OnClickCategory(c);
       frames.push_back(s.Frame());
       for (int i = 0; i < s.ItemCount(c); ++i) {
+        const int64_t decoded = s.backend.stats().picturesDecodedHere;
         const auto t0 = Clock::now();
         s.gc->OnClickItem(i);
         const double tap = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        taps_decoding += s.backend.stats().picturesDecodedHere != decoded ? 1 : 0;
         const double frame = s.Frame();
         taps.push_back(tap);
         frames.push_back(frame);
@@ -249,6 +253,7 @@ void BM_DressingFrames(benchmark::State& state) {
   ReportSpread(state, "tap", taps);
   ReportSpread(state, "tap_and_frame", tap_frames);
   state.counters["taps"] = static_cast<double>(taps.size());
+  state.counters["taps_decoding_here"] = taps_decoding;
   state.counters["uploads_per_tap"] =
       static_cast<double>(s.backend.stats().textureUploads - uploads_before) / static_cast<double>(std::max<size_t>(1, taps.size()));
   state.SetLabel(s.backend.rendererName());

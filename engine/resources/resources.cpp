@@ -162,12 +162,25 @@ void Resources::PrefetchSprites(std::initializer_list<std::string_view> paths) {
 
 void Resources::DecodeAhead(const std::vector<std::string_view>& paths) {
   if (!Decoder()) return;
-  std::vector<fs::path> files;
+  // In the order asked: pictures to decode, and pictures cached already (with no file).
+  std::vector<std::pair<fs::path, Texture*>> asked;
   auto want = [&](const fs::path& f) {
-    if (WantsDecoding(f)) files.push_back(f);
+    if (auto it = textures_.find(f.string()); it != textures_.end())
+      asked.emplace_back(fs::path(), it->second.get());
+    else if (WantsDecoding(f))
+      asked.emplace_back(f, nullptr);
   };
   for (std::string_view p : paths) {
-    if (sprites_.count(p) || animators_.count(p) || atlases_.count(p)) continue;
+    if (auto it = sprites_.find(p); it != sprites_.end()) {
+      if (it->second->texture) asked.emplace_back(fs::path(), it->second->texture.get());
+      continue;
+    }
+    if (auto it = animators_.find(p); it != animators_.end()) {
+      for (auto& frame : it->second->frames)
+        if (frame && frame->texture) asked.emplace_back(fs::path(), frame->texture.get());
+      continue;
+    }
+    if (atlases_.count(p)) continue;
     if (fs::path f = FindPictureFile(File(p, "")); !f.empty()) {
       want(f);
       continue;
@@ -189,10 +202,22 @@ void Resources::DecodeAhead(const std::vector<std::string_view>& paths) {
     if (fs::exists(atlas, ec) && ReadJsonFile(atlas, j) && j.is_object() && j.value("image", "") != "")
       want(atlas.parent_path() / j.value("image", ""));
   }
-  // Guesses are kept by how likely they are needed: the latest ask first, within it the order
-  // asked (a grid's top rows first).
-  ++asks_;
-  for (size_t i = 0; i < files.size(); ++i) guess_rank_[files[i].string()] = (asks_ << 20) - std::min<uint64_t>(i, (1 << 20) - 1);
+  // A guess counts as used when it was asked for, the first asked (a grid's top rows) the most
+  // recently, and so does a picture asked for that is cached already: pictures taken off before
+  // the ask go before them when the budget is full, and a later ask's guesses go after them.
+  // The child's next tap is likelier to want the items beside the last one than something tried
+  // and taken off a while ago.
+  clock_ += asked.size();
+  std::vector<fs::path> files;
+  for (size_t i = 0; i < asked.size(); ++i) {
+    const uint64_t rank = clock_ - i;
+    if (Texture* cached = asked[i].second) {
+      cached->lastUse = std::max(cached->lastUse, rank);
+    } else {
+      guess_rank_[asked[i].first.string()] = rank;
+      files.push_back(std::move(asked[i].first));
+    }
+  }
   decoder_->QueueAhead(files, unusedPictureBudget / 2);
 }
 
@@ -226,7 +251,7 @@ bool Resources::KeepDecoded(const fs::path& file, std::shared_ptr<Texture> tex, 
     return false;
   }
   tex->file = file;
-  // A picture decoded ahead is a guess: until it is used, it goes before any picture that was.
+  // A picture decoded ahead is a guess: until it is used, it ranks as used at its ask.
   const auto rank = guess_rank_.find(file.string());
   tex->lastUse = ahead && rank != guess_rank_.end() ? rank->second : ++clock_;
   if (rank != guess_rank_.end()) guess_rank_.erase(rank);

@@ -136,8 +136,9 @@ class Resources {
   // done by a thread that runs only when nothing else wants the core. Missing ones are skipped
   // silently. The latest ask goes first (what was asked before waits behind it), and the work
   // stops once the pictures it decoded since the last ask pass half the budget of unused
-  // pictures (below), so that they never push one another out. Without a background decoder
-  // this does nothing.
+  // pictures (below), so that they never push one another out. Until used, a picture decoded
+  // ahead ranks in that budget as used at the moment it was asked for. Without a background
+  // decoder this does nothing.
   void DecodeAhead(const std::vector<std::string_view>& paths);
   // Takes in what the background decoder has finished and completes the animations whose
   // frames are all there. The engine calls it once a frame.
@@ -291,10 +292,9 @@ class Resources {
   // The bytes of the unused pictures, counted without building the list (once a frame: tens of
   // microseconds with every item of the game tried).
   size_t CountUnusedBytes() const;
-  // The cache's clock for pictures used; pictures decoded ahead and not used yet count below it
-  // (so the budget lets them go first), by ask and by their place in it (guess_rank_, by file).
-  uint64_t clock_ = uint64_t{1} << 60;
-  uint64_t asks_ = 0;
+  // The cache's clock for pictures used; pictures decoded ahead and not used yet count as used
+  // at their ask, the first asked the latest (guess_rank_, by file).
+  uint64_t clock_ = 0;
   std::map<std::string, uint64_t, std::less<>> guess_rank_;
   size_t bytes_since_trim_ = 0;  // pictures come in since the last count of the unused ones
   size_t unused_at_trim_ = 0;    // bytes of unused pictures at that count

@@ -344,6 +344,28 @@ TEST_F(ResourcesTest, UnusedPicturesBeyondTheBudgetGoLeastRecentlyUsedFirst) {
   EXPECT_EQ(res().fileReads(), reads + 4);  // its table and both frames again
 }
 
+// The next tap more likely wants what was just guessed than what was taken off a while ago: a
+// picture decoded ahead, or asked for ahead while it is cached, ranks as used at the ask.
+TEST_F(ResourcesTest, PicturesAskedForAheadOutrankThoseTakenOffBefore) {
+  const size_t picture = 100 * 100 * 4;
+  res().unusedPictureBudget = 2 * picture;
+  for (const char* p : {"Images/A/A0000", "Images/A/A0010", "Images/A/A0020"}) AddSprite(p, 100, 100);
+  res().LoadSprite("Images/A/A0000");  // taken off first
+  res().LoadSprite("Images/A/A0010");
+  Step();
+  res().DecodeAhead({"Images/A/A0000", "Images/A/A0020"});
+  res().FinishDecoding();
+  Step();
+  EXPECT_EQ(res().unusedPictureBytes(), 2 * picture);
+  const int64_t reads = res().fileReads();
+  for (const char* kept : {"Images/A/A0000", "Images/A/A0020"}) {
+    res().LoadSprite(kept);
+    EXPECT_EQ(res().fileReads(), reads) << kept << " was let go";
+  }
+  res().LoadSprite("Images/A/A0010");
+  EXPECT_EQ(res().fileReads(), reads + 1);
+}
+
 // Pictures become unused without anything being loaded (items taken off, objects destroyed),
 // and many arrive within one frame: the budget holds after every frame and every load.
 TEST_F(ResourcesTest, TheUnusedPictureBudgetHoldsAfterEveryFrameAndEveryLoad) {

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/core/log.h"
@@ -195,6 +196,7 @@ struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
   std::shared_ptr<RenderContext> ctx = std::make_shared<RenderContext>();
   SdlStats stats;
+  const std::thread::id drawingThread = std::this_thread::get_id();
   std::unique_ptr<TextRenderer> text;
   std::unique_ptr<SceneRenderer> scene;
   std::unique_ptr<SdlAudio> audio;
@@ -772,6 +774,7 @@ double SdlBackend::WaitForWork(double seconds) { return impl_->WaitForWork(secon
 bool SdlBackend::QuitRequested() const { return impl_->system.quit; }
 
 std::shared_ptr<Texture> SdlBackend::LoadTexture(const std::filesystem::path& file) {
+  if (std::this_thread::get_id() == impl_->drawingThread) ++impl_->stats.picturesDecodedHere;
   std::string error;
   SDL_Surface* s = DecodeImage(file, error);
   if (!s) {

@@ -96,6 +96,7 @@ struct SdlStats {
   int tilesDrawn = 0;  // tiles of the kept frame drawn again in the last frame drawn
   int labelsCached = 0;            // label rasters kept, and their bytes
   int64_t labelBytes = 0;
+  int64_t picturesDecodedHere = 0; // pictures decoded on the thread that draws, not by the decoder's
 };
 
 // A copy of the draw submissions of one frame (textures and vertices), for benchmarks.

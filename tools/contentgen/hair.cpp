@@ -702,7 +702,9 @@ std::pair<Rgb, Rgb> OwnHairColour(int index) {
 std::vector<ItemDef> HairItems(char letter) {
   std::vector<ItemDef> items;
   for (int i = 0; i < 36; ++i) {
-    const auto [base, line] = OwnHairColour(i);
+    // Named colours, not a structured binding: clang 14 cannot capture a binding in the lambda below.
+    const std::pair<Rgb, Rgb> colours = OwnHairColour(i);
+    const Rgb base = colours.first, line = colours.second;
     bool animated = (letter == 'G' && (i == 30 || i == 35)) || (letter == 'F' && i == 33);
     bool hasAcc = letter == 'E' ? (i % 3 == 1) : (letter == 'G' ? (i % 2 == 0) : false);
     std::string own = (i % 4 == 3) ? "S" : "O";

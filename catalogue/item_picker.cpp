@@ -41,6 +41,14 @@ void ButtonItem::SetData(int index, std::shared_ptr<ButtonItemData> data, std::f
   data_ = std::move(data);
   // A selected button looks like any other; the notification is only listened to.
   if (data_) listen_id_ = data_->Listen([](bool) {});
+  ShowWaiting();
+}
+
+void ButtonItem::ShowWaiting() {
+  if (!GO_Waiting) return;
+  const Sprite* picture = data_ && Img_ButtonSprite ? Img_ButtonSprite->sprite.get() : nullptr;
+  const bool waiting = picture && !picture->texture;
+  if (GO_Waiting->activeSelf() != waiting) GO_Waiting->SetActive(waiting);
 }
 
 void ButtonItem::OnSelected() {

@@ -60,6 +60,9 @@ class ButtonItem : public Component {
  public:
   Handle<GameObject> GO_Container;  // the visuals, hidden when the button stands for nothing
   Handle<Image> Img_ButtonSprite;
+  // A soft tile shown in place of the button's picture while that picture is still on its way
+  // (content fetched after the start, in the browser); optional.
+  Handle<GameObject> GO_Waiting;
   std::function<void(ButtonItem*)> selected;
 
   int DataIndex() const { return data_index_; }
@@ -70,7 +73,11 @@ class ButtonItem : public Component {
   // The button's own tap.
   void OnSelected();
 
+  // Shows the tile while the picture has not arrived, and the picture from the frame it is in.
+  void ShowWaiting();
+
  protected:
+  void OnFrame() override { ShowWaiting(); }
   void OnDestroy() override;
 
  private:

@@ -205,6 +205,15 @@ GameObject& GridPanel(Builder& b, GameObject& parent, char letter, Vec2 pos, Vec
       container.AddComponent<Button>().onClick = [h = bi.HandleAs<ButtonItem>()] {
         if (h) h->OnSelected();
       };
+      // While the button's picture is on its way: a soft pale tile where it will be.
+      GameObject& waiting = container.CreateChild("Waiting");
+      waiting.SetSize({cell - 20, height - 20});
+      auto& tile = waiting.AddComponent<Image>();
+      tile.drawMode = DrawMode::Filled;
+      tile.color = HtmlColor("#FFFFFFA0");
+      tile.raycastTarget = false;
+      waiting.SetActive(false);
+      bi.GO_Waiting = waiting.handle();
       GameObject& icon = container.CreateChild("Icon");
       icon.SetSize({cell - 16, height - 16});
       auto& img = icon.AddComponent<Image>();

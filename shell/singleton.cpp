@@ -29,6 +29,7 @@ void Singleton::OnFirstRun() {
 
 void Singleton::OnFrame() {
   if (instance != this) return;
+  if (bMusicArriving && Engine::Get().resources().arrivals() != iArrivalsSeen) PlayMusic();
   const auto& dropped = Engine::Get().input().droppedFiles;
   if (!dropped.empty()) sPendingPicture = dropped.back();
 }
@@ -131,18 +132,20 @@ void Singleton::PlayMusic() {
   if (!AS_Music) return;
   auto& engine = Engine::Get();
   const std::string& scene = engine.scenes().activeName();
-  if (scene == "01.Intro" || scene == "02.Main")
-    AS_Music->clip = engine.resources().LoadAudioInBackground("Music/Main");
-  else if (scene == "04.Game")
-    AS_Music->clip = engine.resources().LoadAudioInBackground("Music/Game");
+  const char* music = scene == "01.Intro" || scene == "02.Main" ? "Music/Main" : scene == "04.Game" ? "Music/Game" : nullptr;
+  if (music) AS_Music->clip = engine.resources().LoadAudioInBackground(music);
+  bMusicArriving = music && !AS_Music->clip && engine.resources().AudioArriving(music);
+  iArrivalsSeen = engine.resources().arrivals();
   AS_Music->Play();
 }
 
 void Singleton::PauseMusic() {
+  bMusicArriving = false;
   if (AS_Music) AS_Music->Pause();
 }
 
 void Singleton::StopMusic() {
+  bMusicArriving = false;
   if (AS_Music) AS_Music->Stop();
 }
 

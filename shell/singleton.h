@@ -187,6 +187,10 @@ class Singleton : public Component {
   void OnInterstitialLoaded(int load, std::shared_ptr<InterstitialAd> ad, const AdError& error);
   void OnInterstitialClosed();
 
+  // The music asked for is on its way (the browser fetches it after the start): it starts when
+  // it is in, unless paused or stopped meanwhile.
+  bool bMusicArriving = false;
+  uint64_t iArrivalsSeen = 0;
   AdState adState = AdState::Off;
   bool bChildDirected = false;
   // Counts full-screen ad loads; the answer of a load that a newer one replaced is dropped.

@@ -427,7 +427,15 @@ bool Resources::AnimatorArriving(std::string_view path, const AnimatorTable* t) 
   return false;
 }
 
+bool Resources::AudioArriving(std::string_view path) const {
+  if (!arriving || !AudioFile(path).empty()) return false;
+  for (const char* ext : {".ogg", ".wav"})
+    if (arriving(File(path, ext))) return true;
+  return false;
+}
+
 void Resources::ContentArrived() {
+  ++arrivals_;
   loader_.ContentArrived();
   std::erase_if(awaiting_sprites_, [this](const std::string& path) {
     auto it = sprites_.find(path);
@@ -612,6 +620,7 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path, bool 
     }
     CountRead(file);
   }
+  if (AudioArriving(path)) return nullptr;
   LogMissing("audio clip", path);
   return nullptr;
 }

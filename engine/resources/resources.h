@@ -169,6 +169,10 @@ class Resources {
   void ContentArrived();
   // Sprites and animations loaded before their files arrived, still waiting for them.
   size_t awaitingCount() const { return awaiting_sprites_.size() + awaiting_animators_.size(); }
+  // A clip whose file is on its way: loading it gives nothing yet and logs nothing; ask again
+  // once more content arrived (arrivals() counts the times it did).
+  bool AudioArriving(std::string_view path) const;
+  uint64_t arrivals() const { return arrivals_; }
 
   // Loads a resource for a scene's preload list: "sprite:Images/A/A0000", "anim:...", "atlas:...",
   // "audio:...", "template:...", "json:...". Returns the loaded object (nullptr if missing).
@@ -295,6 +299,7 @@ class Resources {
   // The cache's clock for pictures used; pictures decoded ahead and not used yet count as used
   // at their ask, the first asked the latest (guess_rank_, by file).
   uint64_t clock_ = 0;
+  uint64_t arrivals_ = 0;
   std::map<std::string, uint64_t, std::less<>> guess_rank_;
   size_t bytes_since_trim_ = 0;  // pictures come in since the last count of the unused ones
   size_t unused_at_trim_ = 0;    // bytes of unused pictures at that count

@@ -2,8 +2,10 @@
 // detection, music per scene, the volume rule, pause saving and duplicate destruction.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "shell/singleton.h"
 #include "support/engine_fixture.h"
@@ -148,6 +150,39 @@ TEST_F(SingletonTest, MusicFollowsTheActiveScene) {
   EXPECT_EQ(backend.PlayedClips("Singleton").size(), plays + 1);
   s.StopMusic();
   EXPECT_FALSE(s.IsPlayMusic());
+}
+
+TEST_F(SingletonTest, MusicOnItsWayStartsWhenItArrivesUnlessStoppedMeanwhile) {
+  std::filesystem::remove(content / "Music/Game.ogg");
+  engine->resources().arriving = [](const std::filesystem::path& file) {
+    std::error_code ec;
+    return file.filename() == "Game.ogg" && !std::filesystem::exists(file, ec);
+  };
+  int missing = 0;
+  const auto sink = log::AddSink([&missing](const log::Line& l) { missing += l.text.find("Music/Game") != std::string::npos; });
+  Singleton& s = Start();
+  engine->scenes().Register("04.Game", [](Scene&) {});
+  for (const bool stopped : {true, false}) {
+    SCOPED_TRACE(stopped ? "stopped before it came" : "left playing");
+    engine->scenes().LoadSceneNow("04.Game");
+    s.PlayMusic();
+    const size_t plays = backend.PlayedClips("Singleton").size();
+    Step(3);
+    EXPECT_EQ(missing, 0) << "not missing, only late";
+    if (stopped) s.StopMusic();
+    AddContent("Music/Game.ogg", "game");
+    engine->resources().ContentArrived();
+    Step();
+    const auto& played = backend.PlayedClips("Singleton");
+    if (stopped) {
+      EXPECT_EQ(played.size(), plays);
+      std::filesystem::remove(content / "Music/Game.ogg");
+    } else {
+      ASSERT_EQ(played.size(), plays + 1);
+      EXPECT_EQ(played.back(), "Game");
+    }
+  }
+  log::RemoveSink(sink);
 }
 
 TEST_F(SingletonTest, MusicVolumeIgnoresTheMasterVolume) {

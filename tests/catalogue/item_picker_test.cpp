@@ -154,5 +154,35 @@ TEST(ButtonItemData, SelectionNotifiesOnlyOnChange) {
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
+TEST_F(ItemPickerTest, AButtonShowsATileUntilItsPictureArrives) {
+  const std::string late = paths::ButtonImage('J', 0);
+  engine->resources().arriving = [this, late](const std::filesystem::path& file) {
+    std::error_code ec;
+    return file == content / (late + ".png") && !std::filesystem::exists(file, ec);
+  };
+  GameObject& cell = scene().CreateObject("Item");
+  auto& button = cell.AddComponent<ButtonItem>();
+  button.Img_ButtonSprite = cell.AddComponent<Image>().HandleAs<Image>();
+  GameObject& tile = cell.CreateChild("Waiting");
+  button.GO_Waiting = tile.handle();
+  auto data = [](const std::string& picture) {
+    auto d = std::make_shared<ButtonItemData>();
+    d->sButtonImage = picture;
+    return d;
+  };
+  button.SetData(0, data(paths::ButtonImage('H', 0)), nullptr);
+  EXPECT_FALSE(tile.activeSelf()) << "a picture that is here";
+  button.SetData(1, data(late), nullptr);
+  EXPECT_TRUE(tile.activeSelf()) << "a picture on its way";
+  Step(2);
+  EXPECT_TRUE(tile.activeSelf());
+  AddSprite(late);
+  engine->resources().ContentArrived();
+  Step();
+  EXPECT_FALSE(tile.activeSelf()) << "its picture came";
+  button.SetData(2, nullptr, nullptr);
+  EXPECT_FALSE(tile.activeSelf()) << "past the end of the list";
+}
+
 }  // namespace
 }  // namespace ld

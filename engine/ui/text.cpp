@@ -204,8 +204,11 @@ void TextFitGroup::Fit() {
   for (const Member& m : members_) {
     if (Text* t = m.text.get()) {
       t->fontSize = std::min(size, m.ownSize);
-      t->wrap = maxLines > 1;
-      t->bestFit = true;  // the last resort, for a caption that overflows even at the least size
+      // A caption that overflows even at the least size shrinks alone on one line (the label's
+      // best fit), rather than wrapping inside a word.
+      const TextLines l = Text::layout(t->text(), t->fontSize, std::abs(t->gameObject().size().x), t->bold, t->language);
+      t->wrap = maxLines > 1 && !l.cutInsidePhrase && static_cast<int>(l.lines.size()) <= maxLines;
+      t->bestFit = true;
     }
   }
 }

@@ -14,6 +14,8 @@ namespace ld::testing {
 namespace {
 
 bool ClosingMark(char32_t c) { return std::u32string_view(U"。、」』）！？").find(c) != std::u32string_view::npos; }
+// A phrase ends at a space or after an ideographic comma or full stop.
+bool EndsPhrase(char32_t c) { return text::IsSpace(c) || std::u32string_view(U"、。，．！？").find(c) != std::u32string_view::npos; }
 
 TEST_F(SdlEngineTest, SpacedJapaneseBreaksBetweenPhrasesAtEveryWidth) {
   const char* texts[] = {
@@ -31,11 +33,11 @@ TEST_F(SdlEngineTest, SpacedJapaneseBreaksBetweenPhrasesAtEveryWidth) {
         const size_t b = static_cast<size_t>(l.lines[k].begin);
         SCOPED_TRACE(std::string(utf8) + " at width " + std::to_string(width) + ", line " + std::to_string(k));
         EXPECT_FALSE(ClosingMark(s[b])) << "a closing mark starts a line";
-        if (text::IsSpace(s[b - 1])) continue;
+        if (EndsPhrase(s[b - 1])) continue;
         // Inside a phrase: only when the phrase is wider than the line by itself.
         size_t pb = b, pe = b;
-        while (pb > 0 && !text::IsSpace(s[pb - 1])) --pb;
-        while (pe < s.size() && !text::IsSpace(s[pe])) ++pe;
+        while (pb > 0 && !EndsPhrase(s[pb - 1])) --pb;
+        while (pe < s.size() && !text::IsSpace(s[pe]) && (pe == pb || !EndsPhrase(s[pe - 1]))) ++pe;
         const std::string phrase = text::EncodeUtf8(std::u32string_view(s).substr(pb, pe - pb));
         EXPECT_GT(Text::layout(phrase, 32, 0, false, 1).width(), width) << "cut inside \"" << phrase << "\"";
       }
@@ -161,6 +163,8 @@ TEST_F(CaptionGroup, ShareOneSizeAndWrapALongCaptionBeforeShrinking) {
   EXPECT_FLOAT_EQ(group.fontSize(), group.minFontSize);
   for (Text* t : texts) EXPECT_FLOAT_EQ(t->fontSize, group.minFontSize) << t->text();
   EXPECT_TRUE(texts[0]->bestFit) << "the one that still overflows shrinks alone";
+  EXPECT_FALSE(texts[0]->wrap) << "on one line, never wrapped inside its word";
+  EXPECT_TRUE(texts[1]->wrap) << "the others still wrap between their words";
 }
 
 // A long word with a soft hyphen, "Über­schreiben": one line where it fits, the soft hyphen unseen;

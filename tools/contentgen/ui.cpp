@@ -759,8 +759,8 @@ void SceneArt(const fs::path& out) {
   Save(out, "UI/SaveLoad/Page", RoundButton(80, Hex(0xE8D8F0), -1));
   Save(out, "UI/SaveLoad/PageCurrent", RoundButton(80, kAccent, -1));
   // The box icon at the left; the window writes the caption in the player's language.
-  Save(out, "UI/SaveLoad/ButtonSave", LabelButton(220, 96, Hex(0x6CCB8E), "", 47));
-  Save(out, "UI/SaveLoad/ButtonLoad", LabelButton(220, 96, Hex(0x8FB8F0), "", 47));
+  Save(out, "UI/SaveLoad/ButtonSave", LabelButton(220, 96, Hex(0x6CCB8E), "", 80));
+  Save(out, "UI/SaveLoad/ButtonLoad", LabelButton(220, 96, Hex(0x8FB8F0), "", 81));
   Save(out, "UI/SaveLoad/ButtonDelete", RoundButton(96, Hex(0xE8707A), 39));
   Save(out, "UI/SaveLoad/SearchBox", Panel(420, 80, Hex(0xFFFFFF), Hex(0xE8C8DA), 30));
   // More games.
@@ -1021,8 +1021,8 @@ void Tutorial(const fs::path& out, const Built& b, int page) {
         PasteOutfit(cr, b, o2, cx - 57, 136, 0.19, false);
         digit(std::to_string(k + 1), cx, 148, 24, true);
       }
-      paste(LabelButton(220, 96, Hex(0x6CCB8E), "", 47), 160, 402, 180);
-      paste(LabelButton(220, 96, Hex(0x8FB8F0), "", 47), 360, 402, 180);
+      paste(LabelButton(220, 96, Hex(0x6CCB8E), "", 80), 160, 402, 180);
+      paste(LabelButton(220, 96, Hex(0x8FB8F0), "", 81), 360, 402, 180);
       paste(RoundButton(96, Hex(0xE8707A), 39), 540, 402, 80);
       break;
     }

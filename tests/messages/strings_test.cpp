@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "messages/text_table.h"
+#include "shell/menu_controller.h"
 
 namespace {
 
@@ -84,6 +85,14 @@ std::multiset<std::string> Placeholders(const std::string& text) {
     found.insert(it->str());
   }
   return found;
+}
+
+// The text with each no-break space made a plain one.
+std::string WithPlainSpaces(std::string text) {
+  constexpr std::string_view kNoBreakSpace = "\u00A0";
+  for (size_t at = text.find(kNoBreakSpace); at != std::string::npos; at = text.find(kNoBreakSpace, at))
+    text.replace(at, kNoBreakSpace.size(), " ");
+  return text;
 }
 
 class StringsTest : public ::testing::Test {
@@ -283,6 +292,37 @@ TEST_F(StringsTest, QuotedLabelsMatchTheLabelsThemselves) {
           << c.text << " in " << ld::kLanguageCodes[static_cast<size_t>(lang)] << " does not name " << c.quotes
           << " ('" << Raw(c.quotes, lang) << "')";
     }
+  }
+}
+
+// The name is one word to the layout: its parts are joined by a no-break space wherever a text
+// names it, so a line never ends between "Lumeo" and "Diru".
+TEST_F(StringsTest, TheGamesNameIsNeverSplitAcrossLines) {
+  std::set<std::string> names;
+  for (int lang = 0; lang < ld::kLanguageCount; ++lang) names.insert(Raw("main_game_name", lang));
+  for (const std::string& name : names) {
+    const std::string breakable = WithPlainSpaces(name);
+    if (breakable == name) continue;  // one word already
+    for (const auto& id : table_.Ids())
+      for (int lang = 0; lang < ld::kLanguageCount; ++lang)
+        EXPECT_EQ(Raw(id, lang).find(breakable), std::string::npos)
+            << id << " " << ld::kLanguageCodes[static_cast<size_t>(lang)] << " may break inside '" << breakable << "'";
+  }
+}
+
+// The menu's title art spells the game's name as the texts of the languages it is shown for do.
+TEST_F(StringsTest, TheTitleArtSpellsTheNameAsTheTexts) {
+  const char* const kTitleGroups[] = {"E", "J", "K", "CN", "TW", "S", "P", "R", "T", "V"};  // TitleOfLanguage order
+  std::ifstream in(LD_SOURCE_DIR "/content/text.json");
+  ASSERT_TRUE(in);
+  const auto titles = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(titles.is_discarded());
+  for (int lang = 0; lang < ld::kLanguageCount; ++lang) {
+    const std::string group = kTitleGroups[ld::TitleOfLanguage(lang)];
+    std::string art;
+    for (const auto& t : titles["titles"])
+      if (t["group"] == group) art = t["name"].get<std::string>();
+    EXPECT_EQ(art, WithPlainSpaces(Raw("main_game_name", lang))) << ld::kLanguageCodes[static_cast<size_t>(lang)] << ", title group " << group;
   }
 }
 

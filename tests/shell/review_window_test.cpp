@@ -90,7 +90,7 @@ TEST_F(ReviewWindow, OpensOverItsBackdropWithTheThankYouTextAndTheReviewCaption)
   EXPECT_TRUE(Review().GO_Panel->activeSelf());
   EXPECT_FLOAT_EQ(engine->time().timeScale, 0);
   EXPECT_EQ(Review().Txt_ReviewText->text(),
-            "Thank you for playing 'Lumeo Diru'.\n\nPlease leave a review! It'll help us improve Lumeo Diru and "
+            "Thank you for playing 'Lumeo\u00A0Diru'.\n\nPlease leave a review! It'll help us improve Lumeo\u00A0Diru and "
             "develop other games that are even better.");
   EXPECT_EQ(Review().Txt_ButtonReview->text(), "Write a Review");
   EXPECT_FLOAT_EQ(window->localScale().x, 1) << "the opening animation brings the window to full size";

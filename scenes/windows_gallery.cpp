@@ -115,7 +115,8 @@ GameObject& BuildGalleryWindow(WindowContext& ctx) {
   GameObject& empty = Child(w, "Empty", {0, 0}, kWindowSize);
   GameObject& camera = Child(empty, "Camera", {0, 90}, {200, 200});
   Art(camera, "UI/Game/ButtonPicture", HtmlColor("#8FD0F5")).preserveAspect = true;
-  GameObject& empty_text = Child(empty, "Text", {0, -90}, {540, 120});
+  // Room for three lines at full size: the longer languages wrap rather than shrink.
+  GameObject& empty_text = Child(empty, "Text", {0, -120}, {560, 180});
   Caption(empty_text, 36, Ink(), TextAlign::Center, true);
   empty_text.AddComponent<TrCaption>().id = "gallery_empty";
   empty.SetActive(false);

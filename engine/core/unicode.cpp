@@ -74,6 +74,11 @@ void EachBoundary(int kind, const Utf16& s, uint32_t end_index, Fn fn) {
 // Thai, Lao, Khmer, Burmese: written without spaces between words.
 bool IsComplexContext(char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK) == U_LB_COMPLEX_CONTEXT; }
 
+// The ideographic comma and full stop (and their full-width kin) end a clause as a space does in
+// Japanese written with spaces between phrases: a list "まえがみ、うしろがみ" breaks after the comma
+// rather than inside a word.
+bool EndsClause(char32_t c) { return c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF0E || c == 0xFF01 || c == 0xFF1F; }
+
 }  // namespace
 
 Script ScriptOf(char32_t c) {
@@ -178,7 +183,7 @@ Breaks::Breaks(std::u32string_view t) {
     if (!line[i] || (inside[i] & 1) || !(at_[i] & kEdge) || IsSpace(t[i])) continue;
     const char32_t prev = t[i - 1];
     LineBreak b;
-    if (IsSpace(prev) || prev == kSoftHyphen || (IsComplexContext(prev) && IsComplexContext(t[i])))
+    if (IsSpace(prev) || prev == kSoftHyphen || EndsClause(prev) || (IsComplexContext(prev) && IsComplexContext(t[i])))
       b = LineBreak::Phrase;
     else if (word[i])
       b = LineBreak::Word;

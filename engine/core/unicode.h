@@ -19,7 +19,8 @@ namespace ld {
 // How a line may break in front of a character, from the most to the least wanted.
 enum class LineBreak {
   None,
-  Phrase,     // after a space or a soft hyphen, between the words of a script without spaces (Thai)
+  Phrase,     // after a space, a soft hyphen or an ideographic comma or full stop, between the words
+              // of a script without spaces (Thai)
   Word,       // between dictionary words inside a phrase (Chinese, Japanese), after a hyphen or slash
   Character,  // elsewhere where the rules allow it (between Han, kana or Hangul characters)
 };

@@ -19,7 +19,9 @@
 #include "engine/ui/scroll_bar.h"
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
+#include "capture/gallery_window.h"
 #include "messages/info_controller.h"
+#include "messages/tutorial_controller.h"
 #include "messages/texts.h"
 #include "scenes/game_scene.h"
 #include "shell/setting_controller.h"
@@ -188,6 +190,56 @@ TEST_F(PopupScreens, TheSettingsCaptionsFitTheirRowsInEveryLanguage) {
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->thumb()->activeInHierarchy()) << "the list shows that it scrolls";
   Save(f, "settings_language_list");
+}
+
+// Texts of the windows that are laid out to fit their boxes at their own size in every language:
+// none has to shrink, and no line of a Japanese, Korean or Thai text is cut inside a phrase.
+TEST_F(PopupScreens, WindowTextsFitTheirBoxesAtTheirOwnSizeInEveryLanguage) {
+  ASSERT_NE(gc, nullptr);
+  auto* tutorial = gc->GO_WindowTutorial->GetComponent<TutorialController>();
+  ASSERT_NE(tutorial, nullptr);
+  Scene& scene = engine->scenes().active();
+  GalleryController* gallery = nullptr;
+  for (size_t i = 0; i < scene.rootCount() && !gallery; ++i) gallery = scene.root(i)->GetComponentInChildren<GalleryController>(true);
+  ASSERT_NE(gallery, nullptr);
+  Text* empty_gallery = gallery->GO_Empty->GetComponentInChildren<Text>(true);
+  ASSERT_NE(empty_gallery, nullptr);
+  struct Label {
+    std::string what;
+    std::function<Text*()> show;  // sets the text in the current language
+  };
+  std::vector<Label> labels = {
+      {"the empty gallery's message", [&] {
+         empty_gallery->SetText(Tr("gallery_empty"));
+         return empty_gallery;
+       }},
+      {"the recording card's text", [&] {
+         gc->Txt_Recording->SetText(Tr("capture_recording"));
+         return gc->Txt_Recording.get();
+       }},
+  };
+  for (int page = 1; page <= 11; ++page)
+    for (int paragraph = 1; paragraph <= 2; ++paragraph)
+      labels.push_back({"tutorial page " + std::to_string(page) + " paragraph " + std::to_string(paragraph), [=] {
+                          tutorial->DrawPage(page);
+                          return (paragraph == 1 ? tutorial->Txt_Tutorial1 : tutorial->Txt_Tutorial2).get();
+                        }});
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Singleton::instance->SetLanguage(language);
+    for (const Label& label : labels) {
+      SCOPED_TRACE(std::string(kLanguageCodes[static_cast<size_t>(language)]) + ": " + label.what);
+      Text* t = label.show();
+      ASSERT_NE(t, nullptr);
+      const Vec2 box = t->gameObject().size();
+      const TextLines lines = t->LayOut(t->fontSize);
+      EXPECT_LE(lines.height(), box.y) << t->text();
+      EXPECT_LE(lines.width(), box.x) << t->text();
+      // Chinese breaks between any two characters; the other languages only between phrases.
+      if (language != kSimplifiedChinese && language != kTraditionalChinese) {
+        EXPECT_FALSE(lines.cutInsidePhrase) << t->text();
+      }
+    }
+  }
 }
 
 // The colour window holds more swatches than it shows: its bar says so, in sight on the canvas.

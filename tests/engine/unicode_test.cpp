@@ -87,7 +87,7 @@ TEST(LineBreaks, PhrasesAtSpacesAndThaiWordsThenWordsThenCharacters) {
       // Japanese and Chinese between dictionary words, else between characters; never before a
       // closing mark or a small kana, never after an opening bracket.
       {U"今日は友達と公園で", "今.日/は/友.達/と/公.園/で"},
-      {U"見る。次", "見.る。/次"},
+      {U"見る。次", "見.る。|次"},  // after an ideographic full stop or comma: like a space
       {U"「本」だ", "「本」/だ"},
       {U"ちょっと", "ちょっ.と"},
       {U"向左右滑动", "向/左.右/滑/动"},
@@ -184,6 +184,8 @@ TEST(LineBreaks, UseTheSpacesBetweenPhrasesAndCutOnlyAPhraseTooWideForALine) {
       {U"セーブしていない データは きえてしまうよ。", 16, "セーブしていない データは/きえてしまうよ。"},
       {U"1から 999までの かずを いれてね。", 17, "1から 999までの かずを/いれてね。"},
       {U"よかったら レビューを かいてね！ ルメオディルを もっと", 19, "よかったら レビューを かいてね！/ルメオディルを もっと"},
+      // A list joined by ideographic commas breaks after a comma, not inside the next word.
+      {U"かおのパーツと メイク、まえがみ、うしろがみ", 14, "かおのパーツと メイク、/まえがみ、うしろがみ"},
       // A phrase wider than a line fills the line it starts on, cut between words.
       {U"はい ひだりみぎにスクロールするとみられるよ", 8, "はい ひだりみぎ/にスクロール/するとみられるよ"},
       // No spaces (Chinese, typed Japanese): between words, a closing mark never starts a line.

@@ -66,10 +66,8 @@ class IdleFrames : public EngineTest {
 
 Routine Stamps(std::vector<double>& at, float seconds, bool unscaled) {
   for (;;) {
-    if (unscaled)
-      co_await WaitSecondsUnscaled(seconds);
-    else
-      co_await WaitSeconds(seconds);
+    // One await for both clocks: clang 14 crashes splitting a loop with one in each branch.
+    co_await (unscaled ? WaitSecondsUnscaled(seconds) : WaitSeconds(seconds));
     at.push_back(Engine::Get().time().unscaledTime);
   }
 }

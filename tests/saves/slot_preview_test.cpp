@@ -97,7 +97,7 @@ TEST_F(SlotPreview, ItemsStandAtTheirCataloguePlaceAndMirrorAsSaved) {
     EXPECT_FLOAT_EQ(o.localPosition().x, c.x);
     EXPECT_FLOAT_EQ(o.localPosition().y, -20);
     EXPECT_FLOAT_EQ(o.localScale().x, c.scale);
-    EXPECT_EQ(o.size(), Vec2(static_cast<float>(e.iWidth), static_cast<float>(e.iHeight)));
+    EXPECT_EQ(o.size(), (Vec2{static_cast<float>(e.iWidth), static_cast<float>(e.iHeight)}));
   }
 }
 

@@ -5,11 +5,11 @@
 
 namespace ld {
 
-namespace {
-
 ClipRect ClipOf(const DrawList& list, const DrawCommand& c) {
   return c.clip >= 0 ? list.clips[static_cast<size_t>(c.clip)] : ClipRect{};
 }
+
+namespace {
 
 // The command with its list's indices taken out, so that commands of two lists compare.
 DrawCommand Unindexed(const DrawCommand& c) {

@@ -66,6 +66,9 @@ class LayerPlanner {
   int64_t frame_ = 0;
 };
 
+// The clip rectangle a command of `list` is drawn within (the whole screen when it has none).
+ClipRect ClipOf(const DrawList& list, const DrawCommand& c);
+
 // The two commands draw the same (their clips compared by rectangle, not by index).
 bool SameCommand(const DrawList& a, const DrawCommand& ca, const DrawList& b, const DrawCommand& cb);
 

@@ -534,7 +534,7 @@ size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
             en.drawn = c;
             en.drawn.clip = c.clip >= 0 ? 0 : -1;
             en.drawn.layer = c.layer >= 0 ? 0 : -1;
-            en.clip = c.clip >= 0 ? list.clips[static_cast<size_t>(c.clip)] : ClipRect{};
+            en.clip = ClipOf(list, c);
             en.serial = SerialOf(c);
           }
         }
@@ -813,7 +813,7 @@ bool SceneRenderer::Matches(const Kept& k, const DrawList& list, const std::vect
   for (size_t i = 0; i < n; ++i) {
     const DrawCommand& c = list.commands[run[i]];
     const DrawCommand& kc = k.commands[i];
-    const ClipRect clip = c.clip >= 0 ? list.clips[static_cast<size_t>(c.clip)] : ClipRect{};
+    const ClipRect clip = ClipOf(list, c);
     DrawCommand u = c;
     u.clip = c.clip >= 0 ? 0 : -1;
     u.layer = kc.layer;
@@ -830,7 +830,7 @@ void SceneRenderer::Remember(Kept& k, const DrawList& list, const std::vector<ui
   for (size_t i = 0; i < n; ++i) {
     DrawCommand& c = k.commands[i];
     c = list.commands[run[i]];
-    k.clips[i] = c.clip >= 0 ? list.clips[static_cast<size_t>(c.clip)] : ClipRect{};
+    k.clips[i] = ClipOf(list, c);
     k.serials[i] = SerialOf(c);
     c.clip = c.clip >= 0 ? 0 : -1;
   }

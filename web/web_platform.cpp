@@ -48,14 +48,13 @@ class BrowserMediaPlugin final : public DesktopMediaPlugin {
 
 BrowserMediaPlugin g_media;
 Engine* g_engine = nullptr;
-SdlBackend* g_backend = nullptr;
 
 }  // namespace
 
 // The page calls this when the content fetched after the start is in: the fonts of the other
-// scripts and the colour emoji are there now, and the pictures of items shown before them.
+// scripts and the colour emoji are there now (the backend looks for its fonts again when told), and
+// the pictures of items shown before them.
 extern "C" EMSCRIPTEN_KEEPALIVE void ld_web_content_arrived() {
-  if (g_backend) g_backend->RefreshFonts();
   if (g_engine) {
     g_engine->resources().ContentArrived();
     g_engine->WakeWithin(0);
@@ -85,7 +84,6 @@ void ExpectLaterContent(Resources& resources) {
 }  // namespace
 
 void InstallPlatform(Engine& engine, SdlBackend& backend) {
-  g_backend = &backend;
   g_engine = &engine;
   InstallProbes(engine, backend);
   ExpectLaterContent(engine.resources());

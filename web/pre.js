@@ -1,6 +1,17 @@
 // Lumeo Diru in the browser: where the game finds its files, lasting storage for its saves, the
 // content that arrives after the first screen, and the page's side of pictures and GIF files.
 
+// The game draws a frame again only where it changed, so the canvas keeps its pixels between
+// frames (a software GL then shades a few thousand pixels for a tap instead of the whole page).
+if (typeof document !== 'undefined' && Module.canvas && !Module.canvas.ldKeepsPixels) {
+  var getContext = Module.canvas.getContext;
+  Module.canvas.getContext = function (type, attributes) {
+    if (/webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+    return getContext.call(this, type, attributes);
+  };
+  Module.canvas.ldKeepsPixels = true;
+}
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // The game reads the same variables as on the desktop.

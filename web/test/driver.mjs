@@ -17,8 +17,10 @@ export function fail(message) {
 
 // Opens the page in a fresh profile and calls `use(session)`; the server and the browser go away
 // after it. `serve` are serve.py's options (['--no-isolation'], ['--delay', 'NAME=SECONDS']);
-// `chromiumPrefix` runs the browser under another program (['taskset', '-c', '0,1']).
-export async function withPage({ pageDir, shots = '', serve = [], chromiumPrefix = [], viewport = { width: 450, height: 800 } },
+// `chromiumPrefix` runs the browser under another program (['taskset', '-c', '0,1']); `chromiumArgs` are
+// more of its command-line switches.
+export async function withPage({ pageDir, shots = '', serve = [], chromiumPrefix = [], chromiumArgs = [],
+                                 viewport = { width: 450, height: 800 } },
                                use) {
   const port = 8700 + Math.floor(Math.random() * 1200);
   let executablePath = process.env.CHROMIUM ||
@@ -38,7 +40,7 @@ export async function withPage({ pageDir, shots = '', serve = [], chromiumPrefix
     context = await chromium.launchPersistentContext(join(profile, 'profile'), {
       executablePath, headless: true, viewport,
       args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-             '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+             '--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...chromiumArgs],
     });
     const page = context.pages()[0] || await context.newPage();
     const session = new Session(page, `http://127.0.0.1:${port}/`, shots, profile);

@@ -10,6 +10,9 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -214,6 +217,9 @@ struct SdlBackend::Impl {
   bool minimized = false;
   bool iconSet = false;
   bool redraw = false;     // the window must be drawn again (exposed, resized, focus)
+  // The window keeps what was drawn until it is drawn over (the page's canvas preserves its
+  // buffer), so a frame may draw only where it differs from the last.
+  bool keepsPixels = false;
   bool drawnOnce = false;  // a frame has been drawn since the window opened
   bool textInput = false;
   bool mouseDown = false;
@@ -297,6 +303,11 @@ struct SdlBackend::Impl {
       return;
     }
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+#ifdef __EMSCRIPTEN__
+    // The 2D renderer never tests depth: without a depth buffer the page's WebGL context has one
+    // buffer less to clear and hand over every frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
@@ -304,6 +315,16 @@ struct SdlBackend::Impl {
       return;
     }
     ctx->renderer = r;
+    keepsPixels = options.drawChangesOnly;
+#ifdef __EMSCRIPTEN__
+    // clang-format off
+    keepsPixels = EM_ASM_INT({
+      var gl = typeof GL !== 'undefined' && GL.currentContext && GL.currentContext.GLctx;
+      var a = gl && gl.getContextAttributes();
+      return a && a.preserveDrawingBuffer ? 1 : 0;
+    }) != 0;
+    // clang-format on
+#endif
     // After the renderer: an OpenGL one makes the platform window anew, without the old one's hints
     // (and icon).
     SetMinimumSize();
@@ -456,10 +477,28 @@ struct SdlBackend::Impl {
     // start of the frame that drew it), unless the window needs drawing again or a picture of
     // the screen is wanted from this frame.
     if (list.unchanged && !redraw && drawnOnce && !shotWanted) return;
+    // Where the window keeps its pixels from frame to frame, only what changed is drawn again.
+    SDL_Rect damage{0, 0, 0, 0};
+    const bool whole = !keepsPixels || redraw || !drawnOnce || shotWanted;
+    const bool part = keepsPixels && scene->Damage(list, layout, frame, damage) && !whole;
+    if (part && (damage.w <= 0 || damage.h <= 0)) {
+      scene->Shown(&list);
+      return;
+    }
     redraw = false;
     drawnOnce = true;
     ++stats.framesDrawn;
-    Clear();
+    if (part) {
+      ++stats.framesDrawnInPart;
+      scene->Limit(&damage);
+      SDL_SetRenderDrawBlendMode(ctx->renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(ctx->renderer, options.barRed, options.barGreen, options.barBlue, 255);
+      SDL_RenderSetClipRect(ctx->renderer, &damage);
+      SDL_RenderFillRect(ctx->renderer, &damage);
+    } else {
+      scene->Limit(nullptr);
+      Clear();
+    }
     if (recordDraws) {
       lastRecord = std::make_shared<DrawRecord>();
       scene->record = lastRecord.get();
@@ -483,6 +522,8 @@ struct SdlBackend::Impl {
       scene->Draw(list, layout, frame, true, false, /*layers=*/true);
     }
     scene->record = nullptr;
+    scene->Limit(nullptr);
+    scene->Shown(&list);
     lastHadOverlays = list.hasOverlays;
     text->Sweep(frame);
     drawn = true;
@@ -573,6 +614,7 @@ struct SdlBackend::Impl {
 
   // Draws the scenes as they are now again, with or without their ScreenOverlay objects.
   void Redraw(const DrawList& list, bool overlays) {
+    scene->Shown(nullptr);  // the next frame is drawn whole again
     Clear();
     scene->Draw(list, layout, frame, overlays);
   }
@@ -913,6 +955,7 @@ Vec2 SdlBackend::WindowToCanvas(Vec2 window) const { return impl_->ToCanvas(wind
 
 void SdlBackend::RefreshFonts() {
   if (impl_->text) impl_->text->RefreshFonts();
+  impl_->redraw = true;  // labels look different in the new fonts
 }
 
 void SdlBackend::SetWindowSize(int width, int height) {

@@ -65,6 +65,11 @@ struct SdlOptions {
   // The window's icon: a picture (QOI or PNG) at this path without its extension. Empty: SDL's own.
   std::filesystem::path icon;
 
+  // The window keeps what was drawn from one frame to the next, so a frame draws only where it
+  // differs from the last (a software GL shades far fewer pixels). Most windows do not keep it; in
+  // the browser the backend turns this on itself when the page's canvas preserves its buffer.
+  bool drawChangesOnly = false;
+
   // A window of `width` x `height` points whose frames each count exactly 1/60 s and follow one
   // another as fast as the machine allows (tests, benchmarks).
   static SdlOptions Unpaced(int width, int height) {
@@ -87,6 +92,7 @@ struct SdlStats {
   int64_t textureUploads = 0;      // sprite and label textures sent to the renderer
   int64_t framesDrawn = 0;         // frames drawn (a frame left undrawn shows the last one)
   int drawCalls = 0;               // geometry submissions of the last frame drawn
+  int64_t framesDrawnInPart = 0;   // frames drawn only where they differed from the last
   int quads = 0;                   // quads of the last frame drawn
   int64_t keptPicturesDrawn = 0;   // cached layers' runs drawn into their kept pictures since start
   int keptPicturesShown = 0;       // kept pictures shown in the last frame drawn (runs of tiles)

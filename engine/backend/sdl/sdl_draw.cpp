@@ -236,11 +236,15 @@ void Batcher::Begin(SDL_Renderer* renderer) {
 }
 
 void Batcher::Quad(SDL_Texture* texture, const SDL_Vertex v[4]) {
+  if (nothing_) return;
   float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
   for (int i = 1; i < 4; ++i) {
     x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
     y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
   }
+  if (limited_ && (x1 <= static_cast<float>(limit_.x) || x0 >= static_cast<float>(limit_.x + limit_.w) ||
+                   y1 <= static_cast<float>(limit_.y) || y0 >= static_cast<float>(limit_.y + limit_.h)))
+    return;
   auto overlaps = [&](const Batch& b) { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; };
   // Look back a few batches for one of this texture that the quad may join without being drawn
   // under anything it should cover.
@@ -270,7 +274,22 @@ void Batcher::Quad(SDL_Texture* texture, const SDL_Vertex v[4]) {
 
 void Batcher::SetClip(const SDL_Rect* clip) {
   Flush();
-  if (renderer_) SDL_RenderSetClipRect(renderer_, clip);
+  nothing_ = false;
+  if (!limited_) {
+    if (renderer_) SDL_RenderSetClipRect(renderer_, clip);
+    return;
+  }
+  SDL_Rect r = limit_;
+  if (clip && !SDL_IntersectRect(clip, &limit_, &r)) {
+    nothing_ = true;  // SDL takes an empty clip for none
+    return;
+  }
+  if (renderer_) SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Batcher::Limit(const SDL_Rect* limit) {
+  limited_ = limit != nullptr;
+  if (limit) limit_ = *limit;
 }
 
 void Batcher::Flush() {
@@ -453,6 +472,15 @@ uint64_t SerialOf(const DrawCommand& c) {
   return st ? st->serial : 0;
 }
 
+// `from` of `list` as two frames compare it: into `c` with only whether it has a clip left of
+// its clip's index, its clip's rectangle and its texture's serial beside it.
+void CopyForComparing(const DrawList& list, const DrawCommand& from, DrawCommand& c, ClipRect& clip, uint64_t& serial) {
+  c = from;
+  clip = ClipOf(list, from);
+  serial = SerialOf(from);
+  c.clip = from.clip >= 0 ? 0 : -1;
+}
+
 }  // namespace
 
 SDL_FRect SceneRenderer::Extent(const DrawCommand& c, bool* cut) {
@@ -477,6 +505,71 @@ SDL_FRect SceneRenderer::Extent(const DrawCommand& c, bool* cut) {
     *cut = (e.x < x0 && x0 > 0) || (e.y < y0 && y0 > 0) || (e.x + e.w > x1 && x1 < w) || (e.y + e.h > y1 && y1 < h);
   }
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SceneRenderer::Describe(const DrawList& list, Screen& out) {
+  const size_t n = list.commands.size();
+  out.commands.resize(n);
+  out.clips.resize(n);
+  out.serials.resize(n);
+  out.extents.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const DrawCommand& c = list.commands[i];
+    CopyForComparing(list, c, out.commands[i], out.clips[i], out.serials[i]);
+    out.commands[i].layer = -1;
+    SDL_Rect& px = out.extents[i];
+    px = {0, 0, 0, 0};
+    if (c.clip < 0 || clips_[static_cast<size_t>(c.clip)].w > 0) {
+      const SDL_FRect e = Extent(c);
+      if (e.w > 0 && e.h > 0) {
+        px.x = static_cast<int>(std::floor(e.x)), px.y = static_cast<int>(std::floor(e.y));
+        px.w = static_cast<int>(std::ceil(e.x + e.w)) - px.x, px.h = static_cast<int>(std::ceil(e.y + e.h)) - px.y;
+      }
+    }
+  }
+  out.scale = layout_->scale, out.ox = layout_->ox, out.oy = layout_->oy, out.canvas = layout_->canvas;
+  out.generation = ctx_->generation;
+}
+
+bool SceneRenderer::Damage(const DrawList& list, const CanvasLayout& layout, int64_t frame, SDL_Rect& out) {
+  layout_ = &layout;
+  frame_ = frame;
+  ComputeClips(list, layout);
+  Describe(list, next_);
+  nextList_ = &list;
+  const Screen& a = onScreen_;
+  const Screen& b = next_;
+  if (!onScreenValid_ || a.generation != b.generation || a.scale != b.scale || a.ox != b.ox || a.oy != b.oy ||
+      !SDL_RectEquals(&a.canvas, &b.canvas))
+    return false;
+  // What lies between the commands the two frames begin and end with alike: a command there
+  // may be new, gone, changed or drawn in another order, so all of them count.
+  auto same = [&](size_t i, size_t j) {
+    return a.commands[i] == b.commands[j] && a.clips[i] == b.clips[j] && a.serials[i] == b.serials[j];
+  };
+  const size_t na = a.commands.size(), nb = b.commands.size();
+  size_t first = 0;
+  while (first < na && first < nb && same(first, first)) ++first;
+  size_t last = 0;
+  while (last < na - first && last < nb - first && same(na - 1 - last, nb - 1 - last)) ++last;
+  out = {0, 0, 0, 0};
+  auto add = [&out](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (out.w <= 0 || out.h <= 0)
+      out = r;
+    else
+      SDL_UnionRect(&out, &r, &out);
+  };
+  for (size_t i = first; i < na - last; ++i) add(a.extents[i]);
+  for (size_t j = first; j < nb - last; ++j) add(b.extents[j]);
+  if (out.w > 0 && out.h > 0 && !SDL_IntersectRect(&out, &layout.canvas, &out)) out = {0, 0, 0, 0};
+  return true;
+}
+
+void SceneRenderer::Shown(const DrawList* list) {
+  onScreenValid_ = list && list == nextList_;
+  if (onScreenValid_) std::swap(onScreen_, next_);
+  nextList_ = nullptr;
 }
 
 size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
@@ -531,11 +624,8 @@ size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
           if (frame) {
             Entry& en = sequence_[t].emplace_back();
             en.command = static_cast<uint32_t>(i);
-            en.drawn = c;
-            en.drawn.clip = c.clip >= 0 ? 0 : -1;
+            CopyForComparing(list, c, en.drawn, en.clip, en.serial);
             en.drawn.layer = c.layer >= 0 ? 0 : -1;
-            en.clip = ClipOf(list, c);
-            en.serial = SerialOf(c);
           }
         }
       }
@@ -699,9 +789,14 @@ bool SceneRenderer::BeginTarget(SDL_Texture* target) {
   batcher_.Flush();
   targetRecord_ = batcher_.record;
   batcher_.record = nullptr;  // a record holds what the screen gets
+  // A target is drawn whole: the limit holds for the screen only.
+  targetLimited_ = batcher_.limited();
+  targetLimit_ = batcher_.limit();
+  batcher_.Limit(nullptr);
   if (SDL_SetRenderTarget(ctx_->renderer, target) == 0) return true;
   log::Warn("sdl", std::string("cannot draw a cached layer: ") + SDL_GetError());
   batcher_.record = targetRecord_;
+  if (targetLimited_) batcher_.Limit(&targetLimit_);
   return false;
 }
 
@@ -709,6 +804,7 @@ void SceneRenderer::EndTarget() {
   batcher_.Flush();
   SDL_SetRenderTarget(ctx_->renderer, nullptr);
   batcher_.record = targetRecord_;
+  if (targetLimited_) batcher_.Limit(&targetLimit_);
 }
 
 void SceneRenderer::ForgetStretched() {
@@ -827,13 +923,7 @@ void SceneRenderer::Remember(Kept& k, const DrawList& list, const std::vector<ui
   k.commands.resize(n);
   k.clips.resize(n);
   k.serials.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    DrawCommand& c = k.commands[i];
-    c = list.commands[run[i]];
-    k.clips[i] = ClipOf(list, c);
-    k.serials[i] = SerialOf(c);
-    c.clip = c.clip >= 0 ? 0 : -1;
-  }
+  for (size_t i = 0; i < n; ++i) CopyForComparing(list, list.commands[run[i]], k.commands[i], k.clips[i], k.serials[i]);
   k.filled = false;
 }
 

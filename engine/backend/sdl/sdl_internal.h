@@ -139,6 +139,11 @@ class Batcher {
   void Quad(SDL_Texture* texture, const SDL_Vertex v[4]);
   // Submits what is pending, then clips what follows (nullptr: no clip).
   void SetClip(const SDL_Rect* clip);
+  // Keeps everything that follows inside `limit` (nullptr: no limit), whatever the clips are;
+  // quads wholly outside it are left out. Takes effect at the next SetClip.
+  void Limit(const SDL_Rect* limit);
+  bool limited() const { return limited_; }
+  const SDL_Rect& limit() const { return limit_; }
   void Flush();
   int drawCalls = 0;
   int quads = 0;
@@ -151,6 +156,9 @@ class Batcher {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds in pixels
   };
   SDL_Renderer* renderer_ = nullptr;
+  bool limited_ = false;
+  SDL_Rect limit_{0, 0, 0, 0};
+  bool nothing_ = false;  // the clip and the limit do not meet: quads are left out
   std::vector<Batch> batches_;  // reused from frame to frame
   size_t used_ = 0;
   std::vector<int> indices_;
@@ -222,6 +230,15 @@ class SceneRenderer {
   // With `layers`, the runs planned for `list` are drawn from their kept pictures.
   void Draw(const DrawList& list, const CanvasLayout& layout, int64_t frame, bool overlays = true,
             bool only_overlays = false, bool layers = false);
+  // Where `list` differs from the frame last drawn on the screen (see Shown), in drawable pixels:
+  // false when that cannot be told (nothing shown yet, another layout), so that all is drawn.
+  // An empty `out` means no pixel changed. Call before the frame's Draw calls.
+  bool Damage(const DrawList& list, const CanvasLayout& layout, int64_t frame, SDL_Rect& out);
+  // The screen now shows `list` as drawn (after Damage for it), or something else (nullptr).
+  void Shown(const DrawList* list);
+  // With a limit, Draw changes only the pixels inside it (pictures kept off the screen are still
+  // drawn whole).
+  void Limit(const SDL_Rect* limit) { batcher_.Limit(limit); }
   // Kept pictures in memory.
   size_t keptPictures() const;
   DrawRecord* record = nullptr;
@@ -358,6 +375,23 @@ class SceneRenderer {
   };
   std::vector<Scratched> scratch_;
   std::vector<uint32_t> pixels_;
+  // The commands on the screen, as the kept pictures compare them, with the pixels each covered.
+  struct Screen {
+    std::vector<DrawCommand> commands;
+    std::vector<ClipRect> clips;
+    std::vector<uint64_t> serials;
+    std::vector<SDL_Rect> extents;
+    float scale = 0, ox = 0, oy = 0;
+    SDL_Rect canvas{0, 0, 0, 0};
+    uint64_t generation = 0;
+  };
+  Screen onScreen_, next_;  // next_: the list Damage last looked at
+  const DrawList* nextList_ = nullptr;
+  bool onScreenValid_ = false;
+  void Describe(const DrawList& list, Screen& out);
+  // The screen's limit while drawing into a target (which is drawn whole).
+  bool targetLimited_ = false;
+  SDL_Rect targetLimit_{0, 0, 0, 0};
 };
 
 // Clips decoded for SDL_mixer. Without an audio device the chunk is null and plays nothing.

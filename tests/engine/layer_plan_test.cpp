@@ -1,5 +1,5 @@
-// Cached layers in the draw list and the planner that decides which runs of them a backend draws
-// from kept pictures, read from the headless backend's draw list.
+// Cached layers in the draw list and the planner that tells which of their commands (and of what
+// lies under them) a backend may draw from kept pictures, read from the headless backend's draw list.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +14,8 @@
 namespace ld {
 namespace {
 
-using Groups = std::vector<LayerGroup>;
+// Commands of the watched part of the list (up to the end of the last layer) that are not settled.
+using Live = std::vector<size_t>;
 
 class LayerPlanTest : public testing::EngineTest {
  protected:
@@ -36,24 +37,39 @@ class LayerPlanTest : public testing::EngineTest {
     o.AddComponent<Image>().sprite = engine->resources().LoadSprite("Pics/A");
     return o;
   }
-  // Runs `n` frames, planning each; the groups of the last.
-  Groups Frames(int n = 1) {
+  // Runs `n` frames, planning each; what of the last is not settled. Nothing after the last
+  // layer is ever settled.
+  Live Frames(int n = 1) {
     for (int i = 0; i < n; ++i) {
       Step();
       planner.Plan(backend.lastFrame);
     }
-    return planner.groups();
+    const DrawList& list = backend.lastFrame;
+    const std::vector<bool>& settled = planner.settled();
+    EXPECT_EQ(settled.size(), list.commands.size());
+    const size_t watched = list.layers.empty() ? 0 : list.layers.back().end;
+    Live live;
+    for (size_t i = 0; i < settled.size(); ++i) {
+      if (i >= watched) EXPECT_FALSE(settled[i]) << "command " << i << " after the layers";
+      else if (!settled[i]) live.push_back(i);
+    }
+    return live;
   }
-  Groups Settle() { return Frames(planner.settleFrames + 1); }
+  Live Settle() { return Frames(planner.settleFrames + 1); }
   // The commands of the layer's items are 1 .. kItems (command 0 is "under").
-  static LayerGroup Items(int first, int end) { return {static_cast<size_t>(first + 1), static_cast<size_t>(end + 1)}; }
+  static size_t Item(int i) { return static_cast<size_t>(i + 1); }
+  static Live All(size_t end) {
+    Live all;
+    for (size_t i = 0; i < end; ++i) all.push_back(i);
+    return all;
+  }
 
   LayerPlanner planner;
   GameObject* layer = nullptr;
   std::vector<GameObject*> items;
 };
 
-TEST_F(LayerPlanTest, TheLayerIsOneSpanOfTheListAndSettlesIntoOneGroup) {
+TEST_F(LayerPlanTest, TheLayerAndWhatLiesUnderItSettleAfterAWhile) {
   // A layer inside the layer belongs to it.
   items[4]->AddComponent<CachedLayer>();
   Box("inner.child", items[4], {0, 0});
@@ -66,18 +82,24 @@ TEST_F(LayerPlanTest, TheLayerIsOneSpanOfTheListAndSettlesIntoOneGroup) {
   EXPECT_EQ(list.commands.front().layer, -1);
   EXPECT_EQ(list.commands.back().layer, -1);
 
-  // Nothing is kept before it has looked the same for a while, then the whole layer is.
-  EXPECT_EQ(Frames(planner.settleFrames - 1), Groups{});
-  EXPECT_EQ(Frames(2), (Groups{{1, 1u + kItems + 1}}));
+  // Nothing is settled before it has looked the same for a while, then everything up to the end
+  // of the layer is ("under" with it; "over" never).
+  const size_t end = list.layers[0].end;
+  EXPECT_EQ(Frames(planner.settleFrames - 1), All(end));
+  EXPECT_EQ(Frames(2), Live{});
 
-  // Switched off, the layer is no span and nothing of it is kept; the one inside is a layer now.
+  // Switched off, the layer is no span and what was in it counts as new, but for the one inside,
+  // which is a layer now (the watched part ends with it): its commands still look the same.
   layer->GetComponent<CachedLayer>()->SetEnabled(false);
-  EXPECT_EQ(Frames(), Groups{});
+  ASSERT_EQ(Frames(), Live({Item(0), Item(1), Item(2), Item(3)}));
   ASSERT_EQ(backend.lastFrame.layers.size(), 1u);
   EXPECT_EQ(backend.lastFrame.layers[0].object, items[4]);
+  // A list without layers watches nothing.
+  items[4]->GetComponent<CachedLayer>()->SetEnabled(false);
+  EXPECT_EQ(Settle(), Live{});
 }
 
-TEST_F(LayerPlanTest, EachKindOfChangeIsDrawnOnItsOwnUntilItSettlesAgain) {
+TEST_F(LayerPlanTest, EachKindOfChangeIsLiveUntilItSettlesAgain) {
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -96,49 +118,40 @@ TEST_F(LayerPlanTest, EachKindOfChangeIsDrawnOnItsOwnUntilItSettlesAgain) {
     planner = LayerPlanner();
     Settle();
     c.change();
-    // The changed item (the 6th command of the layer) is drawn between the runs around it.
-    const size_t n = backend.lastFrame.layers[0].end + (std::string(c.what) == "added" ? 1 : 0);
-    EXPECT_EQ(Frames(), (Groups{Items(0, 5), {7, n}}));
-    EXPECT_EQ(Frames(planner.settleFrames - 1), (Groups{Items(0, 5), {7, n}}));
-    EXPECT_EQ(Frames(), (Groups{{1, n}}));
+    // Only the changed item (the 6th command of the layer) is live; those around it stay settled.
+    EXPECT_EQ(Frames(), Live{Item(5)});
+    EXPECT_EQ(Frames(planner.settleFrames - 1), Live{Item(5)});
+    EXPECT_EQ(Frames(), Live{});
     if (std::string(c.what) == "added") engine->Destroy(*layer->child(5));
     Step();
   }
 }
 
-TEST_F(LayerPlanTest, WhatLeftTheLayerLeavesTheRestKept) {
+TEST_F(LayerPlanTest, WhatLeftTheLayerLeavesTheRestSettled) {
   Settle();
-  // The runs still look as they did; the backend tells that the kept picture no longer does.
+  // The commands left still look as they did; the backend tells that a kept picture no longer does.
   engine->Destroy(*items[5]);
-  EXPECT_EQ(Frames(), (Groups{Items(0, kItems - 1)}));
+  EXPECT_EQ(Frames(), Live{});
   items[7]->SetActive(false);
-  EXPECT_EQ(Frames(), (Groups{Items(0, kItems - 2)}));
+  EXPECT_EQ(Frames(), Live{});
 }
 
-TEST_F(LayerPlanTest, AnItemMovingEveryFrameStaysLiveBetweenTheRunsBelowAndAboveIt) {
+TEST_F(LayerPlanTest, ItemsChangingEveryFrameStayLiveAndThoseBetweenThemSettled) {
   Settle();
   for (int f = 1; f <= 3 * planner.settleFrames; ++f) {
     items[6]->SetLocalPosition(static_cast<float>(f), 0);
-    ASSERT_EQ(Frames(), (Groups{Items(0, 6), Items(7, kItems)})) << "frame " << f;
+    ASSERT_EQ(Frames(), Live{Item(6)}) << "frame " << f;
   }
-  // Let go: it joins the runs again once it has stayed put.
-  EXPECT_EQ(Settle(), (Groups{Items(0, kItems)}));
-}
-
-TEST_F(LayerPlanTest, ShortRunsAreDrawnOnTheirOwnAndALayerKeepsItsLongestRuns) {
-  planner.maxGroupsPerLayer = 2;
-  Settle();
-  // Changing items 2, 4 and 9 every frame leaves runs of 2, 1, 4 and 2 items: only runs of
-  // minGroup (4) or more are kept.
+  // Let go: it settles again once it has stayed put.
+  EXPECT_EQ(Settle(), Live{});
+  // Several of them, with settled items of one, two and four between.
   auto wiggle = [&](int f) {
     for (int i : {2, 4, 9}) items[static_cast<size_t>(i)]->SetLocalPosition(static_cast<float>(10 * i + f % 2), 0);
   };
-  for (int f = 0; f < 3; ++f) wiggle(f), Frames();
-  EXPECT_EQ(planner.groups(), (Groups{Items(5, 9)}));
-  // Of more runs than that, the longest (the first of equally long ones), in their order.
-  planner.minGroup = 1;
-  wiggle(3);
-  EXPECT_EQ(Frames(), (Groups{Items(0, 2), Items(5, 9)}));
+  for (int f = 1; f <= 3 * planner.settleFrames; ++f) {
+    wiggle(f);
+    ASSERT_EQ(Frames(), (Live{Item(2), Item(4), Item(9)})) << "frame " << f;
+  }
 }
 
 }  // namespace

@@ -472,13 +472,12 @@ uint64_t SerialOf(const DrawCommand& c) {
   return st ? st->serial : 0;
 }
 
-// `from` of `list` as two frames compare it: into `c` with only whether it has a clip left of
-// its clip's index, its clip's rectangle and its texture's serial beside it.
+// `from` of `list` as two frames compare it: into `c` Unindexed, with its clip's rectangle and
+// its texture's serial beside it.
 void CopyForComparing(const DrawList& list, const DrawCommand& from, DrawCommand& c, ClipRect& clip, uint64_t& serial) {
-  c = from;
+  c = Unindexed(from);
   clip = ClipOf(list, from);
   serial = SerialOf(from);
-  c.clip = from.clip >= 0 ? 0 : -1;
 }
 
 }  // namespace
@@ -625,7 +624,6 @@ size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
             Entry& en = sequence_[t].emplace_back();
             en.command = static_cast<uint32_t>(i);
             CopyForComparing(list, c, en.drawn, en.clip, en.serial);
-            en.drawn.layer = c.layer >= 0 ? 0 : -1;
           }
         }
       }
@@ -908,12 +906,7 @@ bool SceneRenderer::Matches(const Kept& k, const DrawList& list, const std::vect
   }
   for (size_t i = 0; i < n; ++i) {
     const DrawCommand& c = list.commands[run[i]];
-    const DrawCommand& kc = k.commands[i];
-    const ClipRect clip = ClipOf(list, c);
-    DrawCommand u = c;
-    u.clip = c.clip >= 0 ? 0 : -1;
-    u.layer = kc.layer;
-    if (!(u == kc) || !(clip == k.clips[i]) || SerialOf(c) != k.serials[i]) return false;
+    if (!(Unindexed(c) == k.commands[i]) || !(ClipOf(list, c) == k.clips[i]) || SerialOf(c) != k.serials[i]) return false;
   }
   return true;
 }

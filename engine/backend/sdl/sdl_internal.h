@@ -248,7 +248,7 @@ class SceneRenderer {
  private:
   // A kept picture of a run of one tile.
   struct Kept {
-    std::vector<DrawCommand> commands;  // as drawn, with their clips by rectangle
+    std::vector<DrawCommand> commands;  // Unindexed, their clips by rectangle beside them
     std::vector<ClipRect> clips;
     std::vector<uint64_t> serials;  // of the commands' textures
     SDL_Rect rect{0, 0, 0, 0};      // drawable pixels covered, within the tile

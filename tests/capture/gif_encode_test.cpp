@@ -61,7 +61,7 @@ Frames MakeFrames(int w, int h, int count, int step, bool noise) {
   return frames;
 }
 
-fs::path WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
+fs::path WriteTempGif(const std::string& name, const std::vector<uint8_t>& bytes) {
   const fs::path path = fs::temp_directory_path() / ("ld_gif_" + std::to_string(getpid()) + "_" + name);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
@@ -106,7 +106,7 @@ TEST_P(GifEncoding, EveryShownPixelIsTheNearestPaletteColourOfItsSource) {
   std::vector<uint8_t> gif;
   std::string error;
   ASSERT_TRUE(EncodeGif(frames, options, gif, error)) << error;
-  const fs::path file = WriteTemp(std::string(c.name) + ".gif", gif);
+  const fs::path file = WriteTempGif(std::string(c.name) + ".gif", gif);
   const DecodedGif decoded = DecodeGifFile(file);
   const auto palette = PaletteOf(file);
   fs::remove(file);

@@ -43,7 +43,7 @@ std::vector<uint8_t> SmallGif() {
   return gif;
 }
 
-fs::path WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
+fs::path WriteTempPicture(const std::string& name, const std::vector<uint8_t>& bytes) {
   const fs::path path = fs::temp_directory_path() / ("ld_outfit_" + std::to_string(getpid()) + "_" + name);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
@@ -52,7 +52,7 @@ fs::path WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
 TEST(PictureOutfit, APngKeepsTheRecordForViewersAndForTheGame) {
   std::vector<uint8_t> png = SmallPng();
   ASSERT_TRUE(AddOutfitToPng(png, kRecord));
-  const fs::path file = WriteTemp("round.png", png);
+  const fs::path file = WriteTempPicture("round.png", png);
   // Viewers still decode every pixel, and libpng reports the chunk.
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -74,7 +74,7 @@ TEST(PictureOutfit, APngKeepsTheRecordForViewersAndForTheGame) {
 TEST(PictureOutfit, AGifKeepsTheRecordForViewersAndForTheGame) {
   std::vector<uint8_t> gif = SmallGif();
   ASSERT_TRUE(AddOutfitToGif(gif, kRecord));
-  const fs::path file = WriteTemp("round.gif", gif);
+  const fs::path file = WriteTempPicture("round.gif", gif);
   int frames = 0;
   EXPECT_EQ(GifOutfitText(file, &frames), kRecord);
   EXPECT_EQ(frames, 2);
@@ -162,7 +162,7 @@ TEST(PictureOutfit, ForeignAndDamagedPicturesGiveAnAnswerWithinBounds) {
     const std::vector<uint8_t> bytes = c.make();
     std::string text;
     EXPECT_EQ(ReadPictureOutfit(bytes, text), c.expected) << c.name;
-    const fs::path file = WriteTemp("case", bytes);
+    const fs::path file = WriteTempPicture("case", bytes);
     std::string from_file;
     EXPECT_EQ(ReadPictureOutfit(file, from_file), c.expected) << c.name << " (file)";
     EXPECT_LE(from_file.size(), kMaxOutfitText) << c.name;

@@ -36,7 +36,7 @@ class PhysicsTest : public UiTest {
   }
 };
 
-std::vector<std::string> Names(const std::vector<BoxCollider*>& cs) {
+std::vector<std::string> ColliderNames(const std::vector<BoxCollider*>& cs) {
   std::vector<std::string> out;
   for (auto* c : cs) out.push_back(c->gameObject().name());
   return out;
@@ -52,9 +52,9 @@ TEST_F(PhysicsTest, PointQueryListsCollidersInDrawingOrderTopmostLast) {
   Collider("Off", {0, 0}, {300, 300}).GetComponent<BoxCollider>()->SetEnabled(false);
   Collider("Far", {500, 0}, {10, 10});
 
-  EXPECT_EQ(Names(Physics2D::OverlapPointAll({5, 5})), (std::vector<std::string>{"P", "A", "A1", "B"}));
+  EXPECT_EQ(ColliderNames(Physics2D::OverlapPointAll({5, 5})), (std::vector<std::string>{"P", "A", "A1", "B"}));
   EXPECT_EQ(Physics2D::OverlapPoint({5, 5})->gameObject().name(), "B");
-  EXPECT_EQ(Names(Physics2D::OverlapPointAll({90, 90})), (std::vector<std::string>{"P", "B"}));
+  EXPECT_EQ(ColliderNames(Physics2D::OverlapPointAll({90, 90})), (std::vector<std::string>{"P", "B"}));
   EXPECT_EQ(Physics2D::OverlapPoint({1000, 1000}), nullptr);
 }
 
@@ -85,7 +85,7 @@ TEST_P(MirroredCollider, BoxHasPositiveSizeAndMirroredOffset) {
   Rect r = o.GetComponent<BoxCollider>()->WorldBounds();
   EXPECT_GT(r.size.x, 0);
   EXPECT_GT(r.size.y, 0);
-  EXPECT_EQ(Names(Physics2D::OverlapPointAll(c.inside)), std::vector<std::string>{"O"});
+  EXPECT_EQ(ColliderNames(Physics2D::OverlapPointAll(c.inside)), std::vector<std::string>{"O"});
   EXPECT_TRUE(Physics2D::OverlapPointAll(c.outside).empty());
 }
 

@@ -146,7 +146,7 @@ TEST_F(PrefsTest, AKeyOnlyAnswersToItsOwnType) {
   };
   for (Type first : {kInt, kFloat, kString, kBool}) {
     for (Type second : {kInt, kFloat, kString, kBool}) {
-      SCOPED_TRACE(testing::Message() << "first " << first << ", then " << second);
+      SCOPED_TRACE(::testing::Message() << "first " << first << ", then " << second);
       std::error_code ec;
       fs::remove(file(), ec);
       {

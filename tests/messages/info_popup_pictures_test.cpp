@@ -17,8 +17,6 @@
 namespace ld::testing {
 namespace {
 
-bool Shown(const Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
-
 std::string ArtOf(const Handle<GameObject>& o) {
   auto* image = o ? o->GetComponent<Image>() : nullptr;
   return image ? image->spriteName() : "<no image>";
@@ -35,11 +33,11 @@ class InfoPopupPictures : public GameSceneTest {
   Handle<GameObject> ShownAnswer() const {
     for (auto* b : {&ic->GO_ButtonAccept, &ic->GO_ButtonDeleteAllItems, &ic->GO_ButtonDeleteSave,
                     &ic->GO_ButtonOverwrite, &ic->GO_ButtonYes})
-      if (Shown(*b)) return *b;
+      if (ShownOnScreen(*b)) return *b;
     return {};
   }
   void Press(const Handle<GameObject>& button) {
-    ASSERT_TRUE(Shown(button));
+    ASSERT_TRUE(ShownOnScreen(button));
     button->GetComponent<Button>()->Click();
   }
   InfoController* ic = nullptr;
@@ -112,7 +110,7 @@ TEST_F(InfoPopupPictures, AnAskedQuestionRunsItsAnswerOnlyOnceTheWindowIsHidden)
     SCOPED_TRACE(k.name);
     runs = 0;
     ask(true);
-    ASSERT_TRUE(Shown(ic->GO_ButtonYes));
+    ASSERT_TRUE(ShownOnScreen(ic->GO_ButtonYes));
     EXPECT_EQ(ArtOf(ic->GO_ButtonYes), "ButtonDelete");
     EXPECT_FALSE(ic->Txt_ButtonYes->text().empty());
     k.answer();

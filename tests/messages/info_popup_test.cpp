@@ -20,8 +20,6 @@
 namespace ld::testing {
 namespace {
 
-bool Shown(const Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
-
 // Stands in for the save/load window: records each confirmed operation with what the player
 // would see at that moment.
 class FakeSlots : public Component, public SaveSlotConfirmations {
@@ -70,7 +68,7 @@ class InfoPopup : public GameSceneTest {
   std::string English(const char* id) const { return GameTexts().Get(id, 0); }
   bool Flag() const { return Singleton::instance->GetShowInfoPopup(); }
   void Press(const Handle<GameObject>& button) {
-    ASSERT_TRUE(Shown(button));
+    ASSERT_TRUE(ShownOnScreen(button));
     button->GetComponent<Button>()->Click();
   }
 
@@ -118,13 +116,13 @@ TEST_F(InfoPopup, EachMessageShowsItsButtonsSoundPauseAndText) {
     MarkSounds();
     k.show(*ic);
     EXPECT_TRUE(Flag());
-    EXPECT_TRUE(Shown(ic->GO_Window));
-    EXPECT_TRUE(Shown(ic->GO_Panel));
-    EXPECT_FALSE(Shown(gc->GO_BannerAds)) << "an info popup on the game screen hides the banner";
+    EXPECT_TRUE(ShownOnScreen(ic->GO_Window));
+    EXPECT_TRUE(ShownOnScreen(ic->GO_Panel));
+    EXPECT_FALSE(ShownOnScreen(gc->GO_BannerAds)) << "an info popup on the game screen hides the banner";
     EXPECT_FLOAT_EQ(engine->time().timeScale, k.pause ? 0.f : 1.f);
     for (B b : {okay, accept, cancel, all, del, over}) {
       bool wanted = std::find(k.buttons.begin(), k.buttons.end(), b) != k.buttons.end();
-      EXPECT_EQ(Shown(ic->*b), wanted) << (ic->*b ? (ic->*b)->name() : "<unwired button>");
+      EXPECT_EQ(ShownOnScreen(ic->*b), wanted) << (ic->*b ? (ic->*b)->name() : "<unwired button>");
     }
     auto sounds = SoundsSinceMark();
     if (k.sound == kNone) {
@@ -141,10 +139,10 @@ TEST_F(InfoPopup, EachMessageShowsItsButtonsSoundPauseAndText) {
     ic->OnClickClose();
     Run(0.5f);
     EXPECT_FALSE(Flag());
-    EXPECT_FALSE(Shown(ic->GO_Window));
-    EXPECT_FALSE(Shown(ic->GO_Panel));
+    EXPECT_FALSE(ShownOnScreen(ic->GO_Window));
+    EXPECT_FALSE(ShownOnScreen(ic->GO_Panel));
     EXPECT_FLOAT_EQ(engine->time().timeScale, 1);
-    EXPECT_TRUE(Shown(gc->GO_BannerAds));
+    EXPECT_TRUE(ShownOnScreen(gc->GO_BannerAds));
   }
 }
 
@@ -251,18 +249,18 @@ TEST_F(InfoPopup, ANoticeThatDoesNotPauseStillRestoresFullSpeedWhenClosed) {
 // except in full-screen mode, which keeps the banner away.
 TEST_F(InfoPopup, TheBannerComesBackAfterTheCloseUnlessInFullScreen) {
   OpenScreen();
-  ASSERT_TRUE(Shown(gc->GO_BannerAds));
+  ASSERT_TRUE(ShownOnScreen(gc->GO_BannerAds));
   ic->LoadEmpty();
-  EXPECT_FALSE(Shown(gc->GO_BannerAds));
+  EXPECT_FALSE(ShownOnScreen(gc->GO_BannerAds));
   gc->bFullScreen = true;
   ic->OnClickClose();
   Run(0.5f);
-  EXPECT_FALSE(Shown(gc->GO_BannerAds));
+  EXPECT_FALSE(ShownOnScreen(gc->GO_BannerAds));
   gc->bFullScreen = false;
   Singleton::instance->SetInfoPopup(false);  // as once the loading screen has started
   gc->ShowBanner();
   ic->LoadEmpty();
-  EXPECT_TRUE(Shown(gc->GO_BannerAds)) << "outside the running game screen the popup leaves the banner alone";
+  EXPECT_TRUE(ShownOnScreen(gc->GO_BannerAds)) << "outside the running game screen the popup leaves the banner alone";
 }
 
 TEST_F(InfoPopup, AReopenedPopupComesBackAtFullSizeAndOpacity) {
@@ -401,11 +399,11 @@ TEST_F(InfoPopup, AMessageDuringTheCloseOfAnotherTakesTheWindowOver) {
   EXPECT_TRUE(Flag());
   EXPECT_TRUE(ic->GO_Window->activeSelf());
   EXPECT_FLOAT_EQ(ic->GO_Window->localScale().x, 1);
-  EXPECT_TRUE(Shown(ic->GO_ButtonAccept));
+  EXPECT_TRUE(ShownOnScreen(ic->GO_ButtonAccept));
   EXPECT_EQ(backend.quitCalls, 0) << "the exit was never accepted";
   ic->FailDelete();
-  EXPECT_FALSE(Shown(ic->GO_ButtonAccept)) << "a notice over a question drops the question's buttons";
-  EXPECT_TRUE(Shown(ic->GO_ButtonOkay));
+  EXPECT_FALSE(ShownOnScreen(ic->GO_ButtonAccept)) << "a notice over a question drops the question's buttons";
+  EXPECT_TRUE(ShownOnScreen(ic->GO_ButtonOkay));
 }
 
 TEST_F(InfoPopup, LeavingTheScreenWithAQuestionOpenConfirmsNothing) {

@@ -18,7 +18,7 @@
 namespace ld::testing {
 namespace {
 
-bool Shown(const Handle<GameObject>& o) { return o && o->activeSelf(); }
+bool SwitchedOn(const Handle<GameObject>& o) { return o && o->activeSelf(); }
 
 class TutorialWindow : public GameSceneTest {
  protected:
@@ -103,7 +103,7 @@ TEST_F(TutorialWindow, EveryPageShowsItsPictureCounterTitleAndParagraphs) {
     if (k.page < 11) {
       EXPECT_EQ(tc.Txt_Tutorial2->text(), English("tutorial_text_" + n + "_2"));
     }
-    EXPECT_EQ(Shown(tc.GO_2), k.sticker);
+    EXPECT_EQ(SwitchedOn(tc.GO_2), k.sticker);
     GameObject* star = gc->GO_WindowTutorial->FindDescendant("Sticker");
     ASSERT_NE(star, nullptr);
     EXPECT_TRUE(star->activeInHierarchy());
@@ -120,7 +120,7 @@ TEST_F(TutorialWindow, TheStickerIsSetByPages1_2_3_10_11AndKeptByTheOthers) {
       tc.GO_2->SetActive(before);
       tc.DrawPage(page);
       bool expected = page == 1 || page == 3 || page == 10 ? true : page == 2 || page == 11 ? false : before;
-      EXPECT_EQ(Shown(tc.GO_2), expected);
+      EXPECT_EQ(SwitchedOn(tc.GO_2), expected);
     }
   }
 }
@@ -204,7 +204,7 @@ TEST_F(TutorialWindow, TheWindowsButtonsPageAndClose) {
   EXPECT_EQ(Clicks(), clicks + 3);
   TapOn(*w.FindDescendant("ButtonClose"));
   Step(30);
-  EXPECT_FALSE(Shown(gc->GO_WindowTutorial));
+  EXPECT_FALSE(SwitchedOn(gc->GO_WindowTutorial));
   EXPECT_EQ(tc.GetPage(), 2);
 }
 
@@ -220,7 +220,7 @@ TEST_F(TutorialWindow, ClosingRestoresTimeFlagAndBanner) {
     Open();
     TutorialController& tc = OpenFromMenu();
     ASSERT_FLOAT_EQ(engine->time().timeScale, 0);
-    ASSERT_FALSE(Shown(gc->GO_BannerAds));
+    ASSERT_FALSE(SwitchedOn(gc->GO_BannerAds));
     if (k.back_key) {
       backend.PressBack();
       Step();
@@ -228,14 +228,14 @@ TEST_F(TutorialWindow, ClosingRestoresTimeFlagAndBanner) {
       tc.OnClickClose();
     }
     Step(12);  // 0.2 s: still closing
-    EXPECT_TRUE(Shown(gc->GO_WindowTutorial));
+    EXPECT_TRUE(SwitchedOn(gc->GO_WindowTutorial));
     EXPECT_TRUE(Singleton::instance->bShowTutorialPopup) << "the flag holds until the animation ends";
     Step(18);
-    EXPECT_FALSE(Shown(gc->GO_WindowTutorial));
-    EXPECT_FALSE(Shown(tc.GO_Panel));
+    EXPECT_FALSE(SwitchedOn(gc->GO_WindowTutorial));
+    EXPECT_FALSE(SwitchedOn(tc.GO_Panel));
     EXPECT_FALSE(Singleton::instance->bShowTutorialPopup);
     EXPECT_FLOAT_EQ(engine->time().timeScale, 1);
-    EXPECT_TRUE(Shown(gc->GO_BannerAds));
+    EXPECT_TRUE(SwitchedOn(gc->GO_BannerAds));
   }
 }
 
@@ -245,7 +245,7 @@ TEST_F(TutorialWindow, TheBackKeyDoesNothingWhileTheWindowIsClosed) {
   Close();
   backend.PressBack();
   Step(30);
-  EXPECT_FALSE(Shown(gc->GO_WindowTutorial));
+  EXPECT_FALSE(SwitchedOn(gc->GO_WindowTutorial));
   EXPECT_FALSE(Singleton::instance->bShowTutorialPopup);
 }
 
@@ -253,7 +253,7 @@ TEST_F(TutorialWindow, ThePageIsKeptWithinAVisitAndStartsAgainOnTheNext) {
   Open();
   TutorialController& tc = OpenFromMenu();
   EXPECT_EQ(Counter(), "1 / 11") << "the first opening of a visit shows page 1";
-  EXPECT_TRUE(Shown(tc.GO_Panel));
+  EXPECT_TRUE(SwitchedOn(tc.GO_Panel));
   GoTo(6);
   Close();
   OpenFromMenu();
@@ -354,13 +354,13 @@ TEST_F(TutorialWindow, ThePartsOfTheWindowFitInsideItWithoutOverlapping) {
 TEST_F(TutorialFirstGame, TheFirstGameOpensPage1ByItselfWithoutPausing) {
   Open();
   Step();
-  EXPECT_TRUE(Shown(gc->GO_WindowTutorial));
-  EXPECT_TRUE(Shown(Tutorial().GO_Panel));
+  EXPECT_TRUE(SwitchedOn(gc->GO_WindowTutorial));
+  EXPECT_TRUE(SwitchedOn(Tutorial().GO_Panel));
   EXPECT_TRUE(Singleton::instance->bShowTutorialPopup);
   EXPECT_EQ(Counter(), "1 / 11");
   EXPECT_EQ(Capture(), "T1");
   EXPECT_EQ(Title(), "[ Categories and Items ]");
-  EXPECT_FALSE(Shown(gc->GO_BannerAds));
+  EXPECT_FALSE(SwitchedOn(gc->GO_BannerAds));
   EXPECT_FLOAT_EQ(engine->time().timeScale, 1);
   EXPECT_EQ(Clicks(), 0) << "the automatic opening plays no click";
   EXPECT_FALSE(engine->prefs().GetBool("Tutorial", true));
@@ -372,7 +372,7 @@ TEST_F(TutorialFirstGame, TheFirstGameOpensPage1ByItselfWithoutPausing) {
   EXPECT_GT(Singleton::instance->iAdFullCurrent, before);
 
   Close();
-  EXPECT_TRUE(Shown(gc->GO_BannerAds));
+  EXPECT_TRUE(SwitchedOn(gc->GO_BannerAds));
   EXPECT_FALSE(Singleton::instance->bShowTutorialPopup);
 }
 
@@ -385,9 +385,9 @@ TEST_F(TutorialFirstGame, TheSecondGameDoesNotOpenIt) {
   RegisterGameScene(engine->scenes());
   Open();
   Step();
-  EXPECT_FALSE(Shown(gc->GO_WindowTutorial));
+  EXPECT_FALSE(SwitchedOn(gc->GO_WindowTutorial));
   EXPECT_FALSE(Singleton::instance->bShowTutorialPopup);
-  EXPECT_TRUE(Shown(gc->GO_BannerAds));
+  EXPECT_TRUE(SwitchedOn(gc->GO_BannerAds));
 }
 
 }  // namespace

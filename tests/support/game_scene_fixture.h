@@ -59,4 +59,7 @@ class GameSceneTest : public ::testing::Test {
   GameController* gc = nullptr;
 };
 
+// Whether an object shows: it and every one of its parents are switched on.
+inline bool ShownOnScreen(const Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
+
 }  // namespace ld::testing

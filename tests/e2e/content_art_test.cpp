@@ -124,6 +124,73 @@ TEST(ContentArt, TheDollsOutlineIsADarkerShadeOfEverySkinColour) {
   }
 }
 
+// The top of a picture's opaque part in each column of container units from x0 to x1, scanning
+// down from y0: the height, in container units, of the shoulder line there (-1000 where none),
+// to a fraction of a pixel (the anti-aliased edge counts by its coverage).
+std::vector<float> LineFromAbove(const Picture& p, float left, float top, float ppu, int x0, int x1, float y0) {
+  std::vector<float> heights;
+  for (int x = x0; x <= x1; ++x) {
+    const int px = static_cast<int>((x - left) * ppu);
+    const int start = std::max(0, static_cast<int>((top - y0) * ppu));
+    float h = -1000, clear = 0;
+    for (int py = start; px >= 0 && px < p.w && py < p.h; ++py) {
+      if (p.Alpha(px, py) >= 0.99f) {
+        h = top - (start + clear) / ppu;
+        break;
+      }
+      clear += 1 - p.Alpha(px, py);
+    }
+    heights.push_back(h);
+  }
+  return heights;
+}
+
+TEST(ContentArt, TheNeckFlowsIntoTheShouldersInOneCurve) {
+  // Outwards from the neck the body's outline only falls, and bends gradually: a hollow curve out
+  // of the neck that flattens into the slope of the shoulder, then rounds off into the arm. A
+  // step where the neck meets the shoulder rises again or bends at once; so does a notch where
+  // the shoulder meets the arm.
+  const Picture skin = LoadStem("UI/Body/Skin");
+  ASSERT_GT(skin.w, 0);
+  // The body picture is 400 x 776 units centred at (0, 2) in the container; below y 100 the head
+  // no longer hangs over the shoulders.
+  const float ppu = skin.w / 400.f;
+  constexpr int kFrom = 28, kTo = 78, kSpan = 3;
+  for (int side : {1, -1}) {
+    std::vector<float> line = LineFromAbove(skin, -200, 390, ppu, side > 0 ? kFrom : -kTo, side > 0 ? kTo : -kFrom, 100);
+    if (side < 0) std::reverse(line.begin(), line.end());
+    ASSERT_GT(line.front(), -1000.f);
+    for (size_t i = 1; i < line.size(); ++i)
+      EXPECT_LE(line[i], line[i - 1] + 0.1f) << "side " << side << ": the outline rises again at x " << side * (kFrom + int(i));
+    // The slope over a few units before each column and after it: where the line bends as a
+    // curve they differ little; at a corner or a step they differ by much more.
+    for (size_t i = kSpan; i + kSpan < line.size(); ++i) {
+      const float before = (line[i] - line[i - kSpan]) / kSpan, after = (line[i + kSpan] - line[i]) / kSpan;
+      EXPECT_LT(std::abs(after - before), 0.35f) << "side " << side << ": the outline bends in a corner at x " << side * (kFrom + int(i));
+    }
+  }
+  // The skin-toned coats draw the arms and the round of the shoulders again over the clothes
+  // under them: their line is the body's, never above it.
+  const std::vector<float> body = LineFromAbove(skin, -200, 390, ppu, 50, kTo, 100);
+  std::ifstream in(kContent / "Data/DataK.json");
+  const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(data.contains("Llist"));
+  int coats = 0;
+  for (const auto& e : data["Llist"]) {
+    const std::string code = e["sCode"];
+    if (code.back() != 'H') continue;
+    const fs::path file = FindPictureFile(kContent / "Images/K" / code);
+    if (file.empty()) continue;
+    const Picture base = Load(file);
+    const float w = e["iWidth"], h = e["iHeight"], cx = e["iXPosition"], cy = e["iYPosition"];
+    const std::vector<float> line = LineFromAbove(base, cx - w / 2, cy + h / 2, base.w / w, 50, kTo, 100);
+    ++coats;
+    for (size_t i = 0; i < line.size(); ++i)
+      EXPECT_LE(line[i], body[i] + 0.5f) << code << ": the arm's skin stands above the body's shoulder at x " << 50 + int(i);
+  }
+  EXPECT_GT(coats, 0) << "no skin-toned coat to look at";
+}
+
 // Pixels of the tintable hair base that are in shade (darker than its fill by more than a soft
 // step) with no clearly lighter pixel within `reach` px towards the light (up and left): a shade
 // that does not lie along a lock, such as a flat panel of shade, or a band that runs on by itself.
@@ -221,49 +288,91 @@ TEST(ContentArt, ALongCoatHangsOverBothLegsToItsHem) {
   EXPECT_GT(long_coats, 0) << "no long coat to look at";
 }
 
-TEST(ContentArt, NoGarmentShowsTheUnderclothesAboveItsNeckline) {
-  // The body's untinted layer carries the doll's plain underclothes. Where a top or a dress is
-  // worn, none of them may show above its neckline: a visible underclothes pixel of the upper
-  // body with the garment further down the same column is cloth peeking out over the top. Below a
-  // short hem they may show (the garment is then above them), and a skirt leaves the upper body
-  // as it is.
+// A garment's picture placed where it is worn, looked up in container units.
+struct Worn {
+  Picture picture;
+  float left = 0, top = 0, ppu = 1;
+  float AlphaAt(float x, float y) const {
+    const int px = static_cast<int>((x - left) * ppu), py = static_cast<int>((top - y) * ppu);
+    return px >= 0 && py >= 0 && px < picture.w && py < picture.h ? picture.Alpha(px, py) : 0.f;
+  }
+};
+
+// Which of the underclothes a garment must hide, and how: above its neckline only (the garment
+// further down the same column, so a short hem may leave them showing below it), or all of them.
+struct UnderclothesCase {
+  const char* letters;
+  const char* part;
+  float yLow, yHigh;  // the rows of the container the part lies in
+  bool aboveNecklineOnly;
+};
+
+TEST(ContentArt, NoGarmentLetsTheUnderclothesShowWhereItShouldCoverThem) {
+  // The body's untinted layer carries the doll's plain underclothes: a vest on the chest and
+  // bloomers on the hips. A top or a dress hides the vest above its neckline; a top hides all of
+  // it, so a cropped top shows the midriff and not the vest; trousers, skirts and dresses hide
+  // the bloomers, beside the hips as below the hem. A skirt leaves the upper body as it is.
+  const UnderclothesCase kCases[] = {
+      {"HJ", "the vest shows", -34, 60, true},
+      {"H", "the vest shows", -34, 60, false},
+      {"IJ", "the bloomers show", -140, -36, false},
+  };
   constexpr float kChest = 40, kWaist = -42;
   const Picture line = LoadStem("UI/Body/Line");
   ASSERT_GT(line.w, 0);
   // The body picture is 400 x 776 units centred at (0, 2) in the container.
   const float bodyPpu = line.w / 400.f, bodyLeft = -200, bodyTop = 390;
-  for (const char* letter : {"H", "J"}) {
-    std::ifstream in(kContent / (std::string("Data/Data") + letter + ".json"));
-    const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_TRUE(data.contains("Llist")) << letter;
-    for (const auto& e : data["Llist"]) {
-      const std::string code = e["sCode"];
-      const fs::path file = FindPictureFile(kContent / "Images" / letter / code);
-      if (file.empty()) continue;
-      const Picture p = Load(file);
-      ASSERT_GT(p.w, 0) << code;
-      const float w = e["iWidth"], h = e["iHeight"], cx = e["iXPosition"], cy = e["iYPosition"];
-      const float ppu = p.w / w, left = cx - w / 2, top = cy + h / 2;
-      if (top < kChest) continue;
-      const int waist_row = static_cast<int>((top - kWaist) * ppu);
-      // Each column of the garment, top to bottom in its own pixels; the body's pixel under it.
-      auto under = [&](int x, int y) {
-        const int bx = static_cast<int>((left + x / ppu - bodyLeft) * bodyPpu);
-        const int by = static_cast<int>((bodyTop - (top - y / ppu)) * bodyPpu);
-        return bx >= 0 && by >= 0 && bx < line.w && by < line.h ? line.Alpha(bx, by) : 0.f;
-      };
-      int peeking = 0;
-      float first_x = 0, first_y = 0;
-      for (int x = 0; x < p.w; ++x) {
-        int last_cloth = -1;
-        for (int y = p.h - 1; y >= 0 && last_cloth < 0; --y)
-          if (p.Alpha(x, y) > 0.5f) last_cloth = y;
-        for (int y = 0; y < std::min(last_cloth, waist_row); ++y)
-          if (p.Alpha(x, y) < 0.1f && under(x, y) > 0.9f && peeking++ == 0) first_x = left + x / ppu, first_y = top - y / ppu;
+  auto under = [&](float x, float y) {
+    const int bx = static_cast<int>((x - bodyLeft) * bodyPpu), by = static_cast<int>((bodyTop - y) * bodyPpu);
+    return bx >= 0 && by >= 0 && bx < line.w && by < line.h ? line.Alpha(bx, by) : 0.f;
+  };
+  for (const auto& c : kCases) {
+    for (const char* letter = c.letters; *letter; ++letter) {
+      std::ifstream in(kContent / (std::string("Data/Data") + *letter + ".json"));
+      const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+      ASSERT_TRUE(data.contains("Llist")) << *letter;
+      int checked = 0;
+      for (const auto& e : data["Llist"]) {
+        const std::string code = e["sCode"];
+        const fs::path file = FindPictureFile(kContent / "Images" / std::string(1, *letter) / code);
+        if (file.empty()) continue;
+        const float w = e["iWidth"], h = e["iHeight"], cx = e["iXPosition"], cy = e["iYPosition"];
+        Worn g{Load(file), cx - w / 2, cy + h / 2, 1};
+        ASSERT_GT(g.picture.w, 0) << code;
+        g.ppu = g.picture.w / w;
+        if (c.aboveNecklineOnly && g.top < kChest) continue;
+        ++checked;
+        int peeking = 0;
+        float first_x = 0, first_y = 0;
+        auto peek = [&](float x, float y) {
+          if (peeking++ == 0) first_x = x, first_y = y;
+        };
+        if (c.aboveNecklineOnly) {
+          // Each column of the garment, top to bottom in its own pixels, down to its last cloth.
+          const int waist_row = static_cast<int>((g.top - kWaist) * g.ppu);
+          for (int x = 0; x < g.picture.w; ++x) {
+            int last_cloth = -1;
+            for (int y = g.picture.h - 1; y >= 0 && last_cloth < 0; --y)
+              if (g.picture.Alpha(x, y) > 0.5f) last_cloth = y;
+            for (int y = 0; y < std::min(last_cloth, waist_row); ++y) {
+              const float ux = g.left + x / g.ppu, uy = g.top - y / g.ppu;
+              if (uy > c.yLow && uy < c.yHigh && g.picture.Alpha(x, y) < 0.1f && under(ux, uy) > 0.9f) peek(ux, uy);
+            }
+          }
+        } else {
+          // Every pixel of the part on the body, wherever it is.
+          for (int by = static_cast<int>((bodyTop - c.yHigh) * bodyPpu); by < (bodyTop - c.yLow) * bodyPpu; ++by)
+            for (int bx = 0; bx < line.w; ++bx) {
+              const float ux = bodyLeft + (bx + 0.5f) / bodyPpu, uy = bodyTop - (by + 0.5f) / bodyPpu;
+              if (line.Alpha(bx, by) > 0.9f && g.AlphaAt(ux, uy) < 0.1f) peek(ux, uy);
+            }
+        }
+        // A few pixels where two anti-aliased edges meet are not cloth.
+        EXPECT_LE(peeking, 12) << code << ": " << c.part
+                               << (c.aboveNecklineOnly ? " above the neckline (" : " where it should cover them (") << peeking
+                               << " px, the first at " << first_x << ", " << first_y << " in the container)";
       }
-      // A few pixels where two anti-aliased edges meet are not cloth.
-      EXPECT_LE(peeking, 12) << code << ": the underclothes show above the neckline (" << peeking
-                             << " px, the first at " << first_x << ", " << first_y << " in the container)";
+      EXPECT_GT(checked, 0) << "no garment of " << *letter << " to look at";
     }
   }
 }

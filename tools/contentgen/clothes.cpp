@@ -485,13 +485,20 @@ Shape SkirtOutline(Skirt cut, double top, double hem) {
       default: break;
     }
     half = std::min(half, 196.0);  // the widest hem still stays inside the container
+    // The narrow cuts swell over the hips, so the body and its underclothes stay inside them.
+    const double hipY = L().hipY, hipHalf = TorsoHalf(hipY) + 8;
+    if (cut == Skirt::Pencil) half = std::max(half, hipHalf);
     cairo_new_sub_path(cr);
     cairo_move_to(cr, -w0, top);
     if (cut == Skirt::Mermaid) {
-      // Close over the hips and knees, then a flared hem.
+      // Round over the hips, close in at the knees, then a flared hem.
       const double knee = top - drop * 0.68;
-      cairo_curve_to(cr, -w0 - 12, top - drop * 0.25, -w0 - 4, knee + 20, -w0 + 2, knee);
+      cairo_curve_to(cr, -w0 - 6, top - 20, -hipHalf, hipY + 22, -hipHalf, hipY);
+      cairo_curve_to(cr, -hipHalf, hipY - 30, -w0 - 4, knee + 20, -w0 + 2, knee);
       cairo_curve_to(cr, -w0 - 6, knee - 20, -half + 4, hem + 16, -half, hem);
+    } else if (cut == Skirt::Pencil) {
+      cairo_curve_to(cr, -w0 - 6, top - 20, -hipHalf, hipY + 22, -hipHalf, hipY);
+      cairo_curve_to(cr, -hipHalf, hipY - 30, -half + 1, hem + (hipY - hem) * 0.4, -half, hem);
     } else if (cut == Skirt::Bubble) {
       cairo_curve_to(cr, -half - 12, top - drop * 0.3, -half - 8, hem + drop * 0.15, -half + 18, hem);
     } else {
@@ -515,7 +522,11 @@ Shape SkirtOutline(Skirt cut, double top, double hem) {
     if (cut == Skirt::Mermaid) {
       const double knee = top - drop * 0.68;
       cairo_curve_to(cr, half - 4, hem + 16, w0 + 6, knee - 20, w0 - 2, knee);
-      cairo_curve_to(cr, w0 + 4, knee + 20, w0 + 12, top - drop * 0.25, w0, top);
+      cairo_curve_to(cr, w0 + 4, knee + 20, hipHalf, hipY - 30, hipHalf, hipY);
+      cairo_curve_to(cr, hipHalf, hipY + 22, w0 + 6, top - 20, w0, top);
+    } else if (cut == Skirt::Pencil) {
+      cairo_curve_to(cr, half - 1, hem + (hipY - hem) * 0.4, hipHalf, hipY - 30, hipHalf, hipY);
+      cairo_curve_to(cr, hipHalf, hipY + 22, w0 + 6, top - 20, w0, top);
     } else if (cut == Skirt::Bubble) {
       cairo_curve_to(cr, half + 8, hem + drop * 0.15, half + 12, top - drop * 0.3, w0, top);
     } else {
@@ -691,14 +702,14 @@ void DrawCoatO(cairo_t* cr, int shape, const CoatSpec& spec, const Paint& p, int
 // Skin-toned coat: the base holds arms and hands in white to light grey (tinted with the skin
 // colour); the colour layer holds the garment with short or no sleeves.
 void DrawCoatHBase(cairo_t* cr) {
-  const auto& l = L();
-  std::vector<Shape> s;
-  for (int side : {-1, 1}) {
-    s.push_back(LimbShape(l.arm, 0.02, 1, side, 0));
-    s.push_back(HandShape(side, 0));
-    s.push_back(ThumbShape(side, 0));
-  }
+  // The body's own arms and the round of its shoulders, so the outline is the body's.
+  std::vector<Shape> s{NeckAndShoulders()};
+  for (int side : {-1, 1})
+    for (auto& arm : ArmShapes(side)) s.push_back(arm);
+  cairo_save(cr);
+  ClipToArms(cr);
   DrawUnion(cr, s, Formed(SkinPaint(), 4));
+  cairo_restore(cr);
 }
 
 void DrawCoatHColour(cairo_t* cr, int shape, const Paint& p, int frame) {

@@ -163,41 +163,98 @@ Shape ThumbShape(int side, double extra) {
   };
 }
 
-Shape NeckShape() {
+namespace {
+
+// Where along the arm the shoulder's curve runs into the arm's outer edge.
+constexpr double kShoulderJoin = 0.1;
+
+Pt CubicAt(Pt a, Pt b, Pt c, Pt d, double t) {
+  const double u = 1 - t;
+  return {u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x,
+          u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y};
+}
+
+// A point on the arm's outer (+1) or inner (-1) edge at u, on the doll's right.
+Pt ArmEdge(double u, int edge) {
   const auto& l = L();
-  return [=](cairo_t* cr) {
-    // The neck narrows a little from the jaw, then curves out into the shoulders.
-    std::vector<Pt> side;
-    for (int i = 0; i <= 24; ++i) {
-      const double y = l.neckTop - (l.neckTop - 74) * i / 24.0;
-      const double flare = y < 100 ? std::pow((100 - y) / 26, 2.2) * 26 : 0;
-      side.push_back({l.neckHalf - 2.5 * std::sin(M_PI * std::min(1.0, (l.neckTop - y) / 40)) + flare, y});
-    }
+  const Pt p = LimbAt(l.arm, u, 1), n = LimbNormal(l.arm, u, 1);
+  const double w = LimbHalfWidth(l.arm, u) * edge;
+  return {p.x + n.x * w, p.y + n.y * w};
+}
+
+}  // namespace
+
+Shape NeckAndShoulders() {
+  return [](cairo_t* cr) {
+    // The right side from the jaw down; a little way past the join it goes down the arm's outer
+    // edge, across it and back up its inner edge, so the arm's shape and this one overlap
+    // instead of meeting in a seam.
+    std::vector<Pt> side = ShoulderLine();
+    for (int i = 1; i <= 6; ++i) side.push_back(ArmEdge(kShoulderJoin + 0.01 * i, 1));
+    for (int i = 6; i >= 0; --i) side.push_back(ArmEdge(kShoulderJoin + 0.01 * i, -1));
+    side.push_back({40, 20});
     cairo_new_sub_path(cr);
     for (auto& p : side) cairo_line_to(cr, -p.x, p.y);
-    cairo_line_to(cr, -side.back().x, 60);
-    cairo_line_to(cr, side.back().x, 60);
     for (auto it = side.rbegin(); it != side.rend(); ++it) cairo_line_to(cr, it->x, it->y);
     cairo_close_path(cr);
   };
 }
 
+std::vector<Pt> ShoulderLine() {
+  const auto& l = L();
+  std::vector<Pt> line;
+  // Down the neck, which narrows a little from the jaw.
+  const double neckY = 100;
+  auto neckX = [&](double y) { return l.neckHalf - 2.5 * std::sin(M_PI * std::min(1.0, (l.neckTop - y) / 40)); };
+  for (int i = 0; i < 12; ++i) {
+    const double y = l.neckTop - (l.neckTop - neckY) * i / 12.0;
+    line.push_back({neckX(y), y});
+  }
+  // Out of the neck in a hollow curve that becomes the slope of the shoulder...
+  const Pt n0{neckX(neckY), neckY}, slope{44, 77.5};
+  const Pt slopeDir{0.992, -0.124};
+  const Pt n1{n0.x + 1, neckY - 12}, n2{slope.x - slopeDir.x * 16, slope.y - slopeDir.y * 16};
+  for (int i = 0; i < 16; ++i) line.push_back(CubicAt(n0, n1, n2, slope, i / 16.0));
+  // ...and round over the shoulder into the arm, meeting its outer edge in the arm's direction.
+  const Pt join = ArmEdge(kShoulderJoin, 1), before = ArmEdge(kShoulderJoin - 0.01, 1);
+  const double dx = join.x - before.x, dy = join.y - before.y, len = std::hypot(dx, dy);
+  const Pt c1{slope.x + slopeDir.x * 20, slope.y + slopeDir.y * 20}, c2{join.x - dx / len * 18, join.y - dy / len * 18};
+  for (int i = 0; i <= 24; ++i) line.push_back(CubicAt(slope, c1, c2, join, i / 24.0));
+  return line;
+}
+
+std::vector<Shape> ArmShapes(int side) {
+  const auto& l = L();
+  return {LimbShape(l.arm, kShoulderJoin, 1, side, 0), HandShape(side, 0), ThumbShape(side, 0)};
+}
+
+void ClipToArms(cairo_t* cr) {
+  const Pt inner = ArmEdge(kShoulderJoin, -1);
+  for (int side : {-1, 1}) {
+    // Outside the torso's side from the feet up to the armpit, and from there outside a line up
+    // through the shoulder's slope, clear of the neck.
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, side * 48.0, 200);
+    cairo_line_to(cr, side * 300.0, 200);
+    cairo_line_to(cr, side * 300.0, -400);
+    for (int i = 0; i <= 40; ++i) {
+      const double y = -400 + (inner.y + 400) * i / 40.0;
+      cairo_line_to(cr, side * TorsoHalf(y), y);
+    }
+    cairo_line_to(cr, side * 48.0, 60);
+    cairo_close_path(cr);
+  }
+  cairo_clip(cr);
+}
+
 std::vector<Shape> TrunkShapes() {
   const auto& l = L();
   std::vector<Shape> s;
-  s.push_back(NeckShape());
-  s.push_back(TorsoPiece(82, -126, 0, 0, {{-22, 82}, {0, 84}, {22, 82}}, 4));
+  s.push_back(NeckAndShoulders());
+  // The torso starts under the shoulder line, which alone makes the body's outline up there.
+  s.push_back(TorsoPiece(60, -126, 0, 0, {{-40, 60}, {0, 60}, {40, 60}}, 4));
   for (int side : {-1, 1}) {
-    s.push_back(LimbShape(l.arm, 0, 1, side, 0));
-    // The round of the shoulder, from the slope by the neck down into the arm: without it the
-    // arm's square top end pokes out past the torso and leaves a notch in a bare shoulder.
-    const Pt shoulder = LimbAt(l.arm, 0, side);
-    s.push_back(CircleShape(shoulder.x, shoulder.y, LimbHalfWidth(l.arm, 0)));
-    const double sx = side;
-    s.push_back(SmoothShape({{sx * 44, 77.6}, {sx * 51, 76.3}, {sx * 57, 73.8}, {sx * 63, 70}, {sx * 68.9, 65.2},
-                             {sx * 71.9, 60}, {sx * 64, 56}, {sx * 44, 64}}));
-    s.push_back(HandShape(side, 0));
-    s.push_back(ThumbShape(side, 0));
+    for (auto& arm : ArmShapes(side)) s.push_back(arm);
     s.push_back(LimbShape(l.leg, 0, 1, side, 0));
     s.push_back(FootShape(side, 0));
   }
@@ -275,18 +332,24 @@ void DrawBodyLine(cairo_t* cr) {
   // Simple underclothes so the doll is dressed before anything is chosen: a cream bandeau vest
   // and lilac bloomers, drawn in their own colours on the untinted layer. The vest has no straps
   // and its top edge runs below the lowest neckline of any top, so a strapless, off-shoulder or
-  // one-shoulder top worn over it shows bare shoulders, not the vest.
+  // one-shoulder top worn over it shows bare shoulders, not the vest; it ends above the hem of
+  // the cropped tops, so they show the midriff and not the vest under them.
   Paint vest = PaintOf(Hex(0xFFF8EE));
   vest.line = Hex(0xC9B5A8);
   const std::vector<std::pair<double, double>> edge{{-60, 43}, {-40, 39}, {-18, 36.5}, {0, 36}, {18, 36.5}, {40, 39}, {60, 43}};
-  DrawUnion(cr, {TorsoPiece(43, -58, 1.5, 0, edge, 2)}, vest);
-  // The gathered band along its top.
+  DrawUnion(cr, {TorsoPiece(43, -10, 1.5, 0, edge, 2)}, vest);
+  // The gathered band along its top, and the hem band.
+  const Rgb band = Mix(vest.fill, vest.line, 0.5);
   for (double dy : {-5.0, -9.0})
-    InnerLine(cr, {{-56, 41 + dy}, {-30, 37 + dy}, {0, 36 + dy}, {30, 37 + dy}, {56, 41 + dy}}, Mix(vest.fill, vest.line, 0.5), 1.2);
+    InnerLine(cr, {{-56, 41 + dy}, {-30, 37 + dy}, {0, 36 + dy}, {30, 37 + dy}, {56, 41 + dy}}, band, 1.2);
+  InnerLine(cr, {{-44, -4}, {-20, -6.5}, {0, -7}, {20, -6.5}, {44, -4}}, band, 1.2);
+  // The bloomers sit snug on the skin, from under every waistband to high on the thighs, where
+  // they are cut up towards the middle: every skirt and pair of trousers covers them.
   Paint bloom = PaintOf(Hex(0xE6DAF6));
-  DrawUnion(cr, {TorsoPiece(-50, -118, 2, 0, {{-50, -50}, {0, -52}, {50, -50}}, 2),
-                 LimbShape(l.leg, 0, 0.16, -1, 2.5), LimbShape(l.leg, 0, 0.16, 1, 2.5)},
+  DrawUnion(cr, {TorsoPiece(-40, -116, 0, 0, {{-44, -40}, {0, -41}, {44, -40}}, 2),
+                 LimbShape(l.leg, 0, 0.12, -1, 0), LimbShape(l.leg, 0, 0.12, 1, 0)},
             bloom);
+  InnerLine(cr, {{-46, -46}, {-20, -48}, {0, -48.5}, {20, -48}, {46, -46}}, Mix(bloom.fill, LineOf(bloom.fill), 0.5), 1.2);
 }
 
 const std::vector<Rgb>& ClothesColors() {

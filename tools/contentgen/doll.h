@@ -75,6 +75,16 @@ double TorsoHalf(double y);
 Shape TorsoPiece(double yTop, double yBottom, double margin, double flare,
                  const std::vector<std::pair<double, double>>& top, double hemCurve = 6);
 
+// The side of the neck and the shoulder on the doll's right as one smooth line, from under the
+// jaw down the neck, out along the shoulder's slope and round into the arm's outer edge.
+std::vector<Pt> ShoulderLine();
+// The neck and both shoulders as one shape bounded by the shoulder line on each side.
+Shape NeckAndShoulders();
+// The arm on one side as the body draws it (from where the shoulder line meets it) with its hand.
+std::vector<Shape> ArmShapes(int side);
+// Clips `cr` to what lies outside the torso and the neck: the arms and the round of each shoulder.
+void ClipToArms(cairo_t* cr);
+
 // Body shapes: the trunk group (neck, torso, arms, hands, legs, feet) and the head group.
 std::vector<Shape> TrunkShapes();
 std::vector<Shape> HeadShapes();

@@ -2,8 +2,9 @@
 // the review sheets from the drawing code and the sources in content/.
 //
 //   contentgen --sources <content dir> --out <dir> [--review <dir>] [--threads N] [--png-level L]
-//              [--icons <dir> --icon-name <name>]
+//              [--icons <dir> --icon-name <name>] [--closeups <dir>]
 //
+// --closeups writes the fit close-ups for review by hand (not part of the usual build).
 // --icons writes the program's desktop icons (PNG, hicolor theme layout) outside the content.
 #include <atomic>
 #include <chrono>
@@ -123,13 +124,14 @@ void CleanOutput(const fs::path& out) {
 
 int main(int argc, char** argv) {
   using namespace ld::gen;
-  fs::path out, review, sources, icons;
+  fs::path out, review, closeups, sources, icons;
   std::string iconName = "lumeodiru";
   int threads = 2;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--out") out = argv[i + 1];
     else if (a == "--review") review = argv[i + 1];
+    else if (a == "--closeups") closeups = argv[i + 1];
     else if (a == "--icons") icons = argv[i + 1];
     else if (a == "--icon-name") iconName = argv[i + 1];
     else if (a == "--sources") sources = argv[i + 1];
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
   }
   if (out.empty() || sources.empty()) {
     std::fprintf(stderr, "usage: contentgen --sources <content dir> --out <dir> [--review <dir>] [--threads N]"
-                         " [--icons <dir> --icon-name <name>]\n");
+                         " [--icons <dir> --icon-name <name>] [--closeups <dir>]\n");
     return 2;
   }
   auto t0 = std::chrono::steady_clock::now();
@@ -232,6 +234,7 @@ int main(int argc, char** argv) {
   AddTitleJobs(out, texts, built, jobs);
   AddMenuArtJobs(out, built, jobs);
   if (!review.empty()) AddReviewJobs(review, built, jobs);
+  if (!closeups.empty()) AddCloseupJobs(closeups, built, jobs);
   jobs.Run(threads);
 
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -80,6 +80,8 @@ Outfit DefaultOutfit();
 void DrawOutfit(cairo_t* cr, const Built& built, const Outfit& outfit);
 // The same into a new layer covering the container at `ppu` pixels per unit.
 Layer RenderOutfit(const Built& built, const Outfit& outfit, double ppu, bool background = false);
+// The same within `view` (container units) only.
+Layer RenderOutfitIn(const Built& built, const Outfit& outfit, const Box& view, double ppu, bool background = false);
 
 // The distinct-outline count of every category A to U, as "outlines.txt" in `reviewDir` and on
 // the log.
@@ -87,6 +89,10 @@ void WriteOutlineReport(const std::filesystem::path& reviewDir, const Built& bui
 
 // Contact sheets per category, the dressed samples and the outline report, written to `reviewDir`.
 void AddReviewJobs(const std::filesystem::path& reviewDir, const Built& built, Jobs& jobs);
+
+// Close-ups of the fit at full size (the bare neck in every skin colour; tops, trousers, skirts
+// and coats on the body), written to `dir` as closeup_<letter>.png. Not part of the usual build.
+void AddCloseupJobs(const std::filesystem::path& dir, const Built& built, Jobs& jobs);
 
 // Tutorial pictures need dressed dolls; they are made after the items.
 void AddTutorialJobs(const std::filesystem::path& out, const Built& built, Jobs& jobs);

@@ -101,7 +101,11 @@ void DrawBackground(Layer& target, const Built& b, int index) {
 }
 
 Layer RenderOutfit(const Built& b, const Outfit& o, double ppu, bool background) {
-  Layer target = NewLayer(kStage, ppu);
+  return RenderOutfitIn(b, o, kStage, ppu, background);
+}
+
+Layer RenderOutfitIn(const Built& b, const Outfit& o, const Box& view, double ppu, bool background) {
+  Layer target = NewLayer(view, ppu);
   if (background) {
     auto it = o.items.find('X');
     DrawBackground(target, b, it == o.items.end() ? 0 : it->second);
@@ -336,10 +340,54 @@ void MenuFriends(const fs::path& out, const Built& b) {
   WritePicture(art.get(), out / "UI" / "Menu" / "Friends");
 }
 
+// Close-ups of how the clothes fit the body, at full size: the neck and the shoulders bare in every
+// skin colour, and the body from the shoulders to the thighs in every top (so the cropped tops
+// are seen over the bloomers), every pair of trousers and every skirt or dress.
+void CloseupSheet(const fs::path& dir, const Built& b, char letter) {
+  const bool neck = letter == 'Y';
+  const double ppu = neck ? 3 : 1;
+  const Box view = neck ? Box{-95, 30, 95, 140} : Box{-150, -250, 150, 130};
+  const int w = static_cast<int>(view.W() * ppu), h = static_cast<int>(view.H() * ppu);
+  const int n = neck ? static_cast<int>(Pal().skin.size()) : static_cast<int>(b.defs.at(letter).size());
+  const int cols = neck ? 4 : 6, rows = (n + cols - 1) / cols;
+  const int cellW = w + 10, cellH = h + 28;
+  SurfacePtr sheet = NewSurface(cols * cellW + 10, rows * cellH + 50);
+  cairo_t* cr = cairo_create(sheet.get());
+  cairo_set_source_rgb(cr, 0.98, 0.96, 0.97);
+  cairo_paint(cr);
+  Label(cr, neck ? std::string("The neck and shoulders in every skin colour") : std::string("Fit of ") + letter,
+        (cols * cellW + 10) / 2.0, 30);
+  for (int i = 0; i < n; ++i) {
+    Outfit o = DefaultOutfit();
+    o.items.erase('E');
+    std::string caption;
+    if (neck) {
+      o.skin = i;
+      caption = Pal().skin[static_cast<size_t>(i)];
+    } else {
+      const ItemDef& d = b.defs.at(letter)[static_cast<size_t>(i)];
+      o.items[letter] = d.index;
+      o.skin = i % static_cast<int>(Pal().skin.size());
+      caption = d.code;
+    }
+    const double x = 10 + (i % cols) * cellW, y = 44 + (i / cols) * cellH;
+    Layer l = RenderOutfitIn(b, o, view, ppu, false);
+    cairo_set_source_surface(cr, l.surface.get(), x, y);
+    cairo_paint(cr);
+    Label(cr, caption, x + w / 2.0, y + h + 20);
+  }
+  cairo_destroy(cr);
+  WritePng(sheet.get(), dir / (std::string("closeup_") + letter + ".png"));
+}
+
 }  // namespace
 
 void AddMenuArtJobs(const fs::path& out, const Built& b, Jobs& jobs) {
   jobs.Add([&out, &b] { MenuFriends(out, b); });
+}
+
+void AddCloseupJobs(const fs::path& dir, const Built& b, Jobs& jobs) {
+  for (char letter : {'Y', 'H', 'I', 'J', 'K'}) jobs.Add([&dir, &b, letter] { CloseupSheet(dir, b, letter); });
 }
 
 void AddReviewJobs(const fs::path& dir, const Built& b, Jobs& jobs) {

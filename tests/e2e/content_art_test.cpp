@@ -45,6 +45,13 @@ Picture LoadStem(const std::string& stem) {
   return file.empty() ? Picture{} : Load(file);
 }
 
+// The item list of a category's catalogue (empty when it cannot be read).
+nlohmann::json Items(char letter) {
+  std::ifstream in(kContent / (std::string("Data/Data") + letter + ".json"));
+  const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+  return data.is_object() && data.contains("Llist") ? data["Llist"] : nlohmann::json::array();
+}
+
 float Luma(Rgb c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 float Saturation(Rgb c) {
   const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
@@ -172,11 +179,8 @@ TEST(ContentArt, TheNeckFlowsIntoTheShouldersInOneCurve) {
   // The skin-toned coats draw the arms and the round of the shoulders again over the clothes
   // under them: their line is the body's, never above it.
   const std::vector<float> body = LineFromAbove(skin, -200, 390, ppu, 50, kTo, 100);
-  std::ifstream in(kContent / "Data/DataK.json");
-  const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-  ASSERT_TRUE(data.contains("Llist"));
   int coats = 0;
-  for (const auto& e : data["Llist"]) {
+  for (const auto& e : Items('K')) {
     const std::string code = e["sCode"];
     if (code.back() != 'H') continue;
     const fs::path file = FindPictureFile(kContent / "Images/K" / code);
@@ -261,11 +265,8 @@ TEST(ContentArt, ALongCoatHangsOverBothLegsToItsHem) {
   // A coat that ends below the hips hangs free from them: just above its hem it covers the legs
   // out to their outer edges (about 55 units either side of the middle), not only a flap between
   // them. The coat is open down the middle, so a narrow slit there may stay clear.
-  std::ifstream in(kContent / "Data/DataK.json");
-  const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-  ASSERT_TRUE(data.contains("Llist"));
   int long_coats = 0;
-  for (const auto& e : data["Llist"]) {
+  for (const auto& e : Items('K')) {
     const std::string code = e["sCode"];
     const float w = e["iWidth"], h = e["iHeight"], cx = e["iXPosition"], cy = e["iYPosition"];
     const float bottom = cy - h / 2;
@@ -328,11 +329,8 @@ TEST(ContentArt, NoGarmentLetsTheUnderclothesShowWhereItShouldCoverThem) {
   };
   for (const auto& c : kCases) {
     for (const char* letter = c.letters; *letter; ++letter) {
-      std::ifstream in(kContent / (std::string("Data/Data") + *letter + ".json"));
-      const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-      ASSERT_TRUE(data.contains("Llist")) << *letter;
       int checked = 0;
-      for (const auto& e : data["Llist"]) {
+      for (const auto& e : Items(*letter)) {
         const std::string code = e["sCode"];
         const fs::path file = FindPictureFile(kContent / "Images" / std::string(1, *letter) / code);
         if (file.empty()) continue;

@@ -175,6 +175,10 @@ class Walk {
     c.size = o.size();
     c.labelStyle = static_cast<unsigned char>(static_cast<unsigned>(text.align) | (text.wrap ? 16u : 0u) |
                                               (text.bold ? 32u : 0u) | (text.bestFit ? 64u : 0u));
+    if (text.outlineWidth > 0 && text.outlineColor.a > 0) {
+      c.outlineWidth = text.outlineWidth;
+      c.outline = text.outlineColor;
+    }
   }
 
   DrawList& out_;

@@ -59,6 +59,8 @@ struct DrawCommand {
   float fontSize = 0;
   Vec2 size;
   unsigned char labelStyle = 0;  // alignment, wrap, bold, best fit
+  float outlineWidth = 0;        // Label: the line round its glyphs (Text::outlineWidth)
+  Color outline;                 // Label: that line's colour
   // Picture and Colour: corner (x0, y0) shows texture point (u0, v0) and (x1, y1) shows (u1, v1),
   // in canvas units; x0 > x1 or y0 < y1 where the quad is mirrored.
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -58,6 +58,10 @@ class Text : public Graphic {
   bool bestFit = true;
   // Language index of the text (0..13), for the choice of CJK face; -1 follows the game language.
   int language = -1;
+  // A line `outlineWidth` canvas units wide round every glyph, drawn under the glyphs in
+  // `outlineColor` (its alpha times the label's); 0: none. The line may reach past the rectangle.
+  float outlineWidth = 0;
+  Color outlineColor = Color::Clear();
   // Changes with every change of the text, so renderers can cache; no two labels of a run share
   // one, so a label made where another was destroyed never passes for it.
   int version() const { return version_; }

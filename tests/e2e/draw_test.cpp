@@ -187,6 +187,13 @@ TEST_F(Labels, AreRasterisedOnceUntilSomethingThatChangesThemChanges) {
   t.color = {1, 0, 0, 1};
   Step(3);
   EXPECT_EQ(backend->stats().textRasterizations, base) << "a colour change only re-tints";
+  t.outlineWidth = 3;
+  t.outlineColor = {0, 0, 1, 1};
+  Step(3);
+  EXPECT_EQ(backend->stats().textRasterizations, base + 1) << "an outline is drawn once";
+  t.outlineColor = {0, 1, 0, 1};
+  Step(3);
+  EXPECT_EQ(backend->stats().textRasterizations, base + 1) << "an outline's colour only re-tints";
   struct Change {
     const char* name;
     std::function<void()> apply;
@@ -198,8 +205,9 @@ TEST_F(Labels, AreRasterisedOnceUntilSomethingThatChangesThemChanges) {
       {"alignment", [&] { t.align = TextAlign::Left; }},
       {"bold", [&] { t.bold = true; }},
       {"language", [&] { t.language = 2; }},
+      {"outline width", [&] { t.outlineWidth = 5; }},
   };
-  int64_t expected = base;
+  int64_t expected = base + 1;
   for (const Change& c : changes) {
     c.apply();
     Step(2);
@@ -219,6 +227,39 @@ TEST_F(Labels, DrawTheirTextInTheTintAtTheAlignedPlace) {
   for (int x = Px(-200); x < Px(-100) && !red; ++x)
     for (int y = Py(50); y < Py(-50) && !red; ++y) red = f.At(x, y).r > 200 && f.At(x, y).g < 40;
   EXPECT_TRUE(red);
+}
+
+TEST_F(Labels, AnOutlineRingsTheGlyphsInItsColourUnderThem) {
+  // White glyphs on the black canvas: with a blue outline 4 units wide, blue pixels lie round the
+  // white ones, never over them, and the text keeps its place.
+  auto blue = [](Rgba c) { return c.b > 150 && c.r < 60 && c.g < 60; };
+  auto white = [](Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  auto count = [](const Frame& f, auto is) {
+    int n = 0;
+    for (int y = Py(60); y < Py(-60); ++y)
+      for (int x = Px(-220); x < Px(220); ++x) n += is(f.At(x, y));
+    return n;
+  };
+  auto leftmost = [](const Frame& f, auto is) {
+    for (int x = 0; x < 720; ++x)
+      for (int y = Py(60); y < Py(-60); ++y)
+        if (is(f.At(x, y))) return x;
+    return -1;
+  };
+  Text& t = Label("Hello");
+  t.bestFit = false;
+  const Frame plain = Draw();
+  t.outlineWidth = 4;
+  t.outlineColor = {0, 0, 1, 1};
+  const Frame lined = Draw();
+  EXPECT_EQ(count(plain, blue), 0);
+  EXPECT_GT(count(lined, blue), count(plain, white) / 2) << "a ring round every glyph";
+  EXPECT_NEAR(count(lined, white), count(plain, white), count(plain, white) / 10) << "the glyphs drawn over the ring";
+  EXPECT_EQ(leftmost(lined, white), leftmost(plain, white)) << "the text keeps its place";
+  EXPECT_NEAR(leftmost(lined, blue), leftmost(plain, white) - 4, 1) << "the ring reaches the outline's width out";
+  // A clear colour draws no ring.
+  t.outlineColor = Color::Clear();
+  EXPECT_EQ(count(Draw(), blue), 0);
 }
 
 TEST_F(Labels, WrapAtTheRectangleWidthInEveryScript) {

@@ -1093,6 +1093,9 @@ void SceneRenderer::DrawLabel(const DrawCommand& c) {
   if (!r || !r->texture) return;
   float xl = 0, xr = 0, yt = 0, yb = 0;
   LabelQuad(c, *r, xl, xr, yt, yb);
+  if (r->outlineTexture && c.outline.a > 0)
+    EmitQuad(r->outlineTexture, xl, xr, yt, yb, 0, 0, 1, 1,
+             ctx_->VertexColor(c.outline.r, c.outline.g, c.outline.b, c.outline.a * c.tint.a, true));
   EmitQuad(r->texture, xl, xr, yt, yb, 0, 0, 1, 1, ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, true));
   // Colour glyphs (emoji) keep their own colours: only the label's alpha applies.
   if (r->colorTexture) EmitQuad(r->colorTexture, xl, xr, yt, yb, 0, 0, 1, 1, ctx_->VertexColor(1, 1, 1, c.tint.a, true));

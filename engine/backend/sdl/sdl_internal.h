@@ -170,6 +170,7 @@ class TextRenderer {
   struct Raster {
     SDL_Texture* texture = nullptr;       // the glyphs in white, tinted by the label's colour
     SDL_Texture* colorTexture = nullptr;  // colour glyphs (emoji) at the same place, drawn untinted
+    SDL_Texture* outlineTexture = nullptr;  // the line round all glyphs in white, drawn first in its colour
     int width = 0, height = 0;  // pixels
     float left = 0, top = 0;    // top-left corner in the object's local canvas units (y up)
   };

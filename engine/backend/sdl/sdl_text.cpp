@@ -165,6 +165,61 @@ struct Line {
 
 constexpr int kMaxSurface = 4096;
 
+// `s` (RGBA32, freed) with `pad` clear pixels added on every side.
+SDL_Surface* Padded(SDL_Surface* s, int pad) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w + 2 * pad, s->h + 2 * pad, 32, SDL_PIXELFORMAT_RGBA32);
+  if (out) {
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{pad, pad, s->w, s->h};
+    SDL_BlitSurface(s, nullptr, out, &dst);
+  }
+  SDL_FreeSurface(s);
+  return out;
+}
+
+// White whose alpha is the coverage of `glyphs` and `colour` (RGBA32 of one size; `colour` may be
+// null) spread `radius` pixels in every direction: each pixel takes the most coverage within a
+// disc round it, its edge a pixel wide and soft.
+SDL_Surface* Spread(const SDL_Surface* glyphs, const SDL_Surface* colour, float radius) {
+  const int w = glyphs->w, h = glyphs->h;
+  std::vector<uint8_t> cover(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t a = static_cast<const uint8_t*>(glyphs->pixels)[y * glyphs->pitch + x * 4 + 3];
+      if (colour) a = std::max(a, static_cast<const uint8_t*>(colour->pixels)[y * colour->pitch + x * 4 + 3]);
+      cover[static_cast<size_t>(y) * w + x] = a;
+    }
+  struct Tap {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<Tap> disc;
+  const int r = static_cast<int>(std::ceil(radius));
+  for (int dy = -r; dy <= r; ++dy)
+    for (int dx = -r; dx <= r; ++dx) {
+      const float weight = std::clamp(radius + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.f, 1.f);
+      if (weight > 0) disc.push_back({dx, dy, weight});
+    }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return nullptr;
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+    for (int x = 0; x < w; ++x) {
+      float a = 0;
+      for (const Tap& t : disc) {
+        const int sx = x + t.dx, sy = y + t.dy;
+        if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+        a = std::max(a, cover[static_cast<size_t>(sy) * w + sx] * t.weight);
+      }
+      uint8_t* q = row + x * 4;
+      q[0] = q[1] = q[2] = 255;
+      q[3] = static_cast<uint8_t>(std::lround(a));
+    }
+  }
+  return out;
+}
+
 // Draws `src` scaled by `k` over `dst` (both 32-bit, any channel order SDL converts; `dst` RGBA32)
 // with its top-left corner at (x, y): each pixel the average of the source pixels it covers,
 // weighted by their coverage, laid over what `dst` holds.
@@ -251,6 +306,7 @@ struct TextRenderer::Impl {
     bool wrap = true, bold = false, bestFit = true;
     int language = 0;
     float scale = 0;
+    float outlineWidth = 0;
     Raster raster;
     int64_t lastFrame = 0;
     uint64_t generation = 0;
@@ -279,6 +335,7 @@ struct TextRenderer::Impl {
     if (!ctx->renderer || e.generation != ctx->generation) return;
     if (e.raster.texture) SDL_DestroyTexture(e.raster.texture);
     if (e.raster.colorTexture) SDL_DestroyTexture(e.raster.colorTexture);
+    if (e.raster.outlineTexture) SDL_DestroyTexture(e.raster.outlineTexture);
   }
 
   void DropTextures() {
@@ -663,7 +720,8 @@ struct TextRenderer::Impl {
     Entry& e = cache[&t];
     const bool same = e.owner.get() == &t && e.version == t.version() && e.fontSize == t.fontSize && e.size == size &&
                       e.align == t.align && e.wrap == t.wrap && e.bold == t.bold && e.bestFit == t.bestFit &&
-                      e.language == language && e.scale == scale && e.generation == ctx->generation;
+                      e.language == language && e.scale == scale && e.generation == ctx->generation &&
+                      e.outlineWidth == t.outlineWidth;
     e.lastFrame = frame;
     if (same) return e.raster.texture ? &e.raster : nullptr;
     Free(e);
@@ -672,6 +730,7 @@ struct TextRenderer::Impl {
     e.version = t.version();
     e.fontSize = t.fontSize, e.size = size, e.align = t.align, e.wrap = t.wrap, e.bold = t.bold;
     e.bestFit = t.bestFit, e.language = language, e.scale = scale, e.generation = ctx->generation;
+    e.outlineWidth = t.outlineWidth;
     e.lastFrame = frame;
     Rasterize(t, e);
     return e.raster.texture ? &e.raster : nullptr;
@@ -711,6 +770,18 @@ struct TextRenderer::Impl {
     }
     SDL_Surface* color = nullptr;
     SDL_Surface* surf = Draw(s, face, l, t.align, color);
+    // An outline: every raster grows by its width on each side, and the line is the glyphs'
+    // coverage (colour glyphs too) spread that far.
+    const float ring = t.outlineWidth > 0 ? t.outlineWidth * sc : 0;
+    const int pad = ring > 0 ? static_cast<int>(std::ceil(ring)) : 0;
+    if (surf && pad > 0) {
+      surf = Padded(surf, pad);
+      color = color ? Padded(color, pad) : nullptr;
+      if (SDL_Surface* line = surf ? Spread(surf, color, ring) : nullptr) {
+        e.raster.outlineTexture = ctx->Upload(line);
+        SDL_FreeSurface(line);
+      }
+    }
     if (color) {
       e.raster.colorTexture = ctx->Upload(color);
       SDL_FreeSurface(color);
@@ -721,11 +792,13 @@ struct TextRenderer::Impl {
     e.raster.height = surf->h;
     SDL_FreeSurface(surf);
     // Place the block in the rectangle (local canvas units, y up).
-    const float w = e.raster.width / sc, h = e.raster.height / sc;
+    // The text without its outline keeps its place; the outline reaches past it.
+    const float p = static_cast<float>(pad) / sc;
+    const float w = e.raster.width / sc - 2 * p, h = e.raster.height / sc - 2 * p;
     const float hw = std::abs(e.size.x) / 2, hh = std::abs(e.size.y) / 2;
     const int col = static_cast<int>(t.align) % 3, row = static_cast<int>(t.align) / 3;
-    e.raster.left = col == 0 ? -hw : col == 1 ? -w / 2 : hw - w;
-    e.raster.top = row == 0 ? hh : row == 1 ? h / 2 : -hh + h;
+    e.raster.left = (col == 0 ? -hw : col == 1 ? -w / 2 : hw - w) - p;
+    e.raster.top = (row == 0 ? hh : row == 1 ? h / 2 : -hh + h) + p;
   }
 
   void Sweep(int64_t frame) {
@@ -739,7 +812,8 @@ struct TextRenderer::Impl {
         it = cache.erase(it);
       } else {
         const int64_t pixels = int64_t{e.raster.width} * e.raster.height * 4;
-        stats.labelBytes += (e.raster.texture ? pixels : 0) + (e.raster.colorTexture ? pixels : 0);
+        stats.labelBytes += (e.raster.texture ? pixels : 0) + (e.raster.colorTexture ? pixels : 0) +
+                            (e.raster.outlineTexture ? pixels : 0);
         ++it;
       }
     }

@@ -133,6 +133,8 @@ class SaveLoadController : public Component, public SaveSlotConfirmations, publi
       GO_DataAccNecklace, GO_DataAccEarring, GO_DataAccBag;
   // Per position: the picture of a slot whose data cannot be read, shown instead of the doll.
   PerSlot<GameObject> GO_DataUnreadable;
+  // Per position: shown over the frame and miniature of a free slot, so it never looks used.
+  PerSlot<GameObject> GO_DataFree;
   Vec2 V_ClothesSize;
   Vec3 V_ClothesPosition;
   Vec2 V_ClothesMirror{1, 1};

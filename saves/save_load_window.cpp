@@ -219,7 +219,8 @@ void SaveLoadController::DropWindowReferences() {
                       &GO_DataShirt, &GO_DataPants, &GO_DataPoseBase, &GO_DataPoseLine, &GO_DataHairFrontBase,
                       &GO_DataHairFrontLine, &GO_DataHairFrontAcc, &GO_DataHairAddBase, &GO_DataHairAddLine,
                       &GO_DataHairAddAcc, &GO_DataSocks, &GO_DataShoes, &GO_DataAccGlass, &GO_DataAccHairband,
-                      &GO_DataAccNecklace, &GO_DataAccEarring, &GO_DataAccBag, &GO_DataUnreadable})
+                      &GO_DataAccNecklace, &GO_DataAccEarring, &GO_DataAccBag, &GO_DataUnreadable,
+                      &GO_DataFree})
     parts->fill({});
 }
 

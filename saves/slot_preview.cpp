@@ -211,6 +211,7 @@ void SaveLoadController::LoadSlot(int iParam1, int iParam2) {
   if (used) ++iPreviewDecodes;
   const bool readable = !used || DecodeSlot(iParam2);
   Show(At(GO_DataUnreadable, p), !readable);
+  Show(At(GO_DataFree, p), !used);
   Show(At(GO_DataBodyBase, p), readable);
   if (!readable) {
     for (const PreviewItem& item : kPreviewItems) Show(At(this->*item.object, p), false);

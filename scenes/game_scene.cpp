@@ -50,6 +50,8 @@ constexpr float kCanvasW = 720, kCanvasH = 1280;
 constexpr float kMenuTop = -335;      // the clothes menu fills the canvas below this line
 constexpr float kTabRowHeight = 92;
 constexpr float kSideButton = 96;
+// An entry of the side menu (its art is drawn at this size).
+constexpr Vec2 kSideEntry{340, 104};
 
 Color Hex(const char* html) { return HtmlColor(html); }
 
@@ -480,7 +482,7 @@ void BuildGameScene(Scene& scene) {
   b.Plain(menu_panel, Hex("#2A1B3D99"));
   menu_panel.AddComponent<Button>().onClick = on(&GameController::OnClickMenu);
   gc.GO_MenuPanel = menu_panel.handle();
-  GameObject& sub_menu = b.Object(&canvas, "SubMenu", {-150, 120}, {360, 900});
+  GameObject& sub_menu = b.Object(&canvas, "SubMenu", {-150, 120}, {400, 900});
   b.Picture(sub_menu, "UI/Game/SideMenuPanel", Color::White());
   if (!sub_menu.GetComponent<Image>()->sprite) {
     sub_menu.GetComponent<Image>()->drawMode = DrawMode::Filled;
@@ -491,26 +493,29 @@ void BuildGameScene(Scene& scene) {
     const char* art;
     Handle<Text>* label;
     void (GameController::*fn)();
+    const char* fill;  // the entry art's colour, which the caption's outline darkens
   };
   const Entry entries[] = {
-      {"FullScreen", "FullScreen", &gc.Txt_FullScreen, &GameController::OnClickFullScreen},
-      {"Share", "Share", &gc.Txt_Share, &GameController::OnClickShare},
-      {"Init", "Reset", &gc.Txt_Init, &GameController::OnClickInit},
-      {"SaveLoad", "SaveLoad", &gc.Txt_SaveLoad, &GameController::OnClickSaveLoad},
-      {"Settings", "Settings", &gc.Txt_Settings, &GameController::OnClickSetting},
-      {"Tutorial", "Tutorial", &gc.Txt_Tutorial, &GameController::OnClickTutorial},
-      {"MoreApps", "MoreGames", &gc.Txt_MoreApps, &GameController::OnClickMoreApps},
-      {"Exit", "Exit", &gc.Txt_Exit, &GameController::OnClickExit},
+      {"FullScreen", "FullScreen", &gc.Txt_FullScreen, &GameController::OnClickFullScreen, "#4A5A9C"},
+      {"Share", "Share", &gc.Txt_Share, &GameController::OnClickShare, "#5C84C4"},
+      {"Init", "Reset", &gc.Txt_Init, &GameController::OnClickInit, "#3FB5B0"},
+      {"SaveLoad", "SaveLoad", &gc.Txt_SaveLoad, &GameController::OnClickSaveLoad, "#A33A5A"},
+      {"Settings", "Settings", &gc.Txt_Settings, &GameController::OnClickSetting, "#8E6CC8"},
+      {"Tutorial", "Tutorial", &gc.Txt_Tutorial, &GameController::OnClickTutorial, "#4E4656"},
+      {"MoreApps", "MoreGames", &gc.Txt_MoreApps, &GameController::OnClickMoreApps, "#E8505B"},
+      {"Exit", "Exit", &gc.Txt_Exit, &GameController::OnClickExit, "#9A6A4A"},
   };
   // The captions share one size: a long one takes two lines before they all shrink together.
   auto& captions = sub_menu.AddComponent<TextFitGroup>();
   for (size_t i = 0; i < 8; ++i) {
-    GameObject& entry = b.Object(&sub_menu, entries[i].name, {0, 350 - 100.f * static_cast<float>(i)}, {300, 90});
+    GameObject& entry =
+        b.Object(&sub_menu, entries[i].name, {0, 378 - 108.f * static_cast<float>(i)}, {kSideEntry.x, kSideEntry.y});
     b.Picture(entry, std::string("UI/Game/Side") + entries[i].art);
     entry.AddComponent<Button>().onClick = on(entries[i].fn);
-    // Right of the icon at the entry's left end.
-    GameObject& label = b.Object(&entry, "Label", {38, 2}, {190, 76});
-    Text& caption = b.Label(label, 30, Hex("#FFFFFF"));
+    // From right of the icon at the entry's left end to the pill's round right end, and within
+    // its face (the art's shadow takes the bottom), so that two lines fit.
+    GameObject& label = b.Object(&entry, "Label", {39, 3}, {222, 78});
+    Text& caption = window_widgets::WhiteCaption(label, 30, Hex(entries[i].fill), false);
     captions.Add(caption);
     *entries[i].label = caption.HandleAs<Text>();
   }

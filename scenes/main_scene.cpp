@@ -82,7 +82,7 @@ void BuildMainScene(Scene& scene) {
   // The subtitle on the ribbon every title artwork leaves blank under the name (the art's 600 x 400
   // units fill the title's 630 x 420, and the ribbon's face is 380 x 56 units, 62 below the centre).
   GameObject& subtitle = ww::Child(title_group, "Subtitle", {0, -65}, {340, 50});
-  Text& subtitle_text = ww::Caption(subtitle, 36, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  Text& subtitle_text = ww::WhiteCaption(subtitle, 36, HtmlColor("#5B86D6"));
   subtitle_text.wrap = false;  // one line that shrinks to fit the ribbon
   menu.Txt_Subtitle = subtitle_text.HandleAs<Text>();
 
@@ -98,7 +98,7 @@ void BuildMainScene(Scene& scene) {
                                    on(&MenuController::OnClickPlay));
   // The caption fills the pill right of the play triangle drawn at its left end.
   GameObject& play_caption = ww::Child(play, "Caption", {58, 3}, {240, 90});
-  Text& play_text = ww::Caption(play_caption, 56, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  Text& play_text = ww::WhiteCaption(play_caption, 56, HtmlColor("#FF7FB0"));
   play_text.wrap = false;
   menu.Txt_Play = play_text.HandleAs<Text>();
 

@@ -36,13 +36,26 @@ Text& Caption(GameObject& o, float font_size, Color color, TextAlign align, bool
   return t;
 }
 
+Color LineOf(Color fill) {
+  const Color plum = HtmlColor("#4A2C3A");
+  auto mix = [](float dark, float warm) { return dark * 0.75f + warm * 0.25f; };
+  return {mix(fill.r * 0.55f, plum.r), mix(fill.g * 0.48f, plum.g), mix(fill.b * 0.52f, plum.b), 1};
+}
+
+Text& WhiteCaption(GameObject& o, float font_size, Color fill, bool bold) {
+  Text& t = Caption(o, font_size, HtmlColor("#FFFFFF"), TextAlign::Center, bold);
+  t.outlineWidth = kCaptionLineWidth;
+  t.outlineColor = LineOf(fill);
+  return t;
+}
+
 void TrCaption::OnShow() {
   if (auto* t = GetComponent<Text>()) t->SetText(Tr(id));
 }
 
-Text& ButtonCaption(GameObject& button, const std::string& id, Vec2 pos, Vec2 size, float font_size) {
+Text& ButtonCaption(GameObject& button, const std::string& id, Vec2 pos, Vec2 size, float font_size, Color fill) {
   GameObject& o = Child(button, "Caption", pos, size);
-  Text& t = Caption(o, font_size, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  Text& t = WhiteCaption(o, font_size, fill);
   t.wrap = false;
   t.raycastTarget = false;
   o.AddComponent<TrCaption>().id = id;

@@ -24,6 +24,12 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec2 pos, Vec2 si
 Image& Art(GameObject& o, const std::string& path, Color stand_in);
 // A text label filling the object.
 Text& Caption(GameObject& o, float font_size, Color color, TextAlign align, bool bold = false);
+// The outline the art gives white text on a fill of this colour: a darker shade of the fill,
+// pulled a little towards a warm plum, so a white caption reads on pale and bright buttons alike.
+Color LineOf(Color fill);
+inline constexpr float kCaptionLineWidth = 3;
+// A white caption filling the object over a button of colour `fill`, outlined in its LineOf.
+Text& WhiteCaption(GameObject& o, float font_size, Color fill, bool bold = true);
 // A caption that writes text `id` in the current language each time its window opens.
 class TrCaption : public Component {
  public:
@@ -32,8 +38,8 @@ class TrCaption : public Component {
  protected:
   void OnShow() override;
 };
-// A caption object with a TrCaption over a button (the art leaves room for it).
-Text& ButtonCaption(GameObject& button, const std::string& id, Vec2 pos, Vec2 size, float font_size);
+// A white caption object with a TrCaption over a button of colour `fill` (the art leaves room for it).
+Text& ButtonCaption(GameObject& button, const std::string& id, Vec2 pos, Vec2 size, float font_size, Color fill);
 
 // The dim full-screen backdrop behind a window: takes every tap meant for the screen behind.
 void Backdrop(GameObject& panel);

@@ -95,10 +95,10 @@ GameObject& BuildBackupWindow(WindowContext& ctx, SaveLoadController* saves) {
                     Handle<Text>& caption, Handle<Text>& count) {
     GameObject& b = ArtButton(question, name, {0, y}, kAnswerSize, art, stand_in, call(fn));
     // Right of the picture at the button's left end.
-    Text& t = Caption(Child(b, "Caption", {72, 26}, {370, 70}), 34, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+    Text& t = WhiteCaption(Child(b, "Caption", {72, 26}, {370, 70}), 34, stand_in);
     t.raycastTarget = false;
     caption = t.HandleAs<Text>();
-    Text& n = Caption(Child(b, "Changes", {72, -38}, {370, 50}), 30, HtmlColor("#FFFFFF"), TextAlign::Center, false);
+    Text& n = WhiteCaption(Child(b, "Changes", {72, -38}, {370, 50}), 30, stand_in, false);
     n.raycastTarget = false;
     count = n.HandleAs<Text>();
     return b.handle();

@@ -55,7 +55,7 @@ GameObject& PopupButton(GameObject& w, InfoController& ic, const char* name, flo
   b.SetActive(false);
   GameObject& label =
       Child(b, "Label", {(kCaptionLeft + kCaptionRight) / 2, 2}, {kCaptionRight - kCaptionLeft, 80});
-  Text& text = Caption(label, 30, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  Text& text = WhiteCaption(label, 30, stand_in);
   // Two words may take two lines ("Cancella / tutto"), and so may a long word at its soft hyphen
   // ("Über- / schreiben"); a caption shrinks only when that is not enough, and never breaks inside
   // a word elsewhere.

@@ -86,7 +86,7 @@ GameObject& BuildMoreAppsWindow(WindowContext& ctx) {
                                    if (self) self->OnClickAd(game);
                                  });
     GameObject& label = Child(play, "Label", kPlayLabelPos, kPlayLabelSize);
-    Text& caption = Caption(label, 28, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+    Text& caption = WhiteCaption(label, 28, HtmlColor("#FF7FB0"));
     play_captions.Add(caption);  // one size for all, two lines before shrinking
     *mc.ButtonCaptionOf(game) = caption.HandleAs<Text>();
 

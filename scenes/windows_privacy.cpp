@@ -50,7 +50,7 @@ GameObject& BuildPrivacyWindow(WindowContext& ctx) {
                               });
   // The globe sits at the pill's left end; the caption takes the rest.
   GameObject& label = Child(web, "Label", {52, 4}, {160, 70});
-  Text& caption = Caption(label, 32, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  Text& caption = WhiteCaption(label, 32, HtmlColor("#7FA8E8"));
   caption.wrap = false;
   caption.raycastTarget = false;
   pc.Txt_ButtonWeb = caption.HandleAs<Text>();

@@ -100,7 +100,7 @@ GameObject& BuildReviewWindow(WindowContext& ctx) {
                                    if (self) self->OnClickReview();
                                  });
   GameObject& label = Child(button, "Label", kButtonLabelPos, kButtonLabelSize);
-  Text& caption = Caption(label, 32, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  Text& caption = WhiteCaption(label, 32, HtmlColor("#7FA8E8"));
   w.AddComponent<TextFitGroup>().Add(caption);  // two lines before it shrinks
   rc.Txt_ButtonReview = caption.HandleAs<Text>();
   EnsureGrownUpGate(ctx);

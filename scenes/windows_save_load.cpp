@@ -187,6 +187,11 @@ GameObject& BuildSaveLoadWindow(WindowContext& ctx) {
     Art(unreadable, "UI/SaveLoad/SlotUnreadable", HtmlColor("#FFFFFF")).raycastTarget = false;
     unreadable.SetActive(false);
     if (sl) sl->GO_DataUnreadable[k] = unreadable.handle();
+    // Laid over a free slot's frame and miniature: faded, with a dashed line and a plus badge.
+    GameObject& free = Child(slot, "Free", {0, 0}, kSlotSize);
+    Art(free, "UI/SaveLoad/SlotEmpty", HtmlColor("#FFFFFF80")).raycastTarget = false;
+    free.SetActive(false);
+    if (sl) sl->GO_DataFree[k] = free.handle();
     GameObject& number = Child(slot, "Number", {0, kSlotSize.y / 2 - 17}, {kSlotSize.x - 30, 30});
     Text& label = Caption(number, 26, TitleInk(), TextAlign::Center, true);
     label.wrap = false;
@@ -209,10 +214,10 @@ GameObject& BuildSaveLoadWindow(WindowContext& ctx) {
                                HtmlColor("#6CCB8E"), on(&SaveLoadController::OnClickSave));
   // Both captions take one size, shrinking together when either is long.
   auto& captions = w.AddComponent<TextFitGroup>();
-  captions.Add(ButtonCaption(save, "button_save", kCaptionPos, kCaptionSize, 30));
+  captions.Add(ButtonCaption(save, "button_save", kCaptionPos, kCaptionSize, 30, HtmlColor("#6CCB8E")));
   GameObject& load = ArtButton(w, "ButtonLoad", {62, kButtonsY}, kLabelButtonSize, "UI/SaveLoad/ButtonLoad",
                                HtmlColor("#8FB8F0"), on(&SaveLoadController::OnClickLoad));
-  captions.Add(ButtonCaption(load, "button_load", kCaptionPos, kCaptionSize, 30));
+  captions.Add(ButtonCaption(load, "button_load", kCaptionPos, kCaptionSize, 30, HtmlColor("#8FB8F0")));
   ArtButton(w, "ButtonDelete", {255, kButtonsY}, {87, 87}, "UI/SaveLoad/ButtonDelete", HtmlColor("#E8707A"),
             on(&SaveLoadController::OnClickDeleteData));
 

@@ -79,7 +79,7 @@ Text& ActionRow(GameObject& w, const char* name, float row_y, const char* icon, 
   ArtButton(w, std::string(name) + "Icon", {kIconX, row_y}, kIconSize, icon, stand_in, on_click);
   GameObject& b = ArtButton(w, name, {kControlX, row_y}, kRowButtonSize, button, stand_in, on_click);
   GameObject& label = Child(b, "Caption", {0, 2}, {kRowButtonSize.x - 36, kRowButtonSize.y - 22});
-  Text& t = Caption(label, 31, HtmlColor("#FFFFFF"), TextAlign::Center, true);
+  Text& t = WhiteCaption(label, 31, stand_in);
   t.raycastTarget = false;
   return t;
 }

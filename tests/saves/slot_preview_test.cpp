@@ -73,6 +73,38 @@ TEST_F(SlotPreview, FreeSlotShowsTheDefaultFaceAndHairOnly) {
   EXPECT_EQ(TintOf(Part(&P::GO_DataBodyBase)), SkinColor(0));
 }
 
+TEST_F(SlotPreview, OnlyAFreeSlotIsMarkedFreeOverItsFrameAndMiniature) {
+  // One position shows a used, a free, an unreadable and a used slot again, in turn.
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"used", [&] { Store(0, Dressed()); }, false},
+      {"free", [&] { StoreText(0, "empty"); }, true},
+      {"unreadable", [&] { StoreText(0, "not a saved outfit"); }, false},
+      {"used again", [&] { Store(0, FaceOnly()); }, false},
+  };
+  GameObject& mark = Part(&P::GO_DataFree);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.store();
+    sl->LoadSlot(0, 0);
+    EXPECT_EQ(mark.activeSelf(), c.marked);
+  }
+  EXPECT_EQ(Name(mark), "SlotEmpty");
+  // Drawn after the miniature (and so over it) and over the frame, selected or not.
+  GameObject* slot = mark.parent();
+  ASSERT_NE(slot, nullptr);
+  for (const char* under : {"Unselected", "Selected", "Preview"}) {
+    GameObject* o = slot->FindChild(under);
+    ASSERT_NE(o, nullptr) << under;
+    EXPECT_LT(o->GetSiblingIndex(), mark.GetSiblingIndex()) << under;
+  }
+  EXPECT_EQ(mark.size(), slot->size());
+}
+
 TEST_F(SlotPreview, ItemsStandAtTheirCataloguePlaceAndMirrorAsSaved) {
   const int shirt = 2;
   EditEntry(category::Tops, shirt, [](Contents& e) {

@@ -645,13 +645,14 @@ void SceneArt(const fs::path& out) {
     cairo_scale(cr, 1.6, 1.6);
     Icon(cr, 39, Hex(0xE8707A));
   }));
-  Save(out, "UI/Game/SideMenuPanel", Panel(360, 900, Hex(0xFFF8FC), Hex(0xF3C3DA), 36));
+  Save(out, "UI/Game/SideMenuPanel", Panel(400, 900, Hex(0xFFF8FC), Hex(0xF3C3DA), 36));
   const std::pair<const char*, int> side[] = {{"FullScreen", 44}, {"Share", 45},    {"Reset", 46},     {"SaveLoad", 47},
                                               {"Settings", 48},   {"Tutorial", 49}, {"MoreGames", 50}, {"Exit", 51}};
   for (auto& [n, icon] : side) {
     // Settings' clothes colour is a light grey that reads as a disabled entry: a clear violet instead.
     const Rgb fill = std::string_view(n) == "Settings" ? Hex(0x8E6CC8) : ClothesColor(icon);
-    Save(out, std::string("UI/Game/Side") + n, LabelButton(300, 90, fill, "", icon));
+    // Wide and tall enough for a caption of two lines right of the icon.
+    Save(out, std::string("UI/Game/Side") + n, LabelButton(340, 104, fill, "", icon));
   }
   Save(out, "UI/Game/ColorWindow", Panel(250, 364, Hex(0xFFFFFF), Hex(0xF3C3DA), 30));
   Save(out, "UI/Game/RecordingBackground", Sprite(720, 120, [](cairo_t* cr) {
@@ -721,13 +722,35 @@ void SceneArt(const fs::path& out) {
   // Save slots.
   Save(out, "UI/SaveLoad/Slot", Panel(200, 260, Hex(0xFFFFFF), Hex(0xF3C3DA), 24));
   Save(out, "UI/SaveLoad/SlotSelected", Panel(200, 260, Hex(0xFFF3D6), Hex(0xFF9EC4), 24));
+  // Laid over a free slot, its frame and miniature: a pale veil that fades the default doll, a
+  // dashed line inside the frame (a place still to fill) and a plus badge at the lower right,
+  // beside the doll's legs.
   Save(out, "UI/SaveLoad/SlotEmpty", Sprite(200, 260, [](cairo_t* cr) {
-    Paint p = PaintOf(Hex(0xF8F2F6));
-    p.line = Hex(0xE8D0DE);
-    DrawUnion(cr, {RoundRectShape(-92, -120, 92, 120, 24)}, p);
-    cairo_set_source_rgba(cr, 0.9, 0.75, 0.85, 1);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    RoundRect(cr, -88, -116, 88, 118, 20);
+    cairo_fill(cr);
+    const double dash[] = {14, 10};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 5);
+    SetRgb(cr, Hex(0xC890B4));
+    // Broken where the slot's number sits on the top edge.
+    cairo_save(cr);
+    cairo_rectangle(cr, -100, -130, 200, 260);
+    cairo_rectangle(cr, -40, 94, 80, 34);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    RoundRect(cr, -80, -108, 80, 110, 16);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    Paint badge = PaintOf(kAccent);
+    badge.line = Hex(0xFFFFFF);
+    badge.lineWidth = 5;
+    DrawUnion(cr, {CircleShape(52, -78, 26)}, badge);
+    SetRgb(cr, Hex(0xFFFFFF));
     cairo_set_line_width(cr, 8);
-    cairo_move_to(cr, -24, 0); cairo_line_to(cr, 24, 0); cairo_move_to(cr, 0, -24); cairo_line_to(cr, 0, 24);
+    cairo_move_to(cr, 40, -78); cairo_line_to(cr, 64, -78); cairo_move_to(cr, 52, -90); cairo_line_to(cr, 52, -66);
     cairo_stroke(cr);
   }));
   // A slot whose data cannot be read: a sheet torn in two, the heart on it broken along the tear.

@@ -27,11 +27,12 @@ constexpr float kStarsY = FrameTitleY(kWindowSize);
 constexpr int kStarCount = 5;
 constexpr float kStarStep = 78;
 constexpr Vec2 kStarSize{70, 70};
-// The pill art is 520 x 192 px with the star on its left; the caption takes the rest, on one line.
-constexpr Vec2 kButtonSize{360, 133};
+// The pill art is 660 x 192 px with the star on its left; the caption takes the rest, from right
+// of the star to the round right end, in up to two lines within the pill's face.
+constexpr Vec2 kButtonSize{456, 133};
 constexpr float kButtonY = -kTop + 40 + kButtonSize.y / 2;
-constexpr Vec2 kButtonLabelPos{52, 4};
-constexpr Vec2 kButtonLabelSize{214, 80};
+constexpr Vec2 kButtonLabelPos{44, 4};
+constexpr Vec2 kButtonLabelSize{280, 78};
 constexpr float kTextTop = kTop - kHeader - 24;
 constexpr float kTextBottom = kButtonY + kButtonSize.y / 2 + 16;
 constexpr float kTextWidth = 540;

@@ -205,20 +205,20 @@ GameObject& BuildSaveLoadWindow(WindowContext& ctx) {
 
   // --- Bottom row: save, load, delete ---
   // Save and load at the art's own size. Their captions sit right of the icon drawn at the art's
-  // left end (its right edge 35 units left of the button's centre), clear of it and of the pill's
-  // round right end (102 units right of the centre).
-  constexpr Vec2 kLabelButtonSize{220, 96};
+  // left end (its right edge 55 units left of the button's centre), clear of it and of the pill's
+  // round right end (122 units right of the centre).
+  constexpr Vec2 kLabelButtonSize{260, 96};
   constexpr Vec2 kCaptionPos{36, 2};
-  constexpr Vec2 kCaptionSize{112, 60};
-  GameObject& save = ArtButton(w, "ButtonSave", {-175, kButtonsY}, kLabelButtonSize, "UI/SaveLoad/ButtonSave",
+  constexpr Vec2 kCaptionSize{152, 60};
+  GameObject& save = ArtButton(w, "ButtonSave", {-200, kButtonsY}, kLabelButtonSize, "UI/SaveLoad/ButtonSave",
                                HtmlColor("#6CCB8E"), on(&SaveLoadController::OnClickSave));
   // Both captions take one size, shrinking together when either is long.
   auto& captions = w.AddComponent<TextFitGroup>();
   captions.Add(ButtonCaption(save, "button_save", kCaptionPos, kCaptionSize, 30, HtmlColor("#6CCB8E")));
-  GameObject& load = ArtButton(w, "ButtonLoad", {62, kButtonsY}, kLabelButtonSize, "UI/SaveLoad/ButtonLoad",
+  GameObject& load = ArtButton(w, "ButtonLoad", {72, kButtonsY}, kLabelButtonSize, "UI/SaveLoad/ButtonLoad",
                                HtmlColor("#8FB8F0"), on(&SaveLoadController::OnClickLoad));
   captions.Add(ButtonCaption(load, "button_load", kCaptionPos, kCaptionSize, 30, HtmlColor("#8FB8F0")));
-  ArtButton(w, "ButtonDelete", {255, kButtonsY}, {87, 87}, "UI/SaveLoad/ButtonDelete", HtmlColor("#E8707A"),
+  ArtButton(w, "ButtonDelete", {265, kButtonsY}, {87, 87}, "UI/SaveLoad/ButtonDelete", HtmlColor("#E8707A"),
             on(&SaveLoadController::OnClickDeleteData));
 
   w.SetActive(false);

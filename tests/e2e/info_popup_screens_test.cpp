@@ -23,7 +23,10 @@
 #include "messages/info_controller.h"
 #include "messages/tutorial_controller.h"
 #include "messages/texts.h"
+#include "saves/save_load_controller.h"
 #include "scenes/game_scene.h"
+#include "scenes/windows.h"
+#include "shell/review_controller.h"
 #include "shell/setting_controller.h"
 #include "shell/singleton.h"
 
@@ -190,6 +193,82 @@ TEST_F(PopupScreens, TheSettingsCaptionsFitTheirRowsInEveryLanguage) {
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->thumb()->activeInHierarchy()) << "the list shows that it scrolls";
   Save(f, "settings_language_list");
+}
+
+// The captions of buttons that share one size (the side menu, the save/load window's save and
+// load) and the review window's: in every language each lies inside its button and fits its box
+// in at most two lines at its group's size, which is never shrunk hard.
+TEST_F(PopupScreens, ButtonCaptionsFitTheirButtonsAtAComfortableSizeInEveryLanguage) {
+  ASSERT_NE(gc, nullptr);
+  auto* sl = dynamic_cast<SaveLoadController*>(gc->SL_Controller.get());
+  ASSERT_NE(sl, nullptr);
+  Scene& scene = engine->scenes().active();
+  GameObject* canvas = gc->GO_SubMenu->parent();
+  ASSERT_NE(canvas, nullptr);
+  WindowContext ctx{scene, *canvas, gc->SC_Sounds, gc->handle()};
+  GameObject& review_window = BuildReviewWindow(ctx);
+  auto* review = review_window.GetComponent<ReviewController>();
+  ASSERT_NE(review, nullptr);
+  struct Group {
+    std::string what;
+    std::function<void()> open, close;
+    std::function<std::vector<Text*>()> captions;
+    float least;  // the smallest size the captions may take
+  };
+  const std::vector<Group> groups = {
+      {"the side menu", [&] { gc->OnClickMenu(); }, [&] { gc->OnClickMenu(); },
+       [&] {
+         return std::vector<Text*>{gc->Txt_FullScreen.get(), gc->Txt_Share.get(), gc->Txt_Init.get(),
+                                   gc->Txt_SaveLoad.get(),   gc->Txt_Settings.get(), gc->Txt_Tutorial.get(),
+                                   gc->Txt_MoreApps.get(),   gc->Txt_Exit.get()};
+       },
+       26},
+      {"the save and load buttons", [&] { gc->OnClickSaveLoad(); }, [&] { sl->OnClickSaveLoadExit(); },
+       [&] {
+         std::vector<Text*> out;
+         for (const char* b : {"ButtonSave", "ButtonLoad"})
+           out.push_back(sl->GO_SaveLoad->FindChild(b)->FindChild("Caption")->GetComponent<Text>());
+         return out;
+       },
+       26},
+      {"the review button",
+       [&] {
+         review_window.SetActive(true);
+         review->InitLanguage();
+       },
+       [&] { review_window.SetActive(false); },
+       [&] { return std::vector<Text*>{review->Txt_ButtonReview.get()}; }, 28},
+  };
+  for (int language = 0; language < kLanguageCount; ++language) {
+    Singleton::instance->SetLanguage(language);
+    for (const Group& g : groups) {
+      SCOPED_TRACE(std::string(kLanguageCodes[static_cast<size_t>(language)]) + ": " + g.what);
+      g.open();
+      DrawAfter(8);
+      for (Text* t : g.captions()) {
+        ASSERT_NE(t, nullptr);
+        // The group sits on the caption, its button or the menu or window that holds them.
+        const TextFitGroup* group = nullptr;
+        for (GameObject* o = &t->gameObject(); o && !group; o = o->parent()) group = o->GetComponent<TextFitGroup>();
+        ASSERT_NE(group, nullptr) << t->text();
+        const float size = group->fontSize();
+        EXPECT_GE(size, g.least) << t->text();
+        const Vec2 box = t->gameObject().size();
+        const TextLines lines = t->LayOut(size);
+        EXPECT_LE(lines.lines.size(), 2u) << t->text();
+        EXPECT_LE(lines.width(), box.x) << t->text();
+        EXPECT_LE(lines.height(), box.y) << t->text();
+        // The box and the outline round its text stay on the button.
+        const Rect caption = t->gameObject().WorldRect(), button = t->gameObject().parent()->WorldRect();
+        EXPECT_LE(std::abs(caption.center.x - button.center.x) + caption.size.x / 2 + t->outlineWidth, button.size.x / 2)
+            << t->text();
+        EXPECT_LE(std::abs(caption.center.y - button.center.y) + caption.size.y / 2 + t->outlineWidth, button.size.y / 2)
+            << t->text();
+      }
+      g.close();
+      DrawAfter(2);
+    }
+  }
 }
 
 // Texts of the windows that are laid out to fit their boxes at their own size in every language:

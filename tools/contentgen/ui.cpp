@@ -718,7 +718,7 @@ void SceneArt(const fs::path& out) {
   // Review.
   Save(out, "UI/Review/Star", Sprite(90, 90, [](cairo_t* cr) { Icon(cr, 53, Hex(0xFFD04E)); }));
   Save(out, "UI/Review/StarEmpty", Sprite(90, 90, [](cairo_t* cr) { DrawUnion(cr, {[](cairo_t* q) { Star(q, 0, 0, 34, 15, 5); }}, PaintOf(Hex(0xE8E0EC))); }));
-  Save(out, "UI/Review/ButtonReview", LabelButton(260, 96, Hex(0x7FA8E8), "", 53));
+  Save(out, "UI/Review/ButtonReview", LabelButton(330, 96, Hex(0x7FA8E8), "", 53));
   // Save slots.
   Save(out, "UI/SaveLoad/Slot", Panel(200, 260, Hex(0xFFFFFF), Hex(0xF3C3DA), 24));
   Save(out, "UI/SaveLoad/SlotSelected", Panel(200, 260, Hex(0xFFF3D6), Hex(0xFF9EC4), 24));
@@ -782,8 +782,8 @@ void SceneArt(const fs::path& out) {
   Save(out, "UI/SaveLoad/Page", RoundButton(80, Hex(0xE8D8F0), -1));
   Save(out, "UI/SaveLoad/PageCurrent", RoundButton(80, kAccent, -1));
   // The box icon at the left; the window writes the caption in the player's language.
-  Save(out, "UI/SaveLoad/ButtonSave", LabelButton(220, 96, Hex(0x6CCB8E), "", 80));
-  Save(out, "UI/SaveLoad/ButtonLoad", LabelButton(220, 96, Hex(0x8FB8F0), "", 81));
+  Save(out, "UI/SaveLoad/ButtonSave", LabelButton(260, 96, Hex(0x6CCB8E), "", 80));
+  Save(out, "UI/SaveLoad/ButtonLoad", LabelButton(260, 96, Hex(0x8FB8F0), "", 81));
   Save(out, "UI/SaveLoad/ButtonDelete", RoundButton(96, Hex(0xE8707A), 39));
   Save(out, "UI/SaveLoad/SearchBox", Panel(420, 80, Hex(0xFFFFFF), Hex(0xE8C8DA), 30));
   // More games.

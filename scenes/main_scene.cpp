@@ -99,6 +99,7 @@ void BuildMainScene(Scene& scene) {
   // The caption fills the pill right of the play triangle drawn at its left end.
   GameObject& play_caption = ww::Child(play, "Caption", {58, 3}, {240, 90});
   Text& play_text = ww::WhiteCaption(play_caption, 56, HtmlColor("#FF7FB0"));
+  play_text.outlineWidth = 4.5f;  // the line keeps to the big caption's weight
   play_text.wrap = false;
   menu.Txt_Play = play_text.HandleAs<Text>();
 

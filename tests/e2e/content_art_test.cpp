@@ -299,34 +299,29 @@ struct Worn {
   }
 };
 
-// Which of the underclothes a garment must hide, and how: above its neckline only (the garment
-// further down the same column, so a short hem may leave them showing below it), or all of them.
+// Which of the underclothes the garments of some categories must hide, all of it; `upperBody`
+// checks only those that reach the chest (dresses, not skirts).
 struct UnderclothesCase {
   const char* letters;
   const char* part;
   float yLow, yHigh;  // the rows of the container the part lies in
-  bool aboveNecklineOnly;
+  bool upperBody;
 };
 
 TEST(ContentArt, NoGarmentLetsTheUnderclothesShowWhereItShouldCoverThem) {
   // The body's untinted layer carries the doll's plain underclothes: a vest on the chest and
-  // bloomers on the hips. A top or a dress hides the vest above its neckline; a top hides all of
-  // it, so a cropped top shows the midriff and not the vest; trousers, skirts and dresses hide
-  // the bloomers, beside the hips as below the hem. A skirt leaves the upper body as it is.
+  // bloomers on the hips. A top or a dress hides all of the vest, above its neckline as beside
+  // it, and a cropped top shows the midriff, not the vest; trousers, skirts and dresses hide the
+  // bloomers, beside the hips as below the hem. A skirt leaves the upper body as it is.
   const UnderclothesCase kCases[] = {
       {"HJ", "the vest shows", -34, 60, true},
-      {"H", "the vest shows", -34, 60, false},
       {"IJ", "the bloomers show", -140, -36, false},
   };
-  constexpr float kChest = 40, kWaist = -42;
+  constexpr float kChest = 40;
   const Picture line = LoadStem("UI/Body/Line");
   ASSERT_GT(line.w, 0);
   // The body picture is 400 x 776 units centred at (0, 2) in the container.
   const float bodyPpu = line.w / 400.f, bodyLeft = -200, bodyTop = 390;
-  auto under = [&](float x, float y) {
-    const int bx = static_cast<int>((x - bodyLeft) * bodyPpu), by = static_cast<int>((bodyTop - y) * bodyPpu);
-    return bx >= 0 && by >= 0 && bx < line.w && by < line.h ? line.Alpha(bx, by) : 0.f;
-  };
   for (const auto& c : kCases) {
     for (const char* letter = c.letters; *letter; ++letter) {
       int checked = 0;
@@ -338,36 +333,18 @@ TEST(ContentArt, NoGarmentLetsTheUnderclothesShowWhereItShouldCoverThem) {
         Worn g{Load(file), cx - w / 2, cy + h / 2, 1};
         ASSERT_GT(g.picture.w, 0) << code;
         g.ppu = g.picture.w / w;
-        if (c.aboveNecklineOnly && g.top < kChest) continue;
+        if (c.upperBody && g.top < kChest) continue;
         ++checked;
+        // Every pixel of the part on the body that the garment leaves uncovered.
         int peeking = 0;
         float first_x = 0, first_y = 0;
-        auto peek = [&](float x, float y) {
-          if (peeking++ == 0) first_x = x, first_y = y;
-        };
-        if (c.aboveNecklineOnly) {
-          // Each column of the garment, top to bottom in its own pixels, down to its last cloth.
-          const int waist_row = static_cast<int>((g.top - kWaist) * g.ppu);
-          for (int x = 0; x < g.picture.w; ++x) {
-            int last_cloth = -1;
-            for (int y = g.picture.h - 1; y >= 0 && last_cloth < 0; --y)
-              if (g.picture.Alpha(x, y) > 0.5f) last_cloth = y;
-            for (int y = 0; y < std::min(last_cloth, waist_row); ++y) {
-              const float ux = g.left + x / g.ppu, uy = g.top - y / g.ppu;
-              if (uy > c.yLow && uy < c.yHigh && g.picture.Alpha(x, y) < 0.1f && under(ux, uy) > 0.9f) peek(ux, uy);
-            }
+        for (int by = static_cast<int>((bodyTop - c.yHigh) * bodyPpu); by < (bodyTop - c.yLow) * bodyPpu; ++by)
+          for (int bx = 0; bx < line.w; ++bx) {
+            const float x = bodyLeft + (bx + 0.5f) / bodyPpu, y = bodyTop - (by + 0.5f) / bodyPpu;
+            if (line.Alpha(bx, by) > 0.9f && g.AlphaAt(x, y) < 0.1f && peeking++ == 0) first_x = x, first_y = y;
           }
-        } else {
-          // Every pixel of the part on the body, wherever it is.
-          for (int by = static_cast<int>((bodyTop - c.yHigh) * bodyPpu); by < (bodyTop - c.yLow) * bodyPpu; ++by)
-            for (int bx = 0; bx < line.w; ++bx) {
-              const float ux = bodyLeft + (bx + 0.5f) / bodyPpu, uy = bodyTop - (by + 0.5f) / bodyPpu;
-              if (line.Alpha(bx, by) > 0.9f && g.AlphaAt(ux, uy) < 0.1f) peek(ux, uy);
-            }
-        }
         // A few pixels where two anti-aliased edges meet are not cloth.
-        EXPECT_LE(peeking, 12) << code << ": " << c.part
-                               << (c.aboveNecklineOnly ? " above the neckline (" : " where it should cover them (") << peeking
+        EXPECT_LE(peeking, 12) << code << ": " << c.part << " where it should be covered (" << peeking
                                << " px, the first at " << first_x << ", " << first_y << " in the container)";
       }
       EXPECT_GT(checked, 0) << "no garment of " << *letter << " to look at";

@@ -2,7 +2,8 @@
 // like its items drawn one by one, after every kind of change, with an item moving between the
 // others and across tiles, with one animating over the corner of four tiles, and after the
 // renderer lost its targets. Frames are compared pixel by pixel with the same scene drawn with the
-// layer switched off.
+// layer switched off. The real game screen's character, through what a child does with it, looks
+// like it drawn one by one too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/category.h"
+#include "e2e/game_screen_sdl.h"
 #include "e2e/sdl_fixture.h"
 #include "engine/draw/layer_plan.h"
 #include "engine/ui/cached_layer.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
 
@@ -289,6 +293,103 @@ TEST_F(CachedLayers, AreDrawnAgainWhenTheRendererLostThemOrTheWindowChangedSize)
   const Frame direct = Reference();
   EXPECT_SAME_PICTURE(resized, direct);
   EXPECT_SAME_PICTURE(later, direct);
+}
+
+// The game screen at the window's first size (540 x 960), where its pictures, halved when
+// uploaded, are drawn scaled. What the player sees is compared with the same moment drawn again
+// one by one, as a picture of the screen draws it (without the overlays, then with them).
+class GameScreenLayer : public testing::SdlGameScreen {
+ protected:
+  GameScreenLayer() : SdlGameScreen(540, 960) {}
+  void ExpectShownAsDrawnOneByOne() {
+    Frame shown, scratch, direct;
+    ASSERT_TRUE(backend->CaptureFrame(shown.rgba, shown.width, shown.height, CaptureArea::Canvas));
+    ASSERT_TRUE(backend->CaptureScreen(scratch.rgba, scratch.width, scratch.height));
+    ASSERT_TRUE(backend->CaptureFrame(direct.rgba, direct.width, direct.height, CaptureArea::Canvas));
+    EXPECT_SAME_PICTURE(shown, direct);
+  }
+  // Frames until what stopped changing is shown from kept pictures (a roll of the dice bounces
+  // the character for a quarter of a second first), some of them compared.
+  void SettleComparing() {
+    for (int f = 1; f <= LayerPlanner().settleFrames + 25; ++f) {
+      Step();
+      if (f <= 2 || f % 6 == 0) ExpectShownAsDrawnOneByOne();
+    }
+    EXPECT_GT(backend->stats().keptPicturesShown, 0) << "the character is shown from kept pictures";
+  }
+  void Dress() {
+    gc->SeedSurprise(7);
+    gc->OnClickSurprise();
+    gc->OnClickCategory(category::Pets);
+    for (int i : {0, 3}) gc->OnClickMultiItems(i);
+  }
+};
+
+TEST_F(GameScreenLayer, LooksAsDrawnOneByOneThroughAChildsPlay) {
+  ASSERT_NE(gc, nullptr);
+  struct Play {
+    const char* what;
+    std::function<void()> act;
+    int moving = 0;  // frames the character moves for after it
+  };
+  const Play plays[] = {
+      {"a rolled outfit and two pets", [this] { Dress(); }},
+      {"a bubble with words",
+       [this] {
+         gc->OnClickCategory(category::SpeechBubbles);
+         gc->OnClickMultiItems(0);
+         gc->L_SpeechBubble.back()->GetComponentInChildren<InputField>(true)->SetText("Hello Lumeo!");
+       }},
+      {"mirrored decorations",
+       [this] {
+         gc->OnClickMirror();
+         gc->OnClickCategory(category::Decorations);
+         for (int i : {1, 5}) gc->OnClickMultiItems(i);
+         gc->OnClickMirror();
+       }},
+      {"the hair's colour",
+       [this] {
+         gc->OnClickCategory(category::HairFront);
+         gc->OnClickColor();
+         gc->OnClickColorItem(4);
+       }},
+      {"full-screen mode", [this] { gc->OnClickFullScreen(); }, 30},
+  };
+  for (const Play& p : plays) {
+    SCOPED_TRACE(p.what);
+    p.act();
+    for (int f = 0; f < p.moving; ++f) {
+      Step();
+      if (f % 5 == 0) ExpectShownAsDrawnOneByOne();
+    }
+    SettleComparing();
+  }
+}
+
+TEST_F(GameScreenLayer, APetDraggedSlowlyAcrossTheTilesLeavesNothingBehind) {
+  ASSERT_NE(gc, nullptr);
+  Dress();
+  gc->OnClickCategory(category::Decorations);
+  gc->OnClickMultiItems(2);
+  Step(LayerPlanner().settleFrames + 25);
+  GameObject& pet = *gc->L_Pet.back();
+  const Vec2 from = pet.WorldPosition();
+  backend->PushMouseMotion(backend->CanvasToWindow(from));
+  backend->PushMouseButton(true, backend->CanvasToWindow(from));
+  Step();
+  // 2.5 canvas units a frame, under 2 pixels: over the edges of several tiles (128 pixels each).
+  const Vec2 step{-2, 1.5f};
+  constexpr int kMoves = 200;
+  for (int k = 1; k <= kMoves; ++k) {
+    backend->PushMouseMotion(backend->CanvasToWindow(from + step * static_cast<float>(k)));
+    Step();
+    if (k % 9 == 0) ExpectShownAsDrawnOneByOne();
+  }
+  // It follows the pointer once the press has become a drag.
+  const Vec2 to = from + step * static_cast<float>(kMoves);
+  EXPECT_LT(pet.WorldPosition().x - from.x, 0.9f * (to.x - from.x)) << "the pet was dragged";
+  backend->PushMouseButton(false, backend->CanvasToWindow(to));
+  SettleComparing();
 }
 
 }  // namespace

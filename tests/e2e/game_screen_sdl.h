@@ -1,6 +1,6 @@
-// The real game screen "04.Game" on the real SDL backend without a display (360 x 640 window,
-// English, tutorial already seen), with mouse clicks as a player makes them and a comparison of
-// the canvas with a reference screenshot made by the game itself.
+// The real game screen "04.Game" on the real SDL backend without a display (a 360 x 640 window
+// unless told otherwise, English, tutorial already seen), with mouse clicks as a player makes
+// them and a comparison of the canvas with a reference screenshot made by the game itself.
 //
 // References live in tests/e2e/references/<name>.png. After an intended change of the look,
 // regenerate them with LD_UPDATE_REFERENCES=1 (see README.md here) and review them. On a
@@ -20,9 +20,10 @@ namespace ld::testing {
 
 class SdlGameScreen : public ::testing::Test {
  public:
-  SdlGameScreen() {
+  // The window's size in pixels: the references are of the 360 x 640 window.
+  explicit SdlGameScreen(int width = 360, int height = 640) {
     log::SetEcho(false);
-    backend = std::make_unique<SdlBackend>(OffscreenOptions(360, 640));
+    backend = std::make_unique<SdlBackend>(OffscreenOptions(width, height));
     engine = std::make_unique<Engine>(*backend, LD_TEST_CONTENT_DIR, dir.path() / "prefs.sqlite3");
     engine->prefs().SetBool("Tutorial", false);
     engine->prefs().SetInt("Language", 0);

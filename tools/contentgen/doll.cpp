@@ -346,7 +346,7 @@ void DrawBodyLine(cairo_t* cr) {
   // The bloomers sit snug on the skin, from under every waistband to high on the thighs, where
   // they are cut up towards the middle: every skirt and pair of trousers covers them.
   Paint bloom = PaintOf(Hex(0xE6DAF6));
-  DrawUnion(cr, {TorsoPiece(-40, -116, 0, 0, {{-44, -40}, {0, -41}, {44, -40}}, 2),
+  DrawUnion(cr, {TorsoPiece(-40, -120, 0, 0, {{-44, -40}, {0, -41}, {44, -40}}, 3),
                  LimbShape(l.leg, 0, 0.12, -1, 0), LimbShape(l.leg, 0, 0.12, 1, 0)},
             bloom);
   InnerLine(cr, {{-46, -46}, {-20, -48}, {0, -48.5}, {20, -48}, {46, -46}}, Mix(bloom.fill, LineOf(bloom.fill), 0.5), 1.2);

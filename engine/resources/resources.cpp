@@ -569,14 +569,17 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
   fs::path file = File(path, ".atlas.json");
   nlohmann::json j;
   std::error_code ec;
+  // An atlas on its way is nothing until it is in, without a word: those who want it ask again.
+  auto on_its_way = [this, &ec](const fs::path& f) { return arriving && !fs::exists(f, ec) && arriving(f); };
   if (!fs::exists(file, ec) || !ReadJsonFile(file, j) || !j.is_object()) {
-    LogMissing("atlas", path);
+    if (!on_its_way(file)) LogMissing("atlas", path);
     return nullptr;
   }
   CountRead(file);
-  auto page = LoadSpriteFile(file.parent_path() / j.value("image", ""), BaseName(path));
+  const fs::path image = file.parent_path() / j.value("image", "");
+  auto page = LoadSpriteFile(image, BaseName(path));
   if (!page) {
-    LogMissing("atlas image", path);
+    if (!on_its_way(image)) LogMissing("atlas image", path);
     return nullptr;
   }
   auto atlas = std::make_shared<SpriteAtlas>();

@@ -190,6 +190,39 @@ TEST_F(ArrivingContentTest, AnAnimationOnItsWayPlaysOnceItsTableAndEveryFrameAre
   EXPECT_EQ(MissingLines("B0011"), 0u);
 }
 
+TEST_F(ArrivingContentTest, AnAtlasOnItsWayIsNothingWithoutAWordUntilItIsInAndOneThatNeverComesIsMissing) {
+  // One whose table is on its way, one whose table is here but not its page, one that never comes.
+  onTheWay = {"Atlas/SA_S.atlas.json", "Atlas/SA_S_page.png", "Atlas/SA_T_page.png", "Atlas/SA_U.atlas.json"};
+  const std::string table = R"({"image": "SA_X_page.png", "sprites": {"X0000": [0, 0, 64, 64]}})";
+  auto table_of = [&table](const std::string& letter) {
+    std::string t = table;
+    t.replace(t.find("SA_X"), 4, "SA_" + letter);
+    return t;
+  };
+  AddContent("Atlas/SA_T.atlas.json", table_of("T"));
+  for (const char* path : {"Atlas/SA_S", "Atlas/SA_T", "Atlas/SA_U"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(res().LoadAtlas(path));
+    EXPECT_FALSE(res().LoadAtlas(path));  // asked again, as those who want it do every frame
+    EXPECT_EQ(MissingLines(path), 0u);
+  }
+
+  AddContent("Atlas/SA_S.atlas.json", table_of("S"));
+  AddSprite("Atlas/SA_S_page", 64, 64);
+  AddSprite("Atlas/SA_T_page", 64, 64);
+  onTheWay.clear();  // the package came, without SA_U
+  res().ContentArrived();
+  for (const char* path : {"Atlas/SA_S", "Atlas/SA_T"}) {
+    SCOPED_TRACE(path);
+    auto atlas = res().LoadAtlas(path);
+    ASSERT_TRUE(atlas);
+    EXPECT_TRUE(atlas->GetSprite("X0000"));
+    EXPECT_EQ(MissingLines(path), 0u);
+  }
+  EXPECT_FALSE(res().LoadAtlas("Atlas/SA_U"));
+  EXPECT_EQ(MissingLines("Atlas/SA_U"), 1u);
+}
+
 // A QOI header of w x h: "qoif", then width and height big-endian, 4 channels, sRGB.
 std::string QoiOfSize(int w, int h) {
   std::string s("qoif");

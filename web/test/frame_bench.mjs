@@ -58,8 +58,9 @@ await withPage({ pageDir, serve, chromiumPrefix: ['taskset', '-c', cores] }, asy
   // A frame's work fits when it takes under a 60 Hz frame; an animation frame came late when the
   // gap is a quarter of a frame longer than one (one or more frames missed).
   const w = summary(work, 1000 / 60), g = summary(gaps, 1.25 * 1000 / 60);
+  const share = (s) => `${(100 * s.over / Math.max(1, s.frames)).toFixed(1)} %`;
   console.log(`frame bench (cores ${cores}, build ${threads ? 'with' : 'without'} threads, ${w.frames} frames): work median ${ms(w.median)}, 99th percentile ${ms(w.p99)}, ` +
-              `max ${ms(w.max)}, ${w.over} over 16.7 ms`);
-  console.log(`frame bench: between animation frames median ${ms(g.median)}, 99th percentile ${ms(g.p99)}, ` +
-              `max ${ms(g.max)}, ${g.over} late (over 20.8 ms)`);
+              `max ${ms(w.max)}, ${w.over} over 16.7 ms (${share(w)})`);
+  console.log(`frame bench: ${g.frames} animation frames, between them median ${ms(g.median)}, 99th percentile ${ms(g.p99)}, ` +
+              `max ${ms(g.max)}, ${g.over} late (over 20.8 ms, ${share(g)})`);
 });

@@ -5,13 +5,15 @@ Cross-origin isolation (COOP and COEP) lets the page use SharedArrayBuffer, whic
 need; where it is missing the page loads the build without threads. A file with a precompressed
 .gz beside it goes out compressed to a browser that accepts gzip.
 
-For the page's tests: --no-isolation leaves the isolation headers out, and --delay NAME=SECONDS
-holds back the answer for the file NAME (a slow network for one package).
+For the page's tests: --no-isolation leaves the isolation headers out, --delay NAME=SECONDS
+holds back the answer for the file NAME (a slow network for one package), and --hold NAME holds
+it back until the page asks for /release/NAME (a package that comes when the test says).
 """
 import argparse
 import functools
 import http.server
 import os
+import threading
 import time
 
 
@@ -21,6 +23,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     isolation = True
     delays = {}
+    holds = {}  # file name: the event that lets it go
+    longest_hold = 600  # seconds: a test that never lets go fails rather than hangs
+
+    def do_GET(self):
+        parts = self.path.split("?")[0].split("/")
+        if len(parts) == 3 and parts[1] == "release" and parts[2] in self.holds:
+            self.holds[parts[2]].set()
+            self.send_response(204)
+            self.end_headers()
+            return
+        super().do_GET()
 
     def end_headers(self):
         if self.isolation:
@@ -30,9 +43,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     def send_head(self):
-        delay = self.delays.get(os.path.basename(self.path.split("?")[0]))
+        name = os.path.basename(self.path.split("?")[0])
+        delay = self.delays.get(name)
         if delay:
             time.sleep(delay)
+        if name in self.holds:
+            self.holds[name].wait(self.longest_hold)
         path = self.translate_path(self.path)
         gz = path + ".gz"
         if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(gz):
@@ -59,9 +75,11 @@ def main():
     parser.add_argument("--port", type=int, default=8642)
     parser.add_argument("--no-isolation", action="store_true")
     parser.add_argument("--delay", action="append", default=[], metavar="NAME=SECONDS")
+    parser.add_argument("--hold", action="append", default=[], metavar="NAME")
     args = parser.parse_args()
     Handler.isolation = not args.no_isolation
     Handler.delays = {name: float(seconds) for name, seconds in (d.split("=", 1) for d in args.delay)}
+    Handler.holds = {name: threading.Event() for name in args.hold}
     handler = functools.partial(Handler, directory=args.dir)
     with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler) as server:
         server.serve_forever()

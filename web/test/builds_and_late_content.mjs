@@ -2,8 +2,9 @@
 //  - served cross-origin isolated it runs the build with worker threads (when the page has one),
 //    served without the isolation headers the build without threads; each to the game screen,
 //    an item dressed and a picture downloaded;
-//  - with the package fetched after the start held back, an item tapped before its pictures are
-//    in waits for them and shows them once they arrive, and none is left missing.
+//  - with the package fetched after the start held back until the test lets it go, an item tapped
+//    before its pictures are in waits for them and shows them once they arrive, and none is left
+//    missing.
 //
 //   node web/test/builds_and_late_content.mjs PAGE_DIR [SCREENSHOT_DIR]
 import { existsSync } from 'node:fs';
@@ -31,13 +32,12 @@ for (const isolated of [true, false]) {
   });
 }
 
-// The background package held back long enough for the game screen to be reached without it.
-const hold = 20;
-await withPage({ pageDir, shots, serve: ['--delay', `content-later.data=${hold}`] }, async (s) => {
-  const start = Date.now();
+// The background package held back until the items are tapped, however long the way to the game
+// screen takes on a loaded machine.
+const later = 'content-later.data';
+await withPage({ pageDir, shots, serve: ['--hold', later] }, async (s) => {
   await s.open();
   await s.reachGameScreen();
-  if (Date.now() - start > (hold - 4) * 1000) fail('the game screen came too late to tap before the package');
   const awaiting = () => s.call('ld_web_awaiting', 'number');
   // The first tab's art comes before the start (the game screen decodes it ahead): a tab further
   // along, whose grid's pictures wait too, and its items.
@@ -48,7 +48,9 @@ await withPage({ pageDir, shots, serve: ['--delay', `content-later.data=${hold}`
   if ((await awaiting()) === grid) fail('every item tapped had its pictures already: nothing waited');
   const waiting = await awaiting();
   await s.shot('late-waiting.png');
-  const end = Date.now() + (hold + 40) * 1000;
+  await s.page.evaluate((name) => fetch(`/release/${name}`), later);
+  // The package is a few tens of megabytes from this machine: well within this, even when loaded.
+  const end = Date.now() + 120 * 1000;
   while ((await awaiting()) > 0) {
     if (Date.now() > end) fail(`${await awaiting()} pictures never arrived`);
     await s.page.waitForTimeout(250);

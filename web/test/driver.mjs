@@ -16,7 +16,7 @@ export function fail(message) {
 }
 
 // Opens the page in a fresh profile and calls `use(session)`; the server and the browser go away
-// after it. `serve` are serve.py's options (['--no-isolation'], ['--delay', 'NAME=SECONDS']);
+// after it. `serve` are serve.py's options (['--no-isolation'], ['--delay', 'NAME=SECONDS'], ['--hold', 'NAME']);
 // `chromiumPrefix` runs the browser under another program (['taskset', '-c', '0,1']); `chromiumArgs` are
 // more of its command-line switches.
 export async function withPage({ pageDir, shots = '', serve = [], chromiumPrefix = [], chromiumArgs = [],

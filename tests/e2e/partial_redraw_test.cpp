@@ -3,6 +3,7 @@
 // the items drawn one by one and with them in a cached layer (shown from its kept frame).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,12 +46,11 @@ class PartialRedraw : public ::testing::TestWithParam<bool> {
     backend = std::make_unique<SdlBackend>(KeepingPixels());
     engine = std::make_unique<Engine>(*backend, dir.path() / "content", dir.path() / "prefs.sqlite3");
     Scene& s = engine->scenes().active();
-    Plain(s.CreateObject("backdrop"), {0, 0}, {720, 1280}, {1, 0.9f, 0.93f, 1});
-    GameObject* parent = nullptr;
-    if (GetParam()) {
-      parent = &s.CreateObject("layer");
-      parent->AddComponent<CachedLayer>();
-    }
+    backdrop = &s.CreateObject("backdrop");
+    Plain(*backdrop, {0, 0}, {720, 1280}, {1, 0.9f, 0.93f, 1});
+    group = &s.CreateObject("group");
+    if (GetParam()) group->AddComponent<CachedLayer>();
+    GameObject* parent = group;
     for (int i = 0; i < 6; ++i) {
       GameObject& o = s.CreateObject("item" + std::to_string(i), parent);
       o.SetLocalPosition(static_cast<float>(i * 70 - 200), static_cast<float>(i * 90 - 250));
@@ -97,6 +97,8 @@ class PartialRedraw : public ::testing::TestWithParam<bool> {
   testing::TempDir dir;
   std::unique_ptr<SdlBackend> backend;
   std::unique_ptr<Engine> engine;
+  GameObject* backdrop = nullptr;
+  GameObject* group = nullptr;  // the items' parent: a cached layer or not
   std::vector<GameObject*> items;
   GameObject* masked = nullptr;
   Text* text = nullptr;
@@ -122,24 +124,35 @@ TEST_P(PartialRedraw, EveryKindOfChangeLooksAsTheWholeFrameDrawnAgain) {
       {"moved back", [this] { items[2]->SetLocalPosition(-60, -70); }},
       {"recoloured again", [this] { items[3]->GetComponent<Image>()->color = {0.9f, 0.3f, 0.6f, 0.8f}; }},
       {"moved once more", [this] { items[0]->SetLocalPosition(-200, -250); }},
+      // Frames drawn while the layer is gone leave its kept pictures (and its picture of the
+      // canvas) behind.
+      {"all hidden, the backdrop recoloured",
+       [this] {
+         group->SetActive(false);
+         backdrop->GetComponent<Image>()->color = {0.85f, 0.95f, 1, 1};
+       }},
+      {"shown again, one moved", [this] {
+         group->SetActive(true);
+         items[3]->SetLocalPosition(150, -200);
+       }},
   };
   // (A frame like the last is not drawn, and reading it back would draw it whole: each frame
   // read here has a change.)
   Frame before = Whole();
+  int mostKept = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int64_t parts = backend->stats().framesDrawnInPart;
     c.change();
     const Frame after = Draw();
+    mostKept = std::max(mostKept, backend->stats().keptPicturesShown);
     EXPECT_EQ(backend->stats().framesDrawnInPart, parts + 1) << "drawn in part";
     const Frame whole = Whole();
     EXPECT_GT(Differing(before, whole), 0) << "the change shows";
     EXPECT_EQ(Differing(after, whole), 0);
     before = whole;
   }
-  if (GetParam()) {
-    EXPECT_GT(backend->stats().keptPicturesShown, 0) << "the layer is shown from its kept pictures";
-  }
+  EXPECT_TRUE(!GetParam() || mostKept > 0) << "the layer is shown from its kept pictures";
 }
 
 TEST_P(PartialRedraw, AFrameLikeTheLastDrawsNothingAndAResizeDrawsAll) {

@@ -490,11 +490,7 @@ struct SdlBackend::Impl {
     ++stats.framesDrawn;
     if (part) {
       ++stats.framesDrawnInPart;
-      scene->Limit(&damage);
-      SDL_SetRenderDrawBlendMode(ctx->renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(ctx->renderer, options.barRed, options.barGreen, options.barBlue, 255);
-      SDL_RenderSetClipRect(ctx->renderer, &damage);
-      SDL_RenderFillRect(ctx->renderer, &damage);
+      scene->Limit(&damage, /*fill=*/true);  // with the bars' colour, the scene's background
     } else {
       scene->Limit(nullptr);
       Clear();

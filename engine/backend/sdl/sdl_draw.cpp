@@ -417,15 +417,31 @@ void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64
   size_t start = 0;
   shown_ = between_ = 0;
   stats_.tilesDrawn = 0;
+  fillPending_ = fillLimit_ && batcher_.limited() && !only_overlays;
   if (layers && !only_overlays && planned_ == &list && !list.layers.empty() && ctx_->renderer &&
       SDL_RenderTargetSupported(ctx_->renderer))
     start = DrawTiles(list, overlays);
+  FillLimit();
   int clip = -1;
   for (size_t i = start; i < list.commands.size(); ++i) Submit(list.commands[i], clip, overlays, only_overlays);
   batcher_.SetClip(nullptr);
   stats_.drawCalls = batcher_.drawCalls;
   stats_.quads = batcher_.quads;
   if (!only_overlays) stats_.keptPicturesShown = shown_, stats_.keptBetween = between_;
+}
+
+void SceneRenderer::FillLimit() {
+  if (!fillPending_) return;
+  fillPending_ = false;
+  batcher_.Flush();
+  SDL_Renderer* r = ctx_->renderer;
+  const SDL_Rect& limit = batcher_.limit();
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
+  SDL_RenderSetClipRect(r, &limit);
+  SDL_RenderFillRect(r, &limit);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  batcher_.SetClip(&layout_->canvas);
 }
 
 void SceneRenderer::Submit(const DrawCommand& c, int& clip, bool overlays, bool only_overlays) {
@@ -600,6 +616,7 @@ size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
   for (size_t t = 0; t < runs_.size(); ++t) runs_[t].clear(), opened_[t] = false, sequence_[t].clear();
   gathering_ = frame;
   gatherFailed_ = false;
+  if (!frame) FillLimit();  // drawn onto the screen as they come
   int clip = -1;
   for (size_t i = 0; i < end; ++i) {
     const DrawCommand& c = list.commands[i];
@@ -665,9 +682,21 @@ bool SceneRenderer::DrawFrame(const DrawList& list) {
       return false;
     }
   }
+  // Where the screen keeps its pixels and showed this picture in the frame before, the picture
+  // changes only inside the screen's limit as well: outside it, both still show the same.
+  const bool inPart = batcher_.limited() && frameValid_ && frameShownAt_ == plan_ - 1;
+  SDL_Rect changed = batcher_.limit();
+  changed.x -= canvas.x, changed.y -= canvas.y;
   damaged_.clear();
-  for (size_t t = 0; t < sequence_.size(); ++t)
-    if (!frameValid_ || !SameSequence(sequence_[t], shownSequence_[t])) damaged_.push_back(t);
+  for (size_t t = 0; t < sequence_.size(); ++t) {
+    if (frameValid_ && SameSequence(sequence_[t], shownSequence_[t])) continue;
+    const SDL_Rect cell = Cell(t);
+    const SDL_Rect area{cell.x - canvas.x, cell.y - canvas.y, cell.w, cell.h};
+    if (inPart && !SDL_HasIntersection(&area, &changed))
+      shownSequence_[t] = sequence_[t];  // nothing of it looks different
+    else
+      damaged_.push_back(t);
+  }
   stats_.tilesDrawn = static_cast<int>(damaged_.size());
   if (!damaged_.empty()) {
     Stretch(list);
@@ -675,6 +704,7 @@ bool SceneRenderer::DrawFrame(const DrawList& list) {
       noFrame_ = true;
       return false;
     }
+    if (inPart) batcher_.Limit(&changed);
     shiftX_ = canvas.x, shiftY_ = canvas.y;
     for (size_t t : damaged_) {
       const SDL_Rect cell = Cell(t);
@@ -718,6 +748,8 @@ bool SceneRenderer::DrawFrame(const DrawList& list) {
     EndTarget();
   }
   frameValid_ = true;
+  frameShownAt_ = plan_;
+  fillPending_ = false;  // the picture is opaque over the whole canvas
   batcher_.SetClip(&canvas);
   EmitQuad(frame_texture_, static_cast<float>(canvas.x), static_cast<float>(canvas.x + canvas.w),
            static_cast<float>(canvas.y), static_cast<float>(canvas.y + canvas.h), 0, 0, 1, 1, SDL_Color{255, 255, 255, 255});

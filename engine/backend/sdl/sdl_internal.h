@@ -238,8 +238,12 @@ class SceneRenderer {
   // The screen now shows `list` as drawn (after Damage for it), or something else (nullptr).
   void Shown(const DrawList* list);
   // With a limit, Draw changes only the pixels inside it (pictures kept off the screen are still
-  // drawn whole).
-  void Limit(const SDL_Rect* limit) { batcher_.Limit(limit); }
+  // drawn whole). With `fill`, what it draws there goes over the background colour (unless the
+  // picture of the whole canvas covers it anyway).
+  void Limit(const SDL_Rect* limit, bool fill = false) {
+    batcher_.Limit(limit);
+    fillLimit_ = limit && fill;
+  }
   // Kept pictures in memory.
   size_t keptPictures() const;
   DrawRecord* record = nullptr;
@@ -276,6 +280,10 @@ class SceneRenderer {
     int columns = 0, slots = 0;
     std::vector<int> free;
   };
+  bool fillLimit_ = false;
+  bool fillPending_ = false;  // the limit is yet to be filled with the background this frame
+  // Fills the limit with the background before the first thing is drawn onto the screen.
+  void FillLimit();
   // Draws the commands up to the end of the last layer tile by tile; the index after them.
   size_t DrawTiles(const DrawList& list, bool overlays);
   // Shows the run of commands gathered for tile `t` (drawn into its picture first when new).
@@ -348,6 +356,7 @@ class SceneRenderer {
   // The kept frame: the canvas as the tiles last drew it, and what each tile showed in it.
   SDL_Texture* frame_texture_ = nullptr;
   bool frameValid_ = false, noFrame_ = false;
+  int64_t frameShownAt_ = -1;  // the plan the kept frame was last shown in
   std::vector<std::vector<Entry>> sequence_, shownSequence_;
   std::vector<size_t> damaged_;
   // Pictures drawn between the runs, scaled whole to their size on the screen (software renderer).

@@ -11,10 +11,6 @@
 
 namespace ld::capture {
 
-void SetShown(const Handle<GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
 void ShowCaptureButtons(GameController& gc, bool shown) {
   for (auto* o : {&gc.GO_ButtonPicture, &gc.GO_ButtonMovie, &gc.GO_ButtonGallery, &gc.GO_ButtonTransparent})
     SetShown(*o, shown);

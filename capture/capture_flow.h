@@ -29,7 +29,6 @@ inline constexpr int kLastDirectWriteApi = 28;     // up to here files are writt
 inline constexpr int kPluginStoresApi = 29;        // from here the Android plugin stores them
 inline constexpr int kNoPermissionNeededApi = 33;  // from here the Google Play build asks nothing
 
-void SetShown(const Handle<GameObject>& o, bool shown);
 // The buttons of full-screen mode besides its cancel button: picture, GIF, gallery and the
 // transparent-picture toggle.
 void ShowCaptureButtons(GameController& gc, bool shown);

@@ -31,6 +31,10 @@ constexpr float kGroupMenuShownY = 155;
 constexpr float kFlashSeconds = 0.05f;
 constexpr float kAfterPictureSeconds = 1;
 
+}  // namespace
+
+namespace capture {
+
 // A picture on its way to its file: the screen's pixels turned into RGBA, encoded as PNG with the
 // outfit in it and, where the game writes the file itself, written, all on a thread of its own.
 // Its owner (the picture routine) lets the thread finish when it goes, even when the game quits
@@ -77,10 +81,9 @@ class PictureJob {
   std::thread worker_;  // last: starts once the rest is set up
 };
 
-}  // namespace
+}  // namespace capture
 
 void GameController::OnClickFullScreen() {
-  using capture::SetShown;
   if (SC_Sounds) SC_Sounds->PlayClick();
   bFullScreen = true;
   SetShown(GO_MenuPanel, false);
@@ -105,7 +108,6 @@ void GameController::OnClickFullScreen() {
 }
 
 void GameController::OnClickFullScreenCancel() {
-  using capture::SetShown;
   if (!bFullScreen || bPicture || bMovie) return;
   if (SC_Sounds) SC_Sounds->PlayClick();
   capture::ShowCaptureButtons(*this, false);
@@ -134,7 +136,6 @@ void GameController::OnClickPicture() {
 }
 
 void GameController::ProcessPicture() {
-  using capture::SetShown;
   if (bPicture || bMovie) return;  // one picture or GIF at a time
   bPicture = true;
   if (SC_Sounds) SC_Sounds->PlayCamera();

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using capture::SetShown;
-
 std::shared_ptr<Sprite> SpriteOf(const RgbaPicture& p, const std::string& name) {
   auto texture = Engine::Get().backend().TextureFromPixels(p.rgba.data(), p.width, p.height);
   if (!texture) return nullptr;
@@ -204,7 +202,7 @@ void GalleryController::CallbackShowOff() {
   const bool wearing = S_Singleton && !S_Singleton->GetPendingPicture().empty();
   if (auto* gc = dynamic_cast<GameController*>(GC_Controller.get()); gc && gc->bFullScreen && !wearing) {
     capture::ShowCaptureButtons(*gc, true);
-    capture::SetShown(gc->GO_ButtonFullScreenCancel, true);
+    SetShown(gc->GO_ButtonFullScreenCancel, true);
   }
 }
 
@@ -309,7 +307,7 @@ void GameController::OnClickGallery() {
   if (!gallery) return;
   // The window stands where full-screen mode's buttons are: they go while it is open.
   capture::ShowCaptureButtons(*this, false);
-  capture::SetShown(GO_ButtonFullScreenCancel, false);
+  SetShown(GO_ButtonFullScreenCancel, false);
   gallery->Open();
 }
 

@@ -271,7 +271,7 @@ class LzwCoder {
   std::vector<uint8_t> chosen_;
 };
 
-struct Rect {
+struct FrameRect {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
@@ -412,7 +412,7 @@ bool EncodeGif(const std::vector<std::vector<uint8_t>>& frames, const GifOptions
       y0 = std::min(y0, y);
       y1 = y;
     }
-    Rect r{0, 0, 1, 1};  // nothing moved: one transparent pixel keeps the frame's time
+    FrameRect r{0, 0, 1, 1};  // nothing moved: one transparent pixel keeps the frame's time
     const bool changed = x1 >= 0;
     if (changed) r = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     // The rectangle's pixels in order: what must change, and where the old pixel may stay.

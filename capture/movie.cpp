@@ -39,7 +39,6 @@ void ShowProgress(GameController& gc, float progress) {
 // Ends the recording state, with the GIF message or the failure message.
 // `folder`: where the GIF went, named under the message on the desktop.
 void EndMovie(GameController& gc, bool saved, const std::filesystem::path& folder = {}) {
-  using capture::SetShown;
   gc.bMovie = false;
   capture::ShowCaptureButtons(gc, true);
   SetShown(gc.GO_RecordingBackground, false);
@@ -90,7 +89,6 @@ void GameController::OnClickMovie() {
 }
 
 void GameController::ProcessMovie() {
-  using capture::SetShown;
   if (bPicture || bMovie) return;  // one picture or GIF at a time
   GifRecorder* recorder = capture::RecorderOf(*this);
   if (SC_Sounds) SC_Sounds->PlayClick();

@@ -13,9 +13,9 @@
 namespace ld {
 namespace {
 
-constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t kPngFileSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-bool IsPng(const std::vector<uint8_t>& b) { return b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0; }
+bool IsPng(const std::vector<uint8_t>& b) { return b.size() >= 8 && std::memcmp(b.data(), kPngFileSignature, 8) == 0; }
 bool IsGif(const std::vector<uint8_t>& b) {
   return b.size() >= 6 && (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0);
 }

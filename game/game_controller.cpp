@@ -26,10 +26,6 @@ constexpr float kSlideSettleSeconds = 0.2f;
 constexpr float kScrollResetSeconds = 0.2f;
 constexpr float kTabGlideSeconds = 0.25f;
 
-void SetShown(const Handle<GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
 }  // namespace
 
 void SetAtlasSprite(const std::shared_ptr<SpriteAtlas>& atlas, const Handle<GameObject>& o, std::string_view name) {

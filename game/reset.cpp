@@ -15,10 +15,6 @@
 namespace ld {
 namespace {
 
-void SetShown(const Handle<GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
 // The tag every item of multi-item category c carries, or nullptr for other categories.
 const char* MultiItemTag(int c) {
   switch (c) {

@@ -23,8 +23,6 @@ const Slot& SlotOf(int c) {
   return kSlots[0];
 }
 
-bool IsNone(const NullableString& code) { return !code || code->empty() || *code == "none"; }
-
 // Places beside the doll for stickers, in the character container's units: clear of the face and
 // of the side buttons.
 constexpr int kStickerSpots[][2] = {{-215, 330}, {215, 300}, {-225, 90}, {225, 120}, {-205, -170}, {210, -140}};

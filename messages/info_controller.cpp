@@ -20,10 +20,6 @@ namespace {
 constexpr int kSharedPicturesApiLevel = 29;
 constexpr int kAppStore = 2;
 
-void SetShown(const Handle<GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
 // Shows the art at `path` on the object's image; art the content lacks leaves the image as it is.
 void SetArt(GameObject& o, const std::string& path) {
   auto* image = o.GetComponent<Image>();

@@ -28,10 +28,6 @@ void SetText(const Handle<Text>& label, const std::string& text, int language) {
   }
 }
 
-void SetShown(const Handle<GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
 // Text `id` with "{0}" (and "{1}") replaced.
 std::string Filled(const char* id, int language, const std::string& a, const std::string& b = {}) {
   std::string s = GameTexts().Get(id, language);

@@ -18,8 +18,6 @@ namespace {
 const auto& kWornItems = kRecordSlots;
 const auto& kSavedKinds = kRecordKinds;
 
-bool IsNone(const NullableString& code) { return !code || code->empty() || *code == "none"; }
-
 // Pants come from the first lower-body catalogue when their code begins with "I".
 int WornCategory(const RecordSlot& item, const SaveData& d) {
   if (item.category != category::LowerA) return item.category;

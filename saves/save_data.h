@@ -11,6 +11,8 @@ namespace ld {
 
 // A text that may also be absent (null in the stored form).
 using NullableString = std::optional<std::string>;
+// A code that names no item: absent, empty or "none".
+inline bool IsNone(const NullableString& code) { return !code || code->empty() || *code == "none"; }
 using StringArray = std::vector<NullableString>;
 using IntArray = std::vector<int>;
 using BoolArray = std::vector<bool>;

@@ -18,10 +18,6 @@
 namespace ld {
 namespace {
 
-void SetShown(const Handle<GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
 // A page number typed by the player: only an optional sign and decimal digits, within int range.
 bool ReadPageNumber(std::string_view text, int& out) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

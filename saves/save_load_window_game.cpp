@@ -15,10 +15,6 @@ constexpr float kSlideSeconds = 0.3f;
 constexpr float kSlideDistance = 305;
 constexpr float kSettleSeconds = 0.2f;
 
-void SetShown(const Handle<GameObject>& o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
 // The screen's editing buttons and the clothes menu, hidden while the window is open.
 void HideEditing(GameController& gc) {
   for (auto* o : {&gc.GO_ButtonDelete, &gc.GO_ButtonUndo, &gc.GO_ButtonRedo, &gc.GO_ButtonMenu, &gc.GO_WindowColor,

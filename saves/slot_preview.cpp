@@ -70,8 +70,6 @@ std::string ShownName(GameObject* o) {
   return img ? img->spriteName() : std::string();
 }
 
-bool IsNone(const NullableString& code) { return !code || code->empty() || *code == "none"; }
-
 // One item of the miniature, in drawing order of the record: the preview object, the category,
 // the record's code and mirror flag.
 struct PreviewItem {

@@ -37,6 +37,7 @@
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
 #include "messages/info_controller.h"
+#include "scenes/scene_flow.h"
 #include "scenes/window_widgets.h"
 #include "scenes/windows.h"
 #include "shell/setting_controller.h"
@@ -46,7 +47,6 @@
 namespace ld {
 namespace {
 
-constexpr float kCanvasW = 720, kCanvasH = 1280;
 constexpr float kMenuTop = -335;      // the clothes menu fills the canvas below this line
 constexpr float kTabRowHeight = 92;
 constexpr float kSideButton = 96;

@@ -16,7 +16,6 @@ namespace {
 
 namespace ww = window_widgets;
 
-constexpr float kCanvasW = 720, kCanvasH = 1280;
 // How long the finished logo stays before the menu loads.
 constexpr float kLogoHoldSeconds = 1.0f;
 

@@ -16,7 +16,6 @@ namespace {
 
 namespace ww = window_widgets;
 
-constexpr float kCanvasW = 720, kCanvasH = 1280;
 constexpr Vec2 kBarSize{500, 40};
 
 // Scene content: the star above the bar hops gently while the next screen loads (real time, so it

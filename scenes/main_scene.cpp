@@ -20,10 +20,10 @@
 
 namespace ld {
 namespace {
+namespace main_menu {
 
 namespace ww = window_widgets;
 
-constexpr float kCanvasW = 720, kCanvasH = 1280;
 constexpr Vec2 kRoundButton{132, 132};
 constexpr Color kStandIn{0.96f, 0.8f, 0.9f, 1};
 
@@ -44,9 +44,11 @@ class PromotionPulse : public Component {
   }
 };
 
+}  // namespace main_menu
 }  // namespace
 
 void BuildMainScene(Scene& scene) {
+  using namespace main_menu;
   if (!Singleton::instance) CreateGlobalStateObject(scene);
 
   GameObject& canvas = scene.CreateObject("Canvas");

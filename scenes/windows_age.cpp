@@ -13,6 +13,7 @@
 
 namespace ld {
 namespace {
+namespace age_window {
 
 using namespace window_widgets;
 
@@ -31,9 +32,11 @@ constexpr float kTrackWidth = 280;
 constexpr Vec2 kAcceptSize{150, 150};
 constexpr float kAcceptY = -kTop + 40 + kAcceptSize.y / 2;
 
+}  // namespace age_window
 }  // namespace
 
 GameObject& BuildAgeWindow(WindowContext& ctx) {
+  using namespace age_window;
   auto& ac = FramedWindowWith<AgeController>(ctx, "WindowAge", kWindowSize);
   GameObject& w = ac.gameObject();
   const auto self = ac.HandleAs<AgeController>();

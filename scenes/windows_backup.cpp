@@ -14,6 +14,7 @@
 
 namespace ld {
 namespace {
+namespace backup_window {
 
 using namespace window_widgets;
 
@@ -46,9 +47,11 @@ RowLabels RowInside(GameObject& row) {
   return l;
 }
 
+}  // namespace backup_window
 }  // namespace
 
 GameObject& BuildBackupWindow(WindowContext& ctx, SaveLoadController* saves) {
+  using namespace backup_window;
   auto& bc = FramedWindowWith<BackupController>(ctx, "WindowBackup", kWindowSize);
   GameObject& w = bc.gameObject();
   if (saves) bc.SL_Controller = saves->HandleAs<SaveLoadController>();

@@ -16,6 +16,7 @@
 
 namespace ld {
 namespace {
+namespace gallery_window {
 
 using namespace window_widgets;
 
@@ -52,9 +53,11 @@ GameObject& Card(GameObject& parent, const std::string& name, Vec2 pos, Vec2 siz
   return card;
 }
 
+}  // namespace gallery_window
 }  // namespace
 
 GameObject& BuildGalleryWindow(WindowContext& ctx) {
+  using namespace gallery_window;
   auto& gl = FramedWindowWith<GalleryController>(ctx, "WindowGallery", kWindowSize);
   GameObject& w = gl.gameObject();
   Handle<GalleryController> h = gl.HandleAs<GalleryController>();

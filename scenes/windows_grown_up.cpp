@@ -14,6 +14,7 @@
 
 namespace ld {
 namespace {
+namespace grown_up_window {
 
 using namespace window_widgets;
 
@@ -29,9 +30,11 @@ constexpr Vec2 kKeySize{124, 124};
 constexpr float kKeyStepX = 156, kKeyStepY = 138;
 constexpr float kKeysTopY = kAnswerY - 140;
 
+}  // namespace grown_up_window
 }  // namespace
 
 GameObject& EnsureGrownUpGate(WindowContext& ctx) {
+  using namespace grown_up_window;
   if (GameObject* existing = ctx.canvas.FindDescendant(kWindowName)) return *existing;
   auto& gate = FramedWindowWith<GrownUpGate>(ctx, kWindowName, kWindowSize);
   GameObject& w = gate.gameObject();

@@ -19,6 +19,7 @@
 
 namespace ld {
 namespace {
+namespace info_window {
 
 using namespace window_widgets;
 
@@ -64,9 +65,11 @@ GameObject& PopupButton(GameObject& w, InfoController& ic, const char* name, flo
   return b;
 }
 
+}  // namespace info_window
 }  // namespace
 
 GameObject& BuildInfoWindow(WindowContext& ctx) {
+  using namespace info_window;
   auto& ic = FramedWindowWith<InfoController>(ctx, "WindowInfo", kWindowSize);
   GameObject& w = ic.gameObject();
 

@@ -15,6 +15,7 @@
 
 namespace ld {
 namespace {
+namespace more_apps_window {
 
 using namespace window_widgets;
 
@@ -41,9 +42,11 @@ constexpr Vec2 kPlayLabelSize{164, 82};
 constexpr float kNameBottom = kPlayY + kPlaySize.y / 2 + 2;
 constexpr float kNameTop = kEntryHeight / 2 - 6;
 
+}  // namespace more_apps_window
 }  // namespace
 
 GameObject& BuildMoreAppsWindow(WindowContext& ctx) {
+  using namespace more_apps_window;
   auto& mc = FramedWindowWith<MoreAppsController>(ctx, "WindowMoreApps", kWindowSize);
   GameObject& w = mc.gameObject();
   const auto self = mc.HandleAs<MoreAppsController>();

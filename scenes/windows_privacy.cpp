@@ -12,6 +12,7 @@
 
 namespace ld {
 namespace {
+namespace privacy_window {
 
 using namespace window_widgets;
 
@@ -22,9 +23,11 @@ constexpr float kButtonY = -kTop + 40 + kButtonSize.y / 2;
 constexpr float kTextTop = FrameBodyTop(kWindowSize) - 24;
 constexpr float kTextBottom = kButtonY + kButtonSize.y / 2 + 20;
 
+}  // namespace privacy_window
 }  // namespace
 
 GameObject& BuildPrivacyWindow(WindowContext& ctx) {
+  using namespace privacy_window;
   auto& pc = FramedWindowWith<PrivacyController>(ctx, "WindowPrivacy", kWindowSize);
   GameObject& w = pc.gameObject();
   const auto self = pc.HandleAs<PrivacyController>();

@@ -17,6 +17,7 @@
 
 namespace ld {
 namespace {
+namespace review_window {
 
 using namespace window_widgets;
 
@@ -68,9 +69,11 @@ class ReviewStars : public Component {
   float elapsed_ = 0;
 };
 
+}  // namespace review_window
 }  // namespace
 
 GameObject& BuildReviewWindow(WindowContext& ctx) {
+  using namespace review_window;
   auto& rc = FramedWindowWith<ReviewController>(ctx, "WindowReview", kWindowSize);
   GameObject& w = rc.gameObject();
   const auto self = rc.HandleAs<ReviewController>();

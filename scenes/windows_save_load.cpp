@@ -22,6 +22,7 @@
 
 namespace ld {
 namespace {
+namespace save_load_window {
 
 using namespace window_widgets;
 using ObjectRef = Handle<GameObject>;
@@ -115,9 +116,11 @@ void BuildPreview(GameObject& preview, size_t k, SaveLoadController* sl, const B
   wire(&C::GO_DataAccHairband, Part(preview, "AccHairband"));
 }
 
+}  // namespace save_load_window
 }  // namespace
 
 GameObject& BuildSaveLoadWindow(WindowContext& ctx) {
+  using namespace save_load_window;
   auto* gc = dynamic_cast<GameController*>(ctx.gameController.get());
   auto* sl = gc ? dynamic_cast<SaveLoadController*>(gc->SL_Controller.get()) : nullptr;
   Handle<SaveLoadController> h = sl ? sl->HandleAs<SaveLoadController>() : Handle<SaveLoadController>();

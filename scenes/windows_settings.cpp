@@ -19,6 +19,7 @@
 
 namespace ld {
 namespace {
+namespace settings_window {
 
 using namespace window_widgets;
 
@@ -84,9 +85,11 @@ Text& ActionRow(GameObject& w, const char* name, float row_y, const char* icon, 
   return t;
 }
 
+}  // namespace settings_window
 }  // namespace
 
 GameObject& BuildSettingsWindow(WindowContext& ctx) {
+  using namespace settings_window;
   auto& sc = FramedWindowWith<SettingController>(ctx, "WindowSetting", kWindowSize);
   GameObject& w = sc.gameObject();
   auto call = [&sc](void (SettingController::*fn)()) { return Calls(sc, fn); };

@@ -15,6 +15,7 @@
 
 namespace ld {
 namespace {
+namespace tutorial_window {
 
 using namespace window_widgets;
 
@@ -38,9 +39,11 @@ GameObject& RoundButton(GameObject& parent, const char* name, Vec2 pos, const ch
   return ArtButton(parent, name, pos, kRoundButton, art, HtmlColor("#FF7FB0"), call);
 }
 
+}  // namespace tutorial_window
 }  // namespace
 
 GameObject& BuildTutorialWindow(WindowContext& ctx) {
+  using namespace tutorial_window;
   GameObject* panel = nullptr;
   GameObject& w = CreateWindowObjects(ctx, "WindowTutorial", kWindowSize, &panel);
   Backdrop(*panel);

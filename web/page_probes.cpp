@@ -21,7 +21,7 @@
 namespace ld::web {
 namespace {
 
-Engine* g_engine = nullptr;
+Engine* g_probe_engine = nullptr;
 SdlBackend* g_backend = nullptr;
 
 // "Window/Slot1": the names of an object's ancestors, outermost first (not necessarily direct
@@ -49,9 +49,9 @@ GameObject* NthShown(GameObject& o, const std::vector<std::string_view>& parts, 
 
 // The persistent objects (windows) first, then the running scene.
 GameObject* Find(const char* path, int index) {
-  if (!g_engine || !path) return nullptr;
+  if (!g_probe_engine || !path) return nullptr;
   const std::vector<std::string_view> parts = PathParts(path);
-  for (Scene* scene : {&g_engine->scenes().persistent(), &g_engine->scenes().active()})
+  for (Scene* scene : {&g_probe_engine->scenes().persistent(), &g_probe_engine->scenes().active()})
     for (size_t i = 0; i < scene->rootCount(); ++i)
       if (GameObject* o = NthShown(*scene->root(i), parts, 0, index)) return o;
   return nullptr;
@@ -98,7 +98,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ld_web_outfit() {
 }
 
 void InstallProbes(Engine& engine, SdlBackend& backend) {
-  g_engine = &engine;
+  g_probe_engine = &engine;
   g_backend = &backend;
 }
 

@@ -47,7 +47,7 @@ class BrowserMediaPlugin final : public DesktopMediaPlugin {
 };
 
 BrowserMediaPlugin g_media;
-Engine* g_engine = nullptr;
+Engine* g_platform_engine = nullptr;
 
 }  // namespace
 
@@ -55,15 +55,15 @@ Engine* g_engine = nullptr;
 // scripts and the colour emoji are there now (the backend looks for its fonts again when told), and
 // the pictures of items shown before them.
 extern "C" EMSCRIPTEN_KEEPALIVE void ld_web_content_arrived() {
-  if (g_engine) {
-    g_engine->resources().ContentArrived();
-    g_engine->WakeWithin(0);
+  if (g_platform_engine) {
+    g_platform_engine->resources().ContentArrived();
+    g_platform_engine->WakeWithin(0);
   }
 }
 
 // For the page's own test: sprites and animations shown before their files arrived.
 extern "C" EMSCRIPTEN_KEEPALIVE int ld_web_awaiting() {
-  return g_engine ? static_cast<int>(g_engine->resources().awaitingCount()) : 0;
+  return g_platform_engine ? static_cast<int>(g_platform_engine->resources().awaitingCount()) : 0;
 }
 
 namespace {
@@ -84,7 +84,7 @@ void ExpectLaterContent(Resources& resources) {
 }  // namespace
 
 void InstallPlatform(Engine& engine, SdlBackend& backend) {
-  g_engine = &engine;
+  g_platform_engine = &engine;
   InstallProbes(engine, backend);
   ExpectLaterContent(engine.resources());
   SetMediaPlugin(&g_media);

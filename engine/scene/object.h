@@ -241,4 +241,9 @@ T* Component::GetComponentInChildren(bool include_hidden) const {
   return object_->GetComponentInChildren<T>(include_hidden);
 }
 
+// Shows or hides an object that may be gone.
+inline void SetShown(const Handle<GameObject>& o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
 }  // namespace ld

@@ -16,8 +16,6 @@
 namespace ld::testing {
 namespace {
 
-bool IsNone(const NullableString& s) { return !s || s->empty() || *s == "none"; }
-
 class Surprise : public DressingTest {
  protected:
   OutfitRecorder& Recorder() { return *dynamic_cast<OutfitRecorder*>(gc->SL_Controller.get()); }

@@ -33,11 +33,12 @@ constexpr float kIconX = -kListSize.x / 2 + 20 + kIconSize.x / 2;
 // Name and play button share the column right of the icon.
 constexpr float kColumnLeft = kIconX + kIconSize.x / 2 + 24;
 constexpr float kColumnWidth = kListSize.x / 2 - 16 - kColumnLeft;
-// The pill art is 440 x 192 px with the play mark on its left; the caption takes the rest.
-constexpr Vec2 kPlaySize{250, 109};
+// The pill art is 600 x 192 px with the play mark on its left; the caption takes the rest, on one
+// line in every language.
+constexpr Vec2 kPlaySize{341, 109};
 constexpr float kPlayY = -kEntryHeight / 2 + 10 + kPlaySize.y / 2;
 constexpr Vec2 kPlayLabelPos{36, 4};
-constexpr Vec2 kPlayLabelSize{164, 82};
+constexpr Vec2 kPlayLabelSize{255, 82};
 // The name fills the column above the button: two lines at its font size.
 constexpr float kNameBottom = kPlayY + kPlaySize.y / 2 + 2;
 constexpr float kNameTop = kEntryHeight / 2 - 6;

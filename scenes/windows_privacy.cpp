@@ -18,7 +18,8 @@ using namespace window_widgets;
 
 constexpr Vec2 kWindowSize{640, 960};
 constexpr float kTop = kWindowSize.y / 2;
-constexpr Vec2 kButtonSize{300, 131};
+// The art (560 x 192 px) keeps its shape: 372 x 128 units of the button's rectangle.
+constexpr Vec2 kButtonSize{372, 131};
 constexpr float kButtonY = -kTop + 40 + kButtonSize.y / 2;
 constexpr float kTextTop = FrameBodyTop(kWindowSize) - 24;
 constexpr float kTextBottom = kButtonY + kButtonSize.y / 2 + 20;
@@ -52,7 +53,7 @@ GameObject& BuildPrivacyWindow(WindowContext& ctx) {
                                 if (self) self->OnClickWeb();
                               });
   // The globe sits at the pill's left end; the caption takes the rest.
-  GameObject& label = Child(web, "Label", {52, 4}, {160, 70});
+  GameObject& label = Child(web, "Label", {43, 4}, {214, 76});
   Text& caption = WhiteCaption(label, 32, HtmlColor("#7FA8E8"));
   caption.wrap = false;
   caption.raycastTarget = false;

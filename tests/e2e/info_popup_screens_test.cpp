@@ -26,6 +26,8 @@
 #include "saves/save_load_controller.h"
 #include "scenes/game_scene.h"
 #include "scenes/windows.h"
+#include "shell/more_apps_controller.h"
+#include "shell/privacy_controller.h"
 #include "shell/review_controller.h"
 #include "shell/setting_controller.h"
 #include "shell/singleton.h"
@@ -196,8 +198,9 @@ TEST_F(PopupScreens, TheSettingsCaptionsFitTheirRowsInEveryLanguage) {
 }
 
 // The captions of buttons that share one size (the side menu, the save/load window's save and
-// load) and the review window's: in every language each lies inside its button and fits its box
-// in at most two lines at its group's size, which is never shrunk hard.
+// load, the more-games window's play buttons), the review window's and the privacy page's: in
+// every language each lies inside its button and fits its box in at most two lines at its group's
+// size, which is never shrunk hard (a caption of no group fits at its own size).
 TEST_F(PopupScreens, ButtonCaptionsFitTheirButtonsAtAComfortableSizeInEveryLanguage) {
   ASSERT_NE(gc, nullptr);
   auto* sl = dynamic_cast<SaveLoadController*>(gc->SL_Controller.get());
@@ -209,6 +212,10 @@ TEST_F(PopupScreens, ButtonCaptionsFitTheirButtonsAtAComfortableSizeInEveryLangu
   GameObject& review_window = BuildReviewWindow(ctx);
   auto* review = review_window.GetComponent<ReviewController>();
   ASSERT_NE(review, nullptr);
+  auto* privacy = BuildPrivacyWindow(ctx).GetComponent<PrivacyController>();
+  ASSERT_NE(privacy, nullptr);
+  auto* more_games = gc->GO_WindowMoreApps->GetComponent<MoreAppsController>();
+  ASSERT_NE(more_games, nullptr);
   struct Group {
     std::string what;
     std::function<void()> open, close;
@@ -238,20 +245,28 @@ TEST_F(PopupScreens, ButtonCaptionsFitTheirButtonsAtAComfortableSizeInEveryLangu
        },
        [&] { review_window.SetActive(false); },
        [&] { return std::vector<Text*>{review->Txt_ButtonReview.get()}; }, 28},
+      {"the more-games window's play buttons", [&] { gc->OnClickMoreApps(); }, [&] { more_games->OnClickClose(); },
+       [&] {
+         std::vector<Text*> out;
+         for (int game = 1; game <= kOtherGameCount; ++game) out.push_back(more_games->ButtonCaptionOf(game)->get());
+         return out;
+       },
+       26},
+      {"the privacy page's web button", [&] { privacy->Show(); }, [&] { privacy->gameObject().SetActive(false); },
+       [&] { return std::vector<Text*>{privacy->Txt_ButtonWeb.get()}; }, 32},
   };
   for (int language = 0; language < kLanguageCount; ++language) {
     Singleton::instance->SetLanguage(language);
     for (const Group& g : groups) {
       SCOPED_TRACE(std::string(kLanguageCodes[static_cast<size_t>(language)]) + ": " + g.what);
       g.open();
-      DrawAfter(8);
+      for (int i = 0; i < 3; ++i) engine->Step();
       for (Text* t : g.captions()) {
         ASSERT_NE(t, nullptr);
         // The group sits on the caption, its button or the menu or window that holds them.
         const TextFitGroup* group = nullptr;
         for (GameObject* o = &t->gameObject(); o && !group; o = o->parent()) group = o->GetComponent<TextFitGroup>();
-        ASSERT_NE(group, nullptr) << t->text();
-        const float size = group->fontSize();
+        const float size = group ? group->fontSize() : t->fontSize;
         EXPECT_GE(size, g.least) << t->text();
         const Vec2 box = t->gameObject().size();
         const TextLines lines = t->LayOut(size);
@@ -266,7 +281,7 @@ TEST_F(PopupScreens, ButtonCaptionsFitTheirButtonsAtAComfortableSizeInEveryLangu
             << t->text();
       }
       g.close();
-      DrawAfter(2);
+      for (int i = 0; i < 30; ++i) engine->Step();
     }
   }
 }

@@ -227,7 +227,7 @@ void SafetyArt(const std::filesystem::path& out) {
              [](cairo_t* k) { cairo_move_to(k, 0, -24); cairo_line_to(k, 0, 24); },
              [](cairo_t* k) { cairo_save(k); cairo_scale(k, 0.45, 1); cairo_arc(k, 0, 0, 24, 0, 2 * M_PI); cairo_restore(k); }})
       StrokeLine(cr, path, Hex(0x4A78B8), 3);
-  }, 220));
+  }, 280));
   save("UI/Info/ButtonKeep", Answer(kSafe, [](cairo_t* cr) {
     DrawUnion(cr, {[](cairo_t* k) { Heart(k, 0, -2, 22); }}, PaintOf(Hex(0xFF7FB0)));
   }));

@@ -793,7 +793,7 @@ void SceneArt(const fs::path& out) {
       GameIcon(cr, k - 1);
     }));
   }
-  Save(out, "UI/MoreApps/ButtonPlay", LabelButton(220, 96, kAccent, "", 52));
+  Save(out, "UI/MoreApps/ButtonPlay", LabelButton(300, 96, kAccent, "", 52));
 }
 
 }  // namespace

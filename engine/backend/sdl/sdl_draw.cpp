@@ -235,8 +235,9 @@ void Batcher::Begin(SDL_Renderer* renderer) {
   quads = 0;
 }
 
-void Batcher::Quad(SDL_Texture* texture, const SDL_Vertex v[4]) {
+void Batcher::Quad(SDL_Texture* texture, const SDL_Vertex quad[4]) {
   if (nothing_) return;
+  const SDL_Vertex* v = quad;
   float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
   for (int i = 1; i < 4; ++i) {
     x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
@@ -245,12 +246,35 @@ void Batcher::Quad(SDL_Texture* texture, const SDL_Vertex v[4]) {
   if (limited_ && (x1 <= static_cast<float>(limit_.x) || x0 >= static_cast<float>(limit_.x + limit_.w) ||
                    y1 <= static_cast<float>(limit_.y) || y0 >= static_cast<float>(limit_.y + limit_.h)))
     return;
+  SDL_Vertex cut[4];
+  if (cut_) {
+    const float cx0 = static_cast<float>(cutTo_.x), cx1 = static_cast<float>(cutTo_.x + cutTo_.w);
+    const float cy0 = static_cast<float>(cutTo_.y), cy1 = static_cast<float>(cutTo_.y + cutTo_.h);
+    if (x1 <= cx0 || cx1 <= x0 || y1 <= cy0 || cy1 <= y0 || x1 <= x0 || y1 <= y0) return;  // nothing shows
+    if (x0 < cx0 || x1 > cx1 || y0 < cy0 || y1 > cy1) {
+      // The corners in order: v[0] top-left, v[2] bottom-right; the texture coordinates follow
+      // the cut edges along the quad.
+      const float nx0 = std::max(x0, cx0), nx1 = std::min(x1, cx1), ny0 = std::max(y0, cy0), ny1 = std::min(y1, cy1);
+      const SDL_FPoint t0 = v[0].tex_coord, t1 = v[2].tex_coord;
+      auto u = [&](float x) { return t0.x + (t1.x - t0.x) * ((x - x0) / (x1 - x0)); };
+      auto w = [&](float y) { return t0.y + (t1.y - t0.y) * ((y - y0) / (y1 - y0)); };
+      const float u0 = u(nx0), u1 = u(nx1), w0 = w(ny0), w1 = w(ny1);
+      cut[0] = {{nx0, ny0}, v[0].color, {u0, w0}};
+      cut[1] = {{nx1, ny0}, v[1].color, {u1, w0}};
+      cut[2] = {{nx1, ny1}, v[2].color, {u1, w1}};
+      cut[3] = {{nx0, ny1}, v[3].color, {u0, w1}};
+      v = cut;
+      x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
+    }
+  }
   auto overlaps = [&](const Batch& b) { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; };
   // Look back a few batches for one of this texture that the quad may join without being drawn
   // under anything it should cover.
   Batch* target = nullptr;
-  constexpr size_t kLookBack = 16;
-  for (size_t k = used_; k > 0 && used_ - k < kLookBack; --k) {
+  // Cut to their tiles, two quads of one texture have the rest of a tile's pictures and items
+  // between them: looked for further back.
+  const size_t look_back = cutting_ ? 64 : 16;
+  for (size_t k = used_; k > 0 && used_ - k < look_back; --k) {
     Batch& b = batches_[k - 1];
     if (b.texture == texture) {
       target = &b;
@@ -273,23 +297,33 @@ void Batcher::Quad(SDL_Texture* texture, const SDL_Vertex v[4]) {
 }
 
 void Batcher::SetClip(const SDL_Rect* clip) {
-  Flush();
+  if (!cutting_) Flush();
   nothing_ = false;
-  if (!limited_) {
-    if (renderer_) SDL_RenderSetClipRect(renderer_, clip);
-    return;
-  }
   SDL_Rect r = limit_;
-  if (clip && !SDL_IntersectRect(clip, &limit_, &r)) {
+  if (limited_ && clip && !SDL_IntersectRect(clip, &limit_, &r)) {
     nothing_ = true;  // SDL takes an empty clip for none
     return;
   }
-  if (renderer_) SDL_RenderSetClipRect(renderer_, &r);
+  const SDL_Rect* to = limited_ ? &r : clip;
+  if (cutting_) {
+    cut_ = to != nullptr;
+    if (to) cutTo_ = *to;
+  } else if (renderer_) {
+    SDL_RenderSetClipRect(renderer_, to);
+  }
 }
 
 void Batcher::Limit(const SDL_Rect* limit) {
   limited_ = limit != nullptr;
   if (limit) limit_ = *limit;
+}
+
+void Batcher::SetCutting(bool on) {
+  Flush();
+  cutting_ = on;
+  cut_ = nothing_ = false;
+  // Whatever clip was set before (a partial frame's) is left to the cutting.
+  if (on && renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Batcher::Flush() {
@@ -412,6 +446,7 @@ void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64
   ComputeClips(list, layout);
   batcher_.record = record;
   batcher_.Begin(ctx_->renderer);
+  batcher_.SetCutting(!snap_);
   SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_BLEND);
   batcher_.SetClip(&layout.canvas);
   size_t start = 0;
@@ -425,6 +460,7 @@ void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64
   int clip = -1;
   for (size_t i = start; i < list.commands.size(); ++i) Submit(list.commands[i], clip, overlays, only_overlays);
   batcher_.SetClip(nullptr);
+  batcher_.Flush();
   stats_.drawCalls = batcher_.drawCalls;
   stats_.quads = batcher_.quads;
   if (!only_overlays) stats_.keptPicturesShown = shown_, stats_.keptBetween = between_;
@@ -651,6 +687,7 @@ size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
   }
   for (size_t t = 0; t < runs_.size(); ++t) FlushTile(list, t, clip);
   gathering_ = false;
+  EndTarget();  // the pictures drawn while gathering
   if (frame && (gatherFailed_ || !DrawFrame(list))) {
     // No picture for some run (nor for the frame): everything drawn again as it comes.
     frameValid_ = false;
@@ -741,7 +778,8 @@ bool SceneRenderer::DrawFrame(const DrawList& list) {
         }
         ShowKept(kept_[t][static_cast<size_t>(e.kept)]);
       }
-      batcher_.Flush();
+      // Cut quads of the tiles after this one may share its calls: the tiles do not overlap.
+      if (!batcher_.cutting()) batcher_.Flush();
       shownSequence_[t] = sequence_[t];
     }
     shiftX_ = shiftY_ = 0;
@@ -817,22 +855,32 @@ void SceneRenderer::Stretch(const DrawList& list) {
 
 bool SceneRenderer::BeginTarget(SDL_Texture* target) {
   batcher_.Flush();
-  targetRecord_ = batcher_.record;
-  batcher_.record = nullptr;  // a record holds what the screen gets
-  // A target is drawn whole: the limit holds for the screen only.
-  targetLimited_ = batcher_.limited();
-  targetLimit_ = batcher_.limit();
-  batcher_.Limit(nullptr);
-  if (SDL_SetRenderTarget(ctx_->renderer, target) == 0) return true;
+  if (target == target_) return true;
+  if (!target_) {
+    targetRecord_ = batcher_.record;
+    batcher_.record = nullptr;  // a record holds what the screen gets
+    // A target is drawn whole: the limit holds for the screen only.
+    targetLimited_ = batcher_.limited();
+    targetLimit_ = batcher_.limit();
+    batcher_.Limit(nullptr);
+  }
+  if (SDL_SetRenderTarget(ctx_->renderer, target) == 0) {
+    target_ = target;
+    return true;
+  }
   log::Warn("sdl", std::string("cannot draw a cached layer: ") + SDL_GetError());
-  batcher_.record = targetRecord_;
-  if (targetLimited_) batcher_.Limit(&targetLimit_);
+  if (!target_) {
+    batcher_.record = targetRecord_;
+    if (targetLimited_) batcher_.Limit(&targetLimit_);
+  }
   return false;
 }
 
 void SceneRenderer::EndTarget() {
   batcher_.Flush();
+  if (!target_) return;
   SDL_SetRenderTarget(ctx_->renderer, nullptr);
+  target_ = nullptr;
   batcher_.record = targetRecord_;
   if (targetLimited_) batcher_.Limit(&targetLimit_);
 }
@@ -1057,7 +1105,9 @@ bool SceneRenderer::Fill(Kept& k, const DrawList& list, const std::vector<uint32
     }
     if (ok) ok = SDL_UpdateTexture(atlas.texture, &slot, pixels_.data(), rect.w * 4) == 0;
   }
-  EndTarget();
+  // While gathering nothing is drawn on the screen: the atlas stays the target for the pictures
+  // after this one (on llvmpipe a change of target draws all that was queued).
+  if (!(gathering_ && direct)) EndTarget();
   batcher_.SetClip(&layout_->canvas);
   if (!ok) {
     log::Warn("sdl", std::string("cannot read a cached layer back: ") + SDL_GetError());

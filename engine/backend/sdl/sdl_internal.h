@@ -137,13 +137,20 @@ class Batcher {
   void Begin(SDL_Renderer* renderer);
   // Vertices in the order top-left, top-right, bottom-right, bottom-left (any winding works).
   void Quad(SDL_Texture* texture, const SDL_Vertex v[4]);
-  // Submits what is pending, then clips what follows (nullptr: no clip).
+  // Submits what is pending, then clips what follows (nullptr: no clip). When cutting, the quads
+  // that follow are cut to the clip instead and nothing is submitted.
   void SetClip(const SDL_Rect* clip);
   // Keeps everything that follows inside `limit` (nullptr: no limit), whatever the clips are;
   // quads wholly outside it are left out. Takes effect at the next SetClip.
   void Limit(const SDL_Rect* limit);
   bool limited() const { return limited_; }
   const SDL_Rect& limit() const { return limit_; }
+  // Cut quads to the clip rather than clip through the renderer. A change of the renderer's clip
+  // ends the calls before it, and costs a call's time again on renderers that draw by tiles
+  // (llvmpipe): cut quads of one texture share a call across clips. Exact for axis-aligned quads
+  // on renderers that interpolate texture coordinates (not the software renderer's blits).
+  void SetCutting(bool on);
+  bool cutting() const { return cutting_; }
   void Flush();
   int drawCalls = 0;
   int quads = 0;
@@ -159,6 +166,8 @@ class Batcher {
   bool limited_ = false;
   SDL_Rect limit_{0, 0, 0, 0};
   bool nothing_ = false;  // the clip and the limit do not meet: quads are left out
+  bool cutting_ = false, cut_ = false;
+  SDL_Rect cutTo_{0, 0, 0, 0};
   std::vector<Batch> batches_;  // reused from frame to frame
   size_t used_ = 0;
   std::vector<int> indices_;
@@ -299,8 +308,9 @@ class SceneRenderer {
   void Stretch(const DrawList& list);
   void ForgetStretched();
   // Draws into `target` from here on, the batch so far flushed; false (logged) when it cannot.
+  // Drawing into it already, it stays.
   bool BeginTarget(SDL_Texture* target);
-  // Back to the screen.
+  // Back to the screen (a target left open is closed here).
   void EndTarget();
   static void SnapQuad(float& xl, float& xr, float& yt, float& yb);
   void ShowKept(const Kept& k);
@@ -374,6 +384,7 @@ class SceneRenderer {
   bool gathering_ = false, gatherFailed_ = false;
   uint64_t keptIds_ = 0;
   DrawRecord* targetRecord_ = nullptr;
+  SDL_Texture* target_ = nullptr;  // drawn into now (nullptr: the screen)
   int shown_ = 0, between_ = 0;
   // Quads are drawn this many pixels left and up of where they are on the screen (into a tile).
   int shiftX_ = 0, shiftY_ = 0;

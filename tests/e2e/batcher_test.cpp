@@ -27,6 +27,17 @@ void Add(Batcher& b, SDL_Texture* t, const Box& q) {
   b.Quad(t, v);
 }
 
+// A batcher with no renderer that records what it would submit.
+struct Recording {
+  explicit Recording(bool cutting) {
+    b.record = &record;
+    b.Begin(nullptr);
+    b.SetCutting(cutting);
+  }
+  DrawRecord record;
+  Batcher b;
+};
+
 // The quad's rectangle and texture coordinates as recorded (top-left and bottom-right corners).
 Box Recorded(const DrawRecord::Batch& batch, size_t quad = 0) {
   const SDL_Vertex& tl = batch.vertices[quad * 4];
@@ -60,11 +71,9 @@ TEST(CutQuads, KeepWhatLiesInsideTheClipWithTheTextureCoordinatesThatWereThere) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DrawRecord record;
-    Batcher b;
-    b.record = &record;
-    b.Begin(nullptr);
-    b.SetCutting(true);
+    Recording r(true);
+    Batcher& b = r.b;
+    const DrawRecord& record = r.record;
     b.SetClip(&clip);
     Add(b, kA, c.quad);
     b.Flush();
@@ -83,11 +92,9 @@ TEST(CutQuads, OfOneTextureShareACallAcrossClipsWhereClippingEndsIt) {
   const SDL_Rect left{0, 0, 128, 128}, right{128, 0, 128, 128};
   for (const bool cutting : {true, false}) {
     SCOPED_TRACE(cutting ? "cut" : "clipped by the renderer");
-    DrawRecord record;
-    Batcher b;
-    b.record = &record;
-    b.Begin(nullptr);
-    b.SetCutting(cutting);
+    Recording r(cutting);
+    Batcher& b = r.b;
+    const DrawRecord& record = r.record;
     for (const SDL_Rect* tile : {&left, &right}) {
       b.SetClip(tile);
       Add(b, kA, {0, 256, 0, 128, 0, 0, 1, 1});
@@ -104,6 +111,30 @@ TEST(CutQuads, OfOneTextureShareACallAcrossClipsWhereClippingEndsIt) {
     EXPECT_FLOAT_EQ(Recorded(record.batches[0], 1).xl, 128);
     EXPECT_FLOAT_EQ(Recorded(record.batches[1], 1).u0, 0.5f);
   }
+}
+
+TEST(CutQuads, KeepInsideTheLimitOfAPartialFrameToo) {
+  // The limit (what changed on a screen that keeps its pixels) and the clip together.
+  const SDL_Rect limit{0, 0, 100, 100}, clip{50, 50, 100, 100}, apart{200, 200, 10, 10};
+  Recording r(true);
+  Batcher& b = r.b;
+  const DrawRecord& record = r.record;
+  b.Limit(&limit);
+  b.SetClip(&clip);
+  Add(b, kA, {0, 200, 0, 200, 0, 0, 1, 1});
+  b.SetClip(&apart);  // they do not meet: nothing shows
+  Add(b, kB, {0, 200, 0, 200, 0, 0, 1, 1});
+  b.SetClip(nullptr);  // the limit alone
+  Add(b, kB, {90, 120, 0, 10, 0, 0, 1, 1});
+  b.Flush();
+  ASSERT_EQ(record.batches.size(), 2u);
+  const Box first = Recorded(record.batches[0]), last = Recorded(record.batches[1]);
+  EXPECT_FLOAT_EQ(first.xl, 50);
+  EXPECT_FLOAT_EQ(first.xr, 100);
+  EXPECT_FLOAT_EQ(first.u0, 0.25f);
+  EXPECT_FLOAT_EQ(first.v1, 0.5f);
+  EXPECT_FLOAT_EQ(last.xr, 100);
+  EXPECT_FLOAT_EQ(last.u1, 1.f / 3);
 }
 
 }  // namespace

@@ -748,9 +748,12 @@ bool SceneRenderer::DrawFrame(const DrawList& list) {
       SDL_Rect area{cell.x - shiftX_, cell.y - shiftY_, cell.w, cell.h};
       SDL_Rect within = area;
       batcher_.SetClip(&within);
+      // Within the limit only: a batcher that cuts quads leaves the renderer's clip unset.
+      SDL_Rect under = area;
+      if (batcher_.limited() && !SDL_IntersectRect(&area, &batcher_.limit(), &under)) under.w = under.h = 0;
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
-      SDL_RenderFillRect(r, &area);
+      if (!SDL_RectEmpty(&under)) SDL_RenderFillRect(r, &under);
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
       for (const Entry& e : sequence_[t]) {
         if (e.kept < 0) {

@@ -262,8 +262,14 @@ TEST_F(CachedLayers, AnItemAnimatingOverTheCornerOfFourTilesIsDrawnBetweenTheirR
     animated.GetComponent<Image>()->sprite = engine->resources().LoadSprite("Pics/Disc" + std::to_string(f % 3));
     Draw();
     ASSERT_EQ(backend->stats().keptBetween, 1 + Masked()) << "frame " << f;
+    // The four tiles, and no more, are drawn again; on the software renderer they are blended
+    // from the pixels of their pictures.
+    ASSERT_EQ(backend->stats().tilesDrawn, 4) << "frame " << f;
+    if (Masked()) {
+      ASSERT_EQ(backend->stats().tilesComposed, 4) << "frame " << f;
+    }
   }
-  // Only the tiles under it were split, once.
+  // Only the tiles under it were split, once; the kept frame shows the last frame blended.
   EXPECT_LE(Redrawn() - redrawn, 4 * 2);
   EXPECT_SAME_PICTURE(Draw(), Reference());
 }

@@ -100,6 +100,7 @@ struct SdlStats {
   // the kept pictures (what changed lately).
   int keptBetween = 0;
   int tilesDrawn = 0;  // tiles of the kept frame drawn again in the last frame drawn
+  int tilesComposed = 0;  // of those, blended here rather than drawn by the renderer
   int labelsCached = 0;            // label rasters kept, and their bytes
   int64_t labelBytes = 0;
   int64_t picturesDecodedHere = 0; // pictures decoded on the thread that draws, not by the decoder's

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/backend/sdl/pixel_blend.h"
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
@@ -451,7 +452,7 @@ void SceneRenderer::Draw(const DrawList& list, const CanvasLayout& layout, int64
   batcher_.SetClip(&layout.canvas);
   size_t start = 0;
   shown_ = between_ = 0;
-  stats_.tilesDrawn = 0;
+  stats_.tilesDrawn = stats_.tilesComposed = 0;
   fillPending_ = fillLimit_ && batcher_.limited() && !only_overlays;
   if (layers && !only_overlays && planned_ == &list && !list.layers.empty() && ctx_->renderer &&
       SDL_RenderTargetSupported(ctx_->renderer))
@@ -743,9 +744,16 @@ bool SceneRenderer::DrawFrame(const DrawList& list) {
     }
     if (inPart) batcher_.Limit(&changed);
     shiftX_ = canvas.x, shiftY_ = canvas.y;
+    // The blending rules of pixel_blend.h are those of that renderer onto a picture without alpha.
+    const bool compose = snap_ && PictureFormat(true) == SDL_PIXELFORMAT_RGB888;
     for (size_t t : damaged_) {
       const SDL_Rect cell = Cell(t);
       SDL_Rect area{cell.x - shiftX_, cell.y - shiftY_, cell.w, cell.h};
+      if (compose && Compose(list, t, area)) {
+        ++stats_.tilesComposed;
+        shownSequence_[t] = sequence_[t];
+        continue;
+      }
       SDL_Rect within = area;
       batcher_.SetClip(&within);
       // Within the limit only: a batcher that cuts quads leaves the renderer's clip unset.
@@ -797,11 +805,102 @@ bool SceneRenderer::DrawFrame(const DrawList& list) {
   return true;
 }
 
+namespace {
+
+// The pixels of a streaming texture of the software renderer, where it keeps them; unlocked when
+// this goes.
+class ReadLock {
+ public:
+  explicit ReadLock(SDL_Texture* tex) : tex_(tex) {
+    if (SDL_LockTexture(tex_, nullptr, &pixels_, &pitch_) != 0) pixels_ = nullptr;
+  }
+  ~ReadLock() {
+    if (pixels_) SDL_UnlockTexture(tex_);
+  }
+  ReadLock(const ReadLock&) = delete;
+  ReadLock& operator=(const ReadLock&) = delete;
+  const uint32_t* Row(int x, int y) const {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_) + static_cast<size_t>(y) * static_cast<size_t>(pitch_)) + x;
+  }
+  explicit operator bool() const { return pixels_ != nullptr; }
+
+ private:
+  SDL_Texture* tex_;
+  void* pixels_ = nullptr;
+  int pitch_ = 0;
+};
+
+}  // namespace
+
+bool SceneRenderer::Compose(const DrawList& list, size_t t, const SDL_Rect& area) {
+  const std::vector<Entry>& entries = sequence_[t];
+  for (const Entry& e : entries)
+    if (e.kept < 0 && (stretchedOf_[e.command] < 0 || !stretched_[static_cast<size_t>(stretchedOf_[e.command])].readable))
+      return false;  // no pixels at hand for it: drawn by the renderer
+  const SDL_Rect cell = Cell(t);
+  const int w = cell.w;
+  tile_.assign(static_cast<size_t>(w) * static_cast<size_t>(cell.h),
+               0xFF000000u | (uint32_t{background.r} << 16) | (uint32_t{background.g} << 8) | background.b);
+  // Each picture's part inside `part` (screen pixels) with its top left corner at `at`, from
+  // (sx, sy) of its texture, only where its rows are `shown` (when known).
+  auto rows = [&](const ReadLock& px, SDL_Point at, int sx, int sy, const SDL_Rect& part,
+                  const std::vector<pixels::RowSpan>& shown, auto&& row) {
+    for (int y = part.y; y < part.y + part.h; ++y) {
+      int x0 = part.x, x1 = part.x + part.w;
+      if (!shown.empty()) {
+        const pixels::RowSpan& span = shown[static_cast<size_t>(y - at.y)];
+        x0 = std::max(x0, at.x + span.first), x1 = std::min(x1, at.x + span.end);
+      }
+      if (x0 < x1)
+        row(&tile_[static_cast<size_t>(y - cell.y) * static_cast<size_t>(w) + static_cast<size_t>(x0 - cell.x)],
+            px.Row(sx + x0 - at.x, sy + y - at.y), x1 - x0);
+    }
+  };
+  for (const Entry& e : entries) {
+    if (e.kept >= 0) {
+      const Kept& k = kept_[t][static_cast<size_t>(e.kept)];
+      const Atlas& a = atlases_[static_cast<size_t>(k.atlas)];
+      const ReadLock px(a.texture);
+      if (!px) return false;
+      const int sx = (k.slot % a.columns) * kTile, sy = (k.slot / a.columns) * kTile;
+      if (k.base)
+        rows(px, {k.rect.x, k.rect.y}, sx, sy, k.rect, k.shown, [](uint32_t* d, const uint32_t* s, int n) {
+          std::memcpy(d, s, static_cast<size_t>(n) * 4);
+        });
+      else
+        rows(px, {k.rect.x, k.rect.y}, sx, sy, k.rect, k.shown,
+             [](uint32_t* d, const uint32_t* s, int n) { pixels::Blend(d, s, n); });
+      continue;
+    }
+    const DrawCommand& c = list.commands[e.command];
+    const Stretched& st = stretched_[static_cast<size_t>(stretchedOf_[e.command])];
+    const SDL_Point at = stretchedAt_[e.command];
+    const SDL_Rect whole{at.x, at.y, st.w, st.h};
+    SDL_Rect shown{0, 0, 0, 0}, part{0, 0, 0, 0};
+    if (!SDL_IntersectRect(c.clip >= 0 ? &clips_[static_cast<size_t>(c.clip)] : &layout_->canvas, &cell, &shown) ||
+        !SDL_IntersectRect(&shown, &whole, &part))
+      continue;
+    const ReadLock px(st.texture);
+    if (!px) return false;
+    const SDL_Color m = ctx_->VertexColor(c.tint.r, c.tint.g, c.tint.b, c.tint.a, true);
+    const uint32_t tint = (uint32_t{m.a} << 24) | (uint32_t{m.r} << 16) | (uint32_t{m.g} << 8) | m.b;
+    const bool swapped = st.format == SDL_PIXELFORMAT_ABGR8888;
+    rows(px, at, 0, 0, part, st.shown,
+         [tint, swapped](uint32_t* d, const uint32_t* s, int n) { pixels::BlendTinted(d, s, n, tint, swapped); });
+  }
+  if (SDL_UpdateTexture(frame_texture_, &area, tile_.data(), w * 4) != 0) {
+    log::Warn("sdl", std::string("cannot write a tile of the kept frame: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 void SceneRenderer::Stretch(const DrawList& list) {
   // The software renderer scales a picture cut by a clip from the part of it that shows, a
   // pixel off from the whole picture scaled (as it does at its target's edges and where the
-  // picture is drawn whole). A scaled picture drawn into the tiles is scaled whole once, as that
-  // renderer would, and the tiles are drawn from that at its own size.
+  // picture is drawn whole). A picture drawn into the tiles is scaled whole once (mirrored as it
+  // is drawn), as that renderer would, and the tiles are drawn from that at its own size; one not
+  // scaled is copied too, so that the tiles can be blended from pixels at hand (see Compose).
   stretchedOf_.assign(list.commands.size(), -1);
   stretchedAt_.resize(list.commands.size());
   if (!snap_) return;
@@ -814,20 +913,17 @@ void SceneRenderer::Stretch(const DrawList& list) {
       SDL_Texture* source = st ? st->Get() : nullptr;
       if (!source) continue;
       float xl = layout_->PxX(c.x0), xr = layout_->PxX(c.x1), yt = layout_->PxY(c.y0), yb = layout_->PxY(c.y1);
-      if (xl > xr || yt > yb) continue;  // mirrored: that renderer scales it whole anyway
       SnapQuad(xl, xr, yt, yb);
-      const int w = static_cast<int>(xr - xl), h = static_cast<int>(yb - yt);
+      const bool mx = xl > xr, my = yt > yb;
+      const int w = static_cast<int>(std::abs(xr - xl)), h = static_cast<int>(std::abs(yb - yt));
       Uint32 format = 0;
-      int tw = 0, th = 0;
-      if (w <= 0 || h <= 0 || SDL_QueryTexture(source, &format, nullptr, &tw, &th) != 0) continue;
-      if (std::abs((c.u1 - c.u0) * static_cast<float>(tw) - static_cast<float>(w)) < 0.5f &&
-          std::abs((c.v1 - c.v0) * static_cast<float>(th) - static_cast<float>(h)) < 0.5f)
-        continue;  // not scaled
+      if (w <= 0 || h <= 0 || SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr) != 0) continue;
       const uint64_t serial = SerialOf(c);
       int found = -1;
       for (size_t k = 0; k < stretched_.size(); ++k) {
         const Stretched& x = stretched_[k];
-        if (x.serial == serial && x.w == w && x.h == h && x.u0 == c.u0 && x.v0 == c.v0 && x.u1 == c.u1 && x.v1 == c.v1) {
+        if (x.serial == serial && x.w == w && x.h == h && x.u0 == c.u0 && x.v0 == c.v0 && x.u1 == c.u1 &&
+            x.v1 == c.v1 && x.mirroredX == mx && x.mirroredY == my) {
           found = static_cast<int>(k);
           break;
         }
@@ -843,15 +939,34 @@ void SceneRenderer::Stretch(const DrawList& list) {
         SDL_GetTextureBlendMode(source, &blend);
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
         batcher_.SetClip(nullptr);
-        EmitQuad(source, 0, static_cast<float>(w), 0, static_cast<float>(h), c.u0, c.v0, c.u1, c.v1,
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        EmitQuad(source, mx ? fw : 0, mx ? 0 : fw, my ? fh : 0, my ? 0 : fh, c.u0, c.v0, c.u1, c.v1,
                  SDL_Color{255, 255, 255, 255});
+        batcher_.Flush();
+        // Its pixels moved into a texture they can be read from.
+        SDL_Texture* readable = nullptr;
+        std::vector<pixels::RowSpan> shown;
+        pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) &&
+            SDL_RenderReadPixels(ctx_->renderer, nullptr, format, pixels_.data(), w * 4) == 0) {
+          readable = MakeTexture(*ctx_, w, h, SDL_TEXTUREACCESS_STREAMING, format, ctx_->textureBlend);
+          if (readable && SDL_UpdateTexture(readable, nullptr, pixels_.data(), w * 4) != 0) {
+            SDL_DestroyTexture(readable);
+            readable = nullptr;
+          }
+          if (readable) pixels::ShownSpans(pixels_.data(), w, h, w, shown);
+        }
         EndTarget();
         SDL_SetTextureBlendMode(source, blend);
+        if (readable) {
+          SDL_DestroyTexture(tex);
+          tex = readable;
+        }
         found = static_cast<int>(stretched_.size());
-        stretched_.push_back({tex, serial, w, h, c.u0, c.v0, c.u1, c.v1, 0});
+        stretched_.push_back({tex, serial, w, h, c.u0, c.v0, c.u1, c.v1, mx, my, format, readable != nullptr, std::move(shown), 0});
       }
       stretched_[static_cast<size_t>(found)].used = plan_;
-      stretchedAt_[e.command] = {static_cast<int>(xl), static_cast<int>(yt)};
+      stretchedAt_[e.command] = {static_cast<int>(std::min(xl, xr)), static_cast<int>(std::min(yt, yb))};
       stretchedOf_[e.command] = found;
     }
 }
@@ -918,10 +1033,10 @@ SDL_Rect SceneRenderer::Cell(size_t t) const {
 void SceneRenderer::ShowKept(const Kept& k) {
   const Atlas& a = atlases_[static_cast<size_t>(k.atlas)];
   const SDL_Rect& r = k.rect;
-  const float size = static_cast<float>(a.columns * kTile);
-  const float u = static_cast<float>((k.slot % a.columns) * kTile) / size, v = static_cast<float>((k.slot / a.columns) * kTile) / size;
+  const float aw = static_cast<float>(a.columns * kTile), ah = static_cast<float>(a.rows * kTile);
+  const float u = static_cast<float>((k.slot % a.columns) * kTile) / aw, v = static_cast<float>((k.slot / a.columns) * kTile) / ah;
   EmitQuad(a.texture, static_cast<float>(r.x), static_cast<float>(r.x + r.w), static_cast<float>(r.y),
-           static_cast<float>(r.y + r.h), u, v, u + static_cast<float>(r.w) / size, v + static_cast<float>(r.h) / size,
+           static_cast<float>(r.y + r.h), u, v, u + static_cast<float>(r.w) / aw, v + static_cast<float>(r.h) / ah,
            SDL_Color{255, 255, 255, 255});
 }
 
@@ -1001,6 +1116,7 @@ void SceneRenderer::Remember(Kept& k, const DrawList& list, const std::vector<ui
   k.serials.resize(n);
   for (size_t i = 0; i < n; ++i) CopyForComparing(list, list.commands[run[i]], k.commands[i], k.clips[i], k.serials[i]);
   k.filled = false;
+  k.shown.clear();
 }
 
 
@@ -1026,17 +1142,25 @@ bool SceneRenderer::Place(Kept& k) {
   int size = 2048;
   if (SDL_GetRendererInfo(ctx_->renderer, &info) == 0 && info.max_texture_width > 0)
     size = std::min({size, info.max_texture_width, info.max_texture_height});
-  const int columns = std::max(1, size / kTile);
-  // Where the pictures are drawn elsewhere first (see Fill) they are written, not drawn into.
-  SDL_Texture* tex = MakeTexture(*ctx_, columns * kTile, columns * kTile,
-                                 ctx_->premultiplied ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                                 PictureFormat(k.base), k.base ? SDL_BLENDMODE_NONE : ctx_->textureBlend);
+  int columns = std::max(1, size / kTile), rows = columns;
+  // Where the pictures are drawn elsewhere first (see Fill) they are written, not drawn into, and
+  // read where the software renderer keeps them (see Compose): there the slots are one above the
+  // other, so that each picture's pixels lie together in memory.
+  const bool read = !ctx_->premultiplied;
+  if (read) {
+    const int most = info.max_texture_height > 0 ? std::max(1, info.max_texture_height / kTile) : columns * columns;
+    rows = std::min(columns * columns, most), columns = 1;
+  }
+  SDL_Texture* tex = MakeTexture(*ctx_, columns * kTile, rows * kTile,
+                                 read ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, PictureFormat(k.base),
+                                 k.base ? SDL_BLENDMODE_NONE : ctx_->textureBlend);
   if (!tex) return false;
   Atlas& a = atlases_.emplace_back();
   a.texture = tex;
   a.base = k.base;
   a.columns = columns;
-  for (int slot = columns * columns - 1; slot >= 0; --slot) a.free.push_back(slot);
+  a.rows = rows;
+  for (int slot = columns * rows - 1; slot >= 0; --slot) a.free.push_back(slot);
   k.atlas = static_cast<int>(atlases_.size() - 1);
   k.slot = a.free.back();
   a.free.pop_back();
@@ -1106,6 +1230,7 @@ bool SceneRenderer::Fill(Kept& k, const DrawList& list, const std::vector<uint32
         p = (a << 24) | (div((p >> 16) & 255) << 16) | (div((p >> 8) & 255) << 8) | div(p & 255);
       }
     }
+    if (ok && !k.base) pixels::ShownSpans(pixels_.data(), rect.w, rect.h, rect.w, k.shown);
     if (ok) ok = SDL_UpdateTexture(atlas.texture, &slot, pixels_.data(), rect.w * 4) == 0;
   }
   // While gathering nothing is drawn on the screen: the atlas stays the target for the pictures

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/pixel_blend.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/handle.h"
@@ -225,7 +226,9 @@ class TextRenderer {
 // (the software renderer) its colours are divided by their alpha once after drawing, so the plain
 // alpha blend shows it as the commands drawn one by one would. The pictures share a few large
 // atlas textures. A picture of the whole canvas is kept as well: a frame draws again only the
-// tiles whose pictures and commands look different from the last frame, then shows it.
+// tiles whose pictures and commands look different from the last frame, then shows it. On the
+// software renderer such a tile is blended here (Compose) from the pixels of its pictures where
+// that renderer keeps them, by its own rules (pixel_blend.h), and written into the kept frame.
 class SceneRenderer {
  public:
   // Tiles are this many drawable pixels square.
@@ -272,6 +275,7 @@ class SceneRenderer {
     bool base = false;
     bool filled = false;
     uint64_t id = 0;  // given when filled, never given again
+    std::vector<pixels::RowSpan> shown;  // of each row, where the renderer's pixels are read (Compose)
   };
   // What a tile shows in a frame, in order: kept pictures and the commands between them.
   struct Entry {
@@ -286,7 +290,7 @@ class SceneRenderer {
   struct Atlas {
     SDL_Texture* texture = nullptr;
     bool base = false;  // opaque pictures, copied without blending
-    int columns = 0, slots = 0;
+    int columns = 0, rows = 0;  // of slots
     std::vector<int> free;
   };
   bool fillLimit_ = false;
@@ -304,7 +308,10 @@ class SceneRenderer {
   bool DrawFrame(const DrawList& list);
   static bool SameSequence(const std::vector<Entry>& a, const std::vector<Entry>& b);
   SDL_Rect Cell(size_t t) const;
-  // Scales the scaled pictures drawn between the runs of the damaged tiles (see stretched_).
+  // Blends tile `t` of the kept frame from the pixels of its pictures and writes it at `area` of
+  // the frame (software renderer); false when something in it has no pixels at hand.
+  bool Compose(const DrawList& list, size_t t, const SDL_Rect& area);
+  // Scales the pictures drawn between the runs of the damaged tiles (see stretched_).
   void Stretch(const DrawList& list);
   void ForgetStretched();
   // Draws into `target` from here on, the batch so far flushed; false (logged) when it cannot.
@@ -375,6 +382,10 @@ class SceneRenderer {
     uint64_t serial;
     int w, h;
     float u0, v0, u1, v1;
+    bool mirroredX, mirroredY;
+    Uint32 format;  // the picture's own
+    bool readable;  // pixels that can be read where the renderer keeps them (Compose)
+    std::vector<pixels::RowSpan> shown;  // then, of each row
     int64_t used;
   };
   static constexpr int64_t kKeepStretched = 30;  // frames a scaled picture not drawn is kept
@@ -396,6 +407,7 @@ class SceneRenderer {
   };
   std::vector<Scratched> scratch_;
   std::vector<uint32_t> pixels_;
+  std::vector<uint32_t> tile_;  // a tile being blended (Compose)
   // The commands on the screen, as the kept pictures compare them, with the pixels each covered.
   struct Screen {
     std::vector<DrawCommand> commands;

@@ -486,14 +486,14 @@ void SceneRenderer::Submit(const DrawCommand& c, int& clip, bool overlays, bool 
   if (c.clip >= 0 && clips_[static_cast<size_t>(c.clip)].w <= 0) return;  // masked out at this size
   if (c.clip != clip) {
     clip = c.clip;
-    batcher_.SetClip(clip >= 0 ? &clips_[static_cast<size_t>(clip)] : &layout_->canvas);
+    batcher_.SetClip(&ClipPx(clip));
   }
   Emit(c);
 }
 
 void SceneRenderer::SubmitWithin(const DrawCommand& c, const SDL_Rect& bound, SDL_Rect& clip) {
   SDL_Rect r{0, 0, 0, 0};
-  if (!SDL_IntersectRect(c.clip >= 0 ? &clips_[static_cast<size_t>(c.clip)] : &layout_->canvas, &bound, &r)) return;
+  if (!SDL_IntersectRect(&ClipPx(c.clip), &bound, &r)) return;
   r.x -= shiftX_, r.y -= shiftY_;
   if (!SDL_RectEquals(&r, &clip)) {
     clip = r;
@@ -546,7 +546,7 @@ SDL_FRect SceneRenderer::Extent(const DrawCommand& c, bool* cut) {
     xl = layout_->PxX(c.x0), xr = layout_->PxX(c.x1), yt = layout_->PxY(c.y0), yb = layout_->PxY(c.y1);
   }
   SDL_FRect e{std::min(xl, xr), std::min(yt, yb), std::abs(xr - xl), std::abs(yb - yt)};
-  const SDL_Rect& clip = c.clip >= 0 ? clips_[static_cast<size_t>(c.clip)] : layout_->canvas;
+  const SDL_Rect& clip = ClipPx(c.clip);
   const float x0 = std::max(e.x, static_cast<float>(clip.x)), y0 = std::max(e.y, static_cast<float>(clip.y));
   const float x1 = std::min(e.x + e.w, static_cast<float>(clip.x + clip.w));
   const float y1 = std::min(e.y + e.h, static_cast<float>(clip.y + clip.h));
@@ -559,6 +559,14 @@ SDL_FRect SceneRenderer::Extent(const DrawCommand& c, bool* cut) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+SDL_Rect SceneRenderer::PixelExtent(const DrawCommand& c, bool* cut) {
+  if (c.clip >= 0 && clips_[static_cast<size_t>(c.clip)].w <= 0) return {0, 0, 0, 0};  // masked out at this size
+  const SDL_FRect f = Extent(c, cut);
+  if (f.w <= 0 || f.h <= 0) return {0, 0, 0, 0};
+  const int x = static_cast<int>(std::floor(f.x)), y = static_cast<int>(std::floor(f.y));
+  return {x, y, static_cast<int>(std::ceil(f.x + f.w)) - x, static_cast<int>(std::ceil(f.y + f.h)) - y};
+}
+
 void SceneRenderer::Describe(const DrawList& list, Screen& out) {
   const size_t n = list.commands.size();
   out.commands.resize(n);
@@ -569,15 +577,7 @@ void SceneRenderer::Describe(const DrawList& list, Screen& out) {
     const DrawCommand& c = list.commands[i];
     CopyForComparing(list, c, out.commands[i], out.clips[i], out.serials[i]);
     out.commands[i].layer = -1;
-    SDL_Rect& px = out.extents[i];
-    px = {0, 0, 0, 0};
-    if (c.clip < 0 || clips_[static_cast<size_t>(c.clip)].w > 0) {
-      const SDL_FRect e = Extent(c);
-      if (e.w > 0 && e.h > 0) {
-        px.x = static_cast<int>(std::floor(e.x)), px.y = static_cast<int>(std::floor(e.y));
-        px.w = static_cast<int>(std::ceil(e.x + e.w)) - px.x, px.h = static_cast<int>(std::ceil(e.y + e.h)) - px.y;
-      }
-    }
+    out.extents[i] = PixelExtent(c);
   }
   out.scale = layout_->scale, out.ox = layout_->ox, out.oy = layout_->oy, out.canvas = layout_->canvas;
   out.generation = ctx_->generation;
@@ -636,15 +636,9 @@ size_t SceneRenderer::DrawTiles(const DrawList& list, bool overlays) {
   cutByClip_.assign(end, false);
   for (size_t i = 0; i < end; ++i) {
     const DrawCommand& c = list.commands[i];
-    SDL_Rect& e = extents_[i];
-    e = {0, 0, 0, 0};
-    if (c.clip >= 0 && clips_[static_cast<size_t>(c.clip)].w <= 0) continue;
     bool cut = false;
-    const SDL_FRect f = Extent(c, &cut);
-    if (f.w <= 0 || f.h <= 0) continue;
-    cutByClip_[i] = cut;
-    e.x = static_cast<int>(std::floor(f.x)), e.y = static_cast<int>(std::floor(f.y));
-    e.w = static_cast<int>(std::ceil(f.x + f.w)) - e.x, e.h = static_cast<int>(std::ceil(f.y + f.h)) - e.y;
+    extents_[i] = PixelExtent(c, &cut);
+    cutByClip_[i] = extents_[i].w > 0 && cut;
   }
   // Where a picture of the whole canvas can be kept, each tile's pictures and commands are
   // gathered first, and only the tiles that look different from the last frame are drawn again
@@ -768,7 +762,7 @@ bool SceneRenderer::DrawFrame(const DrawList& list) {
           const DrawCommand& c = list.commands[e.command];
           if (const Stretched* st = stretchedOf_[e.command] >= 0 ? &stretched_[static_cast<size_t>(stretchedOf_[e.command])] : nullptr) {
             SDL_Rect part{0, 0, 0, 0};
-            if (!SDL_IntersectRect(c.clip >= 0 ? &clips_[static_cast<size_t>(c.clip)] : &canvas, &cell, &part)) continue;
+            if (!SDL_IntersectRect(&ClipPx(c.clip), &cell, &part)) continue;
             part.x -= shiftX_, part.y -= shiftY_;
             if (!SDL_RectEquals(&part, &within)) {
               within = part;
@@ -877,7 +871,7 @@ bool SceneRenderer::Compose(const DrawList& list, size_t t, const SDL_Rect& area
     const SDL_Point at = stretchedAt_[e.command];
     const SDL_Rect whole{at.x, at.y, st.w, st.h};
     SDL_Rect shown{0, 0, 0, 0}, part{0, 0, 0, 0};
-    if (!SDL_IntersectRect(c.clip >= 0 ? &clips_[static_cast<size_t>(c.clip)] : &layout_->canvas, &cell, &shown) ||
+    if (!SDL_IntersectRect(&ClipPx(c.clip), &cell, &shown) ||
         !SDL_IntersectRect(&shown, &whole, &part))
       continue;
     const ReadLock px(st.texture);

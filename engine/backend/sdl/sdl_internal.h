@@ -342,6 +342,10 @@ class SceneRenderer {
   // The drawable pixels the command covers (nothing when it draws nothing).
   // With `cut`, whether the command's clip cuts it short of the output's edges.
   SDL_FRect Extent(const DrawCommand& c, bool* cut = nullptr);
+  // The same in whole pixels (empty when nothing of it shows, a masked-out clip not asked).
+  SDL_Rect PixelExtent(const DrawCommand& c, bool* cut = nullptr);
+  // Clip `clip` of the list in drawable pixels; the canvas for none.
+  const SDL_Rect& ClipPx(int clip) const { return clip >= 0 ? clips_[static_cast<size_t>(clip)] : layout_->canvas; }
   void DrawPicture(const DrawCommand& c, SDL_Texture* tex, SDL_Color color);
   void DrawLabel(const DrawCommand& c);
   // Where a label's raster lies in drawable pixels.
